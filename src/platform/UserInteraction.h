@@ -1,0 +1,76 @@
+#pragma once
+// Everything the operations say to the user or need from the user's side of the program:
+// message boxes with their exact text, buttons and icon, status-bar reports, progress, the
+// busy cursor and the pumping of pending events. The GUI shows real dialogs, the command-line
+// tool prints to the terminal, tests script the answers and record what was shown.
+#include <string>
+
+namespace ombrel {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MessageIcon { None, Error, Warning, Question, Information };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    std::string caption;
+    std::string text;
+    Buttons buttons = Buttons::Ok;
+    MessageIcon icon = MessageIcon::None;
+};
+
+// The answer that means "go ahead" for a set of buttons, and the one that means "stop".
+inline Answer positiveAnswer(Buttons b) {
+    switch (b) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+    case Buttons::AbortRetryIgnore:
+        return Answer::Retry;
+    default:
+        return Answer::Ok;
+    }
+}
+inline Answer negativeAnswer(Buttons b) {
+    switch (b) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+
+    // Shows a modal message box and returns the button chosen.
+    virtual Answer showMessage(const Message& message) = 0;
+    // Shows the status text of a status code in the status bar (codes of the status table).
+    virtual void reportStatus(int code) = 0;
+    // Takes and dispatches at most one pending event.
+    virtual void pumpOneEvent() = 0;
+    // Dispatches every pending event.
+    virtual void pumpEvents() = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+    // Progress of a long operation: value out of maximum; maximum 0 hides it.
+    virtual void setProgress(int value, int maximum) = 0;
+};
+
+// A user interaction that shows nothing and answers every question negatively: for code paths
+// that run without anybody to ask (benchmarks, headless helpers).
+class SilentUser : public UserInteraction {
+public:
+    Answer showMessage(const Message& m) override { return negativeAnswer(m.buttons); }
+    void reportStatus(int) override {}
+    void pumpOneEvent() override {}
+    void pumpEvents() override {}
+    void setBusyCursor(bool) override {}
+    void setProgress(int, int) override {}
+};
+
+} // namespace ombrel

@@ -1,0 +1,44 @@
+#pragma once
+// A user interaction for tests: answers come from a script (or a default), and every message,
+// status report and cursor change is recorded for the test to check.
+#include "platform/UserInteraction.h"
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace ombrel::test {
+
+class ScriptedUser : public UserInteraction {
+public:
+    // Queues the answer for the next message box.
+    void answerNext(Answer a) { m_answers.push_back(a); }
+    // Answer for message boxes when the script is empty (negative button by default).
+    void setDefaultAnswer(std::optional<Answer> a) { m_default = a; }
+
+    Answer showMessage(const Message& m) override {
+        messages.push_back(m);
+        if (!m_answers.empty()) {
+            Answer a = m_answers.front();
+            m_answers.pop_front();
+            return a;
+        }
+        return m_default ? *m_default : negativeAnswer(m.buttons);
+    }
+    void reportStatus(int code) override { statuses.push_back(code); }
+    void pumpOneEvent() override { ++pumps; }
+    void pumpEvents() override { ++pumps; }
+    void setBusyCursor(bool busy) override { cursorChanges.push_back(busy); }
+    void setProgress(int value, int maximum) override { progress.push_back({value, maximum}); }
+
+    std::vector<Message> messages;
+    std::vector<int> statuses;
+    std::vector<bool> cursorChanges;
+    std::vector<std::pair<int, int>> progress;
+    int pumps = 0;
+
+private:
+    std::deque<Answer> m_answers;
+    std::optional<Answer> m_default;
+};
+
+} // namespace ombrel::test
