@@ -1,0 +1,120 @@
+#pragma once
+// The virtual reader: a model of the card reader's side of the serial protocol. Bytes from the
+// program go in (split or joined anyhow); answers come out as timed chunks. It holds the card
+// image, answers every command, and can be told to misbehave for tests.
+//
+// Thread safety: every public member may be called from any thread (the pty server runs the
+// model on its own thread while tests and the control console change it).
+#include "platform/Bytes.h"
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombrel::vreader {
+
+enum class ReaderKind { PlayStation, N64 };
+
+// One piece of output: send `bytes` once `delay` has passed since the previous piece (or since
+// the command was complete, for the first piece of an answer).
+struct OutputChunk {
+    std::vector<Byte> bytes;
+    std::chrono::microseconds delay{0};
+};
+
+struct Faults {
+    // Commands are swallowed without any answer.
+    bool noAnswer = false;
+    // The next n frame-read answers carry a wrong checksum.
+    int wrongReadChecksums = 0;
+    // Answers are cut into pieces of this many bytes, each after pieceDelay (0 = whole).
+    std::size_t pieceSize = 0;
+    std::chrono::microseconds pieceDelay{0};
+    // The answer code of the next `forcedCodeCount` answers (any command) is replaced.
+    std::optional<Byte> forcedCode;
+    int forcedCodeCount = 0;
+    // These bytes are sent before every answer.
+    std::vector<Byte> garbageBeforeAnswer;
+    // Every answer is followed by this many filler bytes (an answer far longer than any buffer).
+    std::size_t floodBytes = 0;
+    // ChangePage answers '*' (busy) this many times, each after busyDelay, before '#'.
+    int changePageBusy = 0;
+    std::chrono::microseconds busyDelay{std::chrono::milliseconds(50)};
+    // The handshake answer is cut to this many bytes (0 = whole 9-byte answer).
+    std::size_t handshakeLength = 0;
+    // The handshake verification byte is wrong.
+    bool wrongVerification = false;
+    // After this many frame reads or writes the card is pulled; 0 = never.
+    int pullCardAfterFrames = 0;
+    // Image inserted once the card was pulled and `reinsertAfterCommands` further commands have
+    // been answered (empty = stays out).
+    std::vector<Byte> reinsertImage;
+    int reinsertAfterCommands = 0;
+};
+
+struct Counters {
+    int commands = 0;
+    int handshakes = 0;
+    int statusQueries = 0;
+    int frameReads = 0;
+    int frameWrites = 0;
+    int rejectedWrites = 0; // data phase with a wrong checksum, not answered
+    int changePages = 0;
+    int onOff = 0;
+    int lastOnOffArgument = -1;
+    int probes = 0;
+};
+
+class VirtualReader {
+public:
+    explicit VirtualReader(ReaderKind kind = ReaderKind::PlayStation, Byte firmware = 0x44);
+    ~VirtualReader();
+
+    // Card images: raw PlayStation (131,072 bytes times pages), raw N64 (32,768), or a .GME /
+    // .N64 database file (the image is taken from its image offset). Returns false and leaves
+    // the card as it was when the bytes are none of these.
+    bool insert(std::vector<Byte> imageOrFile);
+    bool insertFile(const std::string& path, std::string& error);
+    void remove();
+    bool hasCard() const;
+    // The whole card (all pages of a multi-page PlayStation card), as the reader holds it.
+    std::vector<Byte> image() const;
+    int currentPage() const;
+    int pageCount() const;
+
+    ReaderKind kind() const;
+    void setKind(ReaderKind kind);
+    void setFirmware(Byte firmware);
+    // Status answered to GetStatus: automatic (0x23 with a card, 0x22 without) or forced.
+    void setStatusOverride(std::optional<Byte> status);
+
+    // Line-rate model: every exchange takes the time its bytes need at this baud rate (command
+    // and answer together, 10 bits per byte), against absolute deadlines. 0 = no delay.
+    void setBaud(int baud);
+    int baud() const;
+
+    Faults& faults(); // only while holding lock(); prefer setFaults/updateFaults
+    void setFaults(const Faults& faults);
+    Faults currentFaults() const;
+    Counters counters() const;
+    void resetCounters();
+
+    // Feeds bytes from the program; returns the chunks to send back (answers are generated when
+    // a command is complete; split commands are assembled across calls).
+    std::vector<OutputChunk> receive(ConstBytes bytes);
+    // Forgets any partly received command (the program purged the line).
+    void resetInput();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Demo media made by our own code: a formatted PlayStation card with a few made-up saves and an
+// N64 pak with a few notes.
+std::vector<Byte> demoPlayStationCard();
+std::vector<Byte> demoN64Pak();
+
+} // namespace ombrel::vreader
