@@ -95,7 +95,6 @@ public:
     void setBaud(int baud);
     int baud() const;
 
-    Faults& faults(); // only while holding lock(); prefer setFaults/updateFaults
     void setFaults(const Faults& faults);
     Faults currentFaults() const;
     Counters counters() const;
