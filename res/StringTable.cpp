@@ -14,6 +14,9 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kEntries[] = {
     {57344, "Ombrel"},
+    {57356, "Please input a filename!"},
+    {57380, "Memory Card"},
+    {57381, "[Title not in English]"},
     {57382, "Vellox not found"},
     {57383, "Memory card not formatted"},
     {57384, "Device not recognised"},
@@ -22,11 +25,24 @@ constexpr Entry kEntries[] = {
     {57387, "Memory card not recognized"},
     {57388, "New memory card inserted"},
     {57389, "Vellox found with memory card inserted"},
+    {57393, "%1 already exists.\nPlease input another filename."},
     {57405, "Warning : This software may not work properly with firmware version earlier than "
             "1.10. \n\nPlease refer to \"About Box\" for information about firmware version of the "
             "Vellox being used."},
+    {57607, "File not found. \nPlease input a file with extension .GME again."},
+    {57613, "Middle page of game %1"},
     {57614, "Vellox not found! \nPlease check whether Vellox is connected to a COM port "
             "properly."},
+    {57615, "The memory card has not been formatted and doesn\'t contain any information!\n Please "
+            "click \"OK\" to format the card or click \"Cancel\"  to abort"},
+    {57666, "Last page of game %1"},
+    {57669, "Null"},
+    {57671, "Game %1, NULL"},
+    {57676, "File not found. \nPlease input a file with extension .N64 again."},
+    {61204, "123-456-STD"},
+    {61205, " Game %1"},
+    {61216, "Memory card not recognized.\nPlease click \"Cancel\" and re-insert the memory card to "
+            "try again \nor click \"OK\" to format the card."},
     {61218, "Data file error"},
 };
 

@@ -9,6 +9,26 @@ namespace ombrel::str {
 inline constexpr int kProgramTitle = 57344;    // caption of every message box
 inline constexpr int kFirmwareWarning = 57405; // reader firmware older than 1.10
 inline constexpr int kReaderNotFound = 57614;  // no reader on any port
+inline constexpr int kSignature = 61204;       // database file signature
+
+// Listing texts.
+inline constexpr int kMemoryCardRoot = 57380; // root item of the card panel
+inline constexpr int kTitleNotInEnglish = 57381;
+inline constexpr int kMiddlePageOfGame = 57613; // %1 = " %d" of the game counter
+inline constexpr int kLastPageOfGame = 57666;   // %1 = " %d" of the game counter
+inline constexpr int kNullEntry = 57669;
+inline constexpr int kGameNull = 57671; // %1 = " %d" of the block number
+inline constexpr int kNoteGame = 61205; // %1 = "%d, %d page(s) used"
+
+// Database file messages.
+inline constexpr int kInputFilename = 57356;
+inline constexpr int kAlreadyExists = 57393; // %1 = the full path
+inline constexpr int kGmeNotFound = 57607;
+inline constexpr int kN64NotFound = 57676;
+
+// Card questions.
+inline constexpr int kNotFormattedQuestion = 57615;
+inline constexpr int kNotRecognizedQuestion = 61216;
 
 // Status-bar texts of the status codes.
 inline constexpr int kStatusDeviceNotRecognised = 57384; // 0x20
