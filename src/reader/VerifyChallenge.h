@@ -17,7 +17,7 @@ constexpr Byte crc8Smbus(const Byte* data, std::size_t length) {
     return crc;
 }
 
-inline Byte verifyChallenge(ConstBytes challenge) {
+inline Byte VerifyChallenge(ConstBytes challenge) {
     return crc8Smbus(challenge.data(), challenge.size());
 }
 
