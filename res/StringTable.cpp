@@ -11,10 +11,37 @@ struct Entry {
     std::string_view text;
 };
 
-// Sorted by id.
+// Sorted by id. The texts are kept byte for byte as the program shows them, double blanks and
+// misspellings included.
 constexpr Entry kEntries[] = {
     {57344, "Ombrel"},
+    {57345, "Ready"},
+    {57346, "Backup"},
+    {57347, "Restore"},
+    {57348, "Duplicate"},
+    {57349, "Re-Format"},
+    {57350, "E-mail"},
+    {57351, "Delete"},
+    {57352, "Refresh"},
+    {57353, "Exit"},
+    {57354, "%1\nThis file already exists.\n\nReplace existing file?"},
     {57356, "Please input a filename!"},
+    {57357, "Are you sure you want to CANCEL the operation?"},
+    {57358, "The inserted memory card is new and doesn't conatin any information!"},
+    {57359, "Preparing for COPY operation .....?"},
+    {57360, "Graphic display of this program will have distortion if using 256color or below. "
+            "Click \"Yes\" to change to Hi-color (16 bit) mode and reboot system."},
+    {57361, "AOL Ver.4.x"},
+    {57362, "Eudora Pro Ver.4.0"},
+    {57363, "Microsoft Outlook 97"},
+    {57364, "Netscape Communicator Ver.4.x"},
+    {57370, "User Defined"},
+    {57372, "Path of e-mail program is not specified properly"},
+    {57373, "Select e-mail program"},
+    {57374, "Program (*.exe)"},
+    {57375, "Select .GME file"},
+    {57376, "Ombrel database file (*.GME)"},
+    {57377, "Destination doesn't have enough space to paste the game"},
     {57380, "Memory Card"},
     {57381, "[Title not in English]"},
     {57382, "Vellox not found"},
@@ -25,34 +52,151 @@ constexpr Entry kEntries[] = {
     {57387, "Memory card not recognized"},
     {57388, "New memory card inserted"},
     {57389, "Vellox found with memory card inserted"},
+    {57392, ".GME"},
     {57393, "%1 already exists.\nPlease input another filename."},
+    {57394, "Fail to change page. Please try again."},
+    {57395, "Are you sure you want to exit the Ombrel program?"},
+    {57396, "Failed to create status bar\n"},
+    {57397, "Failed to CreateStaticSplitter\n"},
+    {57398, "Failed to create list view pane\n"},
+    {57399, "Failed to create tree view pane\n"},
+    {57401, "If you cancel the BACKUP operation, the .GME file will not be created. Do you want to "
+            "cancel this operation?"},
+    {57402, "Are you sure you want to CANCEL the operation?\n\n"
+            "Warning : Clicking \"Yes\" will cause the content of the memory card to become "
+            "invalid."},
+    {57403, "Restore From"},
     {57405, "Warning : This software may not work properly with firmware version earlier than "
             "1.10. \n\nPlease refer to \"About Box\" for information about firmware version of the "
             "Vellox being used."},
+    {57406, "&Create new .GME file"},
+    {57407, "&Select .GME file"},
+    {57408, "&Create new .N64 file"},
+    {57409, "&Select .N64 file"},
+    {57605, "Select New Game"},
+    {57606, "Game File (*.GME)"},
     {57607, "File not found. \nPlease input a file with extension .GME again."},
+    {57608, "Restore Error"},
+    {57610, "Memory card not found.\nPlease insert a memory card with Sony format and click "
+            "\"Retry\""},
+    {57611, "Error is found while reading memory card!"},
+    {57612, "Are you sure you want to RESTORE data from the .GME file to the memory card?\n"
+            "All previous information stored on the memory card will be deleted."},
     {57613, "Middle page of game %1"},
     {57614, "Vellox not found! \nPlease check whether Vellox is connected to a COM port "
             "properly."},
-    {57615, "The memory card has not been formatted and doesn\'t contain any information!\n Please "
+    {57615, "The memory card has not been formatted and doesn't contain any information!\n Please "
             "click \"OK\" to format the card or click \"Cancel\"  to abort"},
+    {57639, "Are you sure you want to Re-Format the memory card?\n"
+            "All the data in the inserted memory card will be erased!"},
+    {57646, "Insert the SOURCE memory card."},
+    {57647, "Insert the TARGET memory card."},
+    {57648, "The target memory card contains some games! \nClick \"OK\" to overwrite it, "
+            "otherwise, click \"Cancel\" to cancel this operation. \n\n"
+            "Games overwritten can not be recovered!"},
+    {57651, "Are you sure you want to DELETE the game save in the Left Panel (Memory Card)?"},
+    {57652, "Are you sure you want  to DELETE the game save  in the Right Panel (.GME Files)?"},
+    {57655, "The selected folder contains valid information. Click \"OK\" to overwrite it, "
+            "otherwise, click \"Cancel\"."},
+    {57656, "Preparing for PASTE operation .....?"},
+    {57657, "You can't select ALL the games !"},
+    {57658, "Sorry! Your selected item contains NULL game.\nPlease select another item"},
+    {57659, "Click \"Start\" to begin the COPY process, otherwise, click  \"Cancel\" to abort "
+            "this operation."},
+    {57660, "Reading ..."},
+    {57661, "Click \"Start\"  to continue the DUPLICATION process, otherwise, click \"Cancel\" to "
+            "exit."},
+    {57662, "Writing ..."},
+    {57663, "Duplication process completed."},
     {57666, "Last page of game %1"},
+    {57667, "Insert another TARGET memory card. Click \"Start\" to begin another duplication "
+            "process, otherwise, click \"Cancel\" to exit."},
+    {57668, "The same game can't be copied more than once."},
     {57669, "Null"},
     {57671, "Game %1, NULL"},
+    {57672, "Please insert the same memory card and click \"Retry\""},
+    {57674, "Memory card not found.\nPlease insert a memory card with N64 format and click button "
+            "\"Retry\""},
     {57676, "File not found. \nPlease input a file with extension .N64 again."},
+    {57679, "Memory card not found.\nPlease insert a memory card with Sony format and click "
+            "\"Retry\".\n\nWarning : Click \"Cancel\" will cause content of memory card become "
+            "invalid."},
+    {57682, "Memory card not found.\n Please insert a memory card with N64 format and click button "
+            "\"Retry\".\n\nWarning : Click \"Cancel\" will cause content of memory card become "
+            "invalid."},
+    {57683, "Memory card not found.\nPlease insert a memory card with Sony format."},
+    {57684, "Memory card not found.\nPlease insert a memory card with N64 format."},
+    {57685, "Are you sure you want  to DELETE the game save  in the Right Panel (.N64 Files)?"},
+    {57686, "The memory card has not been formatted!"},
+    {57687, "File not found. \nPlease input a file with extension .N64 again."},
+    {59137, "CAP"},
+    {59138, "NUM"},
+    {59139, "SCRL"},
     {61204, "123-456-STD"},
     {61205, " Game %1"},
+    {61206, "Game File (*.N64)"},
+    {61207, ".N64"},
+    {61208, "If you cancel the BACKUP operation, the .N64 file will not be created. Do you want to "
+            "cancel this operation?"},
+    {61209, "Select New Game"},
+    {61211, "Select .N64 file"},
+    {61212, "Ombrel database file (*.N64)"},
+    {61213, "Are you sure you want to RESTORE data from the .N64 file to the memory card?\n"
+            "All previous information stored on the memory card will be deleted."},
+    {61215, "No more game save can be copied because N64 allows 16 game save only"},
     {61216, "Memory card not recognized.\nPlease click \"Cancel\" and re-insert the memory card to "
             "try again \nor click \"OK\" to format the card."},
     {61218, "Data file error"},
 };
 
-constexpr bool sortedById() {
-    for (std::size_t i = 1; i < std::size(kEntries); ++i)
-        if (kEntries[i - 1].id >= kEntries[i].id)
+// Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by
+// command id. 57667 and 57669 are also string ids with unrelated texts: the two tables are apart.
+constexpr Entry kMenuEntries[] = {
+    {kCmdReformat, "Re-&Format"},
+    {kCmdDuplicate, "&Duplicate"},
+    {kCmdDelete, "&Delete\tDel"},
+    {kCmdBackup, "&Backup"},
+    {kCmdRestore, "&Restore"},
+    {kCmdSelectFile, "&Select file"},
+    {kCmdCardPanelCopy, "&Copy"},
+    {kCmdCardPanelPaste, "&Paste"},
+    {kCmdCardPanelDelete, "&Delete"},
+    {kCmdRefresh, "Refres&h"},
+    {kCmdEmail, "&E-mail"},
+    {kCmdFilePanelCopy, "&Copy"},
+    {kCmdFilePanelPaste, "&Paste"},
+    {kCmdFilePanelDelete, "&Delete"},
+    {kCmdFilePanelEdit, "&Edit"},
+    {kCmdCreateNewFile, "&Create new file"},
+    {kCmdNextPage, "&Next Page"},
+    {kCmdPreviousPage, "&Previous Page"},
+    {kCmdFastForward, "&Fast Forward"},
+    {kCmdFastBackward, "Fast &Backward"},
+    {kCmdJumpRelative, "&Jump Relative"},
+    {kCmdMultiPageCard, "&Used with Massive Memory Card 1440"},
+    {kCmdCopy, "&Copy\tCtrl+C"},
+    {kCmdPaste, "&Paste\tCtrl+V"},
+    {kCmdUndelete, "&Undelete"},
+    {kCmdAbout, "&About Ombrel..."},
+    {kCmdExit, "E&xit"},
+    {kCmdHelpContents, "&Contents"},
+    {kCmdHelpIndex, "&Index       Shift+F1"},
+};
+
+template <std::size_t N> constexpr bool sortedById(const Entry (&entries)[N]) {
+    for (std::size_t i = 1; i < N; ++i)
+        if (entries[i - 1].id >= entries[i].id)
             return false;
     return true;
 }
-static_assert(sortedById(), "string table entries must be sorted by id");
+static_assert(sortedById(kEntries), "string table entries must be sorted by id");
+static_assert(sortedById(kMenuEntries), "menu text entries must be sorted by command id");
+
+template <std::size_t N> std::string_view lookUp(const Entry (&entries)[N], int id) {
+    auto it = std::lower_bound(std::begin(entries), std::end(entries), id,
+                               [](const Entry& e, int key) { return e.id < key; });
+    return it != std::end(entries) && it->id == id ? it->text : std::string_view{};
+}
 
 constexpr std::pair<int, int> kStatusTexts[] = {
     {0x20, kStatusDeviceNotRecognised}, {0x21, kStatusSoftwareProblem},
@@ -66,9 +210,7 @@ constexpr std::pair<int, int> kStatusTexts[] = {
 } // namespace
 
 std::string_view text(int id) {
-    auto it = std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
-                               [](const Entry& e, int key) { return e.id < key; });
-    return it != std::end(kEntries) && it->id == id ? it->text : std::string_view{};
+    return lookUp(kEntries, id);
 }
 
 std::string format(int id, std::string_view arg) {
@@ -83,6 +225,10 @@ std::string_view statusText(int code) {
         if (c == code)
             return text(id);
     return {};
+}
+
+std::string_view menuText(int commandId) {
+    return lookUp(kMenuEntries, commandId);
 }
 
 } // namespace ombrel::str

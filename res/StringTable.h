@@ -1,5 +1,6 @@
 #pragma once
-// The program's string table: every user-visible text, keyed by its string id.
+// The program's string table: every user-visible text, keyed by its string id, and the texts of
+// the menu items, keyed by their command id.
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,17 @@ inline constexpr int kInputFilename = 57356;
 inline constexpr int kAlreadyExists = 57393; // %1 = the full path
 inline constexpr int kGmeNotFound = 57607;
 inline constexpr int kN64NotFound = 57676;
+inline constexpr int kN64NotFoundForRestore = 57687; // same text as kN64NotFound
+
+// Database file selection: chooser titles, filters and the mode-dependent "Data File" items.
+inline constexpr int kSelectGmeFileTitle = 57375;
+inline constexpr int kGmeDatabaseFilter = 57376;
+inline constexpr int kCreateNewGmeFileMenu = 57406;
+inline constexpr int kSelectGmeFileMenu = 57407;
+inline constexpr int kCreateNewN64FileMenu = 57408;
+inline constexpr int kSelectN64FileMenu = 57409;
+inline constexpr int kSelectN64FileTitle = 61211;
+inline constexpr int kN64DatabaseFilter = 61212;
 
 // Card questions.
 inline constexpr int kNotFormattedQuestion = 57615;
@@ -41,6 +53,134 @@ inline constexpr int kStatusDataFileError = 61218;       // 0x26
 inline constexpr int kStatusNotFormatted = 57383;        // 85
 inline constexpr int kStatusReaderNotFound = 57382;      // 255
 
+// Main window: idle status text, key-state indicators, creation failures, exit question.
+inline constexpr int kReady = 57345;
+inline constexpr int kExitQuestion = 57395;
+inline constexpr int kStatusBarCreateFailed = 57396;
+inline constexpr int kSplitterCreateFailed = 57397;
+inline constexpr int kListPaneCreateFailed = 57398;
+inline constexpr int kTreePaneCreateFailed = 57399;
+inline constexpr int kIndicatorCaps = 59137;
+inline constexpr int kIndicatorNum = 59138;
+inline constexpr int kIndicatorScroll = 59139;
+
+// Command bar button captions, left to right.
+inline constexpr int kButtonBackup = 57346;
+inline constexpr int kButtonRestore = 57347;
+inline constexpr int kButtonDuplicate = 57348;
+inline constexpr int kButtonReformat = 57349;
+inline constexpr int kButtonEmail = 57350;
+inline constexpr int kButtonDelete = 57351;
+inline constexpr int kButtonRefresh = 57352;
+inline constexpr int kButtonExit = 57353;
+
+// Backup: target chooser, replace question, cancel questions.
+inline constexpr int kReplaceExistingFile = 57354; // %1 = the target path
+inline constexpr int kGmeExtension = 57392;
+inline constexpr int kCancelBackupGme = 57401;
+inline constexpr int kSelectNewGame = 57605;
+inline constexpr int kGameFileFilterGme = 57606;
+inline constexpr int kGameFileFilterN64 = 61206;
+inline constexpr int kN64Extension = 61207;
+inline constexpr int kCancelBackupN64 = 61208;
+inline constexpr int kSelectNewGameN64 = 61209; // same text as kSelectNewGame
+
+// Answers of the card during a transfer, and the cancel questions of the transfer dialogs.
+inline constexpr int kCancelOperation = 57357;
+inline constexpr int kNewCardEmpty = 57358;
+inline constexpr int kCancelOperationInvalidates = 57402;
+inline constexpr int kNoCardSonyRetry = 57610;
+inline constexpr int kReadError = 57611;
+inline constexpr int kInsertSameCard = 57672;
+inline constexpr int kNoCardN64Retry = 57674;
+inline constexpr int kNoCardSonyRetryInvalidates = 57679;
+inline constexpr int kNoCardN64RetryInvalidates = 57682;
+
+// Restore.
+inline constexpr int kRestoreFromTitle = 57403;
+inline constexpr int kRestoreErrorCaption = 57608;
+inline constexpr int kRestoreQuestionGme = 57612;
+inline constexpr int kRestoreQuestionN64 = 61213;
+
+// Duplicate: the dialog's two guide lines, its activity line and the overwrite question.
+inline constexpr int kInsertSourceCard = 57646;
+inline constexpr int kInsertTargetCard = 57647;
+inline constexpr int kTargetHasGames = 57648;
+inline constexpr int kStartCopyHint = 57659;
+inline constexpr int kReading = 57660;
+inline constexpr int kStartDuplicationHint = 57661;
+inline constexpr int kWriting = 57662;
+inline constexpr int kDuplicationCompleted = 57663;
+inline constexpr int kInsertAnotherTarget = 57667;
+
+// Re-format.
+inline constexpr int kReformatQuestion = 57639;
+
+// Single-save copy, paste, delete on the card and in the file.
+inline constexpr int kNotEnoughSpace = 57377;
+inline constexpr int kDeleteOnCardQuestion = 57651;
+inline constexpr int kDeleteInGmeFileQuestion = 57652;
+inline constexpr int kOverwriteSaveQuestion = 57655;
+inline constexpr int kCannotSelectAll = 57657;
+inline constexpr int kNullGameSelected = 57658;
+inline constexpr int kSameGameTwice = 57668;
+inline constexpr int kDeleteInN64FileQuestion = 57685;
+inline constexpr int kSixteenNotesOnly = 61215;
+
+// Page switching.
+inline constexpr int kChangePageFailed = 57394;
+
+// Application commands: Copy and Paste questions, status pre-check, unformatted card.
+inline constexpr int kCopyQuestion = 57359;
+inline constexpr int kPasteQuestion = 57656;
+inline constexpr int kNoCardSony = 57683;
+inline constexpr int kNoCardN64 = 57684;
+inline constexpr int kCardNotFormatted = 57686;
+
+// Start-up: offer to leave a 256-colour display.
+inline constexpr int kLowColourQuestion = 57360;
+
+// E-mail launcher: the client list, the program chooser and the bad-path message.
+inline constexpr int kMailClientAol = 57361;
+inline constexpr int kMailClientEudora = 57362;
+inline constexpr int kMailClientOutlook = 57363;
+inline constexpr int kMailClientNetscape = 57364;
+inline constexpr int kMailClientUserDefined = 57370;
+inline constexpr int kMailPathInvalid = 57372;
+inline constexpr int kSelectMailProgramTitle = 57373;
+inline constexpr int kMailProgramFilter = 57374;
+
+// Command ids of the main menu (menu 128) and of the two panels' context menus.
+inline constexpr int kCmdReformat = 32774;
+inline constexpr int kCmdDuplicate = 32778;
+inline constexpr int kCmdDelete = 32780;
+inline constexpr int kCmdBackup = 32807;
+inline constexpr int kCmdRestore = 32808;
+inline constexpr int kCmdSelectFile = 32812;
+inline constexpr int kCmdCardPanelCopy = 32813;
+inline constexpr int kCmdCardPanelPaste = 32814;
+inline constexpr int kCmdCardPanelDelete = 32815;
+inline constexpr int kCmdRefresh = 32816;
+inline constexpr int kCmdEmail = 32817;
+inline constexpr int kCmdFilePanelCopy = 32818;
+inline constexpr int kCmdFilePanelPaste = 32819;
+inline constexpr int kCmdFilePanelDelete = 32820;
+inline constexpr int kCmdFilePanelEdit = 32821;
+inline constexpr int kCmdCreateNewFile = 32822;
+inline constexpr int kCmdNextPage = 32823;
+inline constexpr int kCmdPreviousPage = 32824;
+inline constexpr int kCmdFastForward = 32825;
+inline constexpr int kCmdFastBackward = 32826;
+inline constexpr int kCmdJumpRelative = 32827;
+inline constexpr int kCmdMultiPageCard = 32828;
+inline constexpr int kCmdCopy = 57634;
+inline constexpr int kCmdPaste = 57637;
+inline constexpr int kCmdUndelete = 57643;
+inline constexpr int kCmdAbout = 57664;
+inline constexpr int kCmdExit = 57665;
+inline constexpr int kCmdHelpContents = 57667;
+inline constexpr int kCmdHelpIndex = 57669;
+
 // The text of a string id; empty for an id the table does not hold.
 std::string_view text(int id);
 
@@ -49,5 +189,10 @@ std::string format(int id, std::string_view arg);
 
 // The status-bar text of a status code; empty for a code without a text.
 std::string_view statusText(int code);
+
+// The item text of a menu command as the menu resource gives it ("&" marks the access key, "\t"
+// starts the shortcut); empty for a command without a menu item. The "Data File" items change
+// with the card mode: their mode texts are the string entries kCreateNew.../kSelect...FileMenu.
+std::string_view menuText(int commandId);
 
 } // namespace ombrel::str
