@@ -6,6 +6,7 @@
 // Thread safety: every public member may be called from any thread (the pty server runs the
 // model on its own thread while tests and the control console change it).
 #include "platform/Bytes.h"
+#include "vreader/CardImageFormat.h"
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace ombrel::vreader {
-
-enum class ReaderKind { PlayStation, N64 };
 
 // One piece of output: send `bytes` once `delay` has passed since the previous piece (or since
 // the command was complete, for the first piece of an answer).
@@ -29,10 +28,12 @@ struct Faults {
     bool noAnswer = false;
     // The next n frame-read answers carry a wrong checksum.
     int wrongReadChecksums = 0;
-    // Answers are cut into pieces of this many bytes, each after pieceDelay (0 = whole).
+    // Answers are cut into pieces of this many bytes, each piece after the first following the
+    // one before it by pieceDelay (0 = whole).
     std::size_t pieceSize = 0;
     std::chrono::microseconds pieceDelay{0};
-    // The answer code of the next `forcedCodeCount` answers (any command) is replaced.
+    // The answer code of the next `forcedCodeCount` answers (any command) is replaced; a count
+    // of 0 replaces it in every answer while forcedCode is set.
     std::optional<Byte> forcedCode;
     int forcedCodeCount = 0;
     // These bytes are sent before every answer.
@@ -46,11 +47,13 @@ struct Faults {
     std::size_t handshakeLength = 0;
     // The handshake verification byte is wrong.
     bool wrongVerification = false;
-    // After this many frame reads or writes the card is pulled; 0 = never.
+    // After this many frame reads or writes (counted from setFaults) the card is pulled, once;
+    // 0 = never.
     int pullCardAfterFrames = 0;
     // Image inserted once the card was pulled and `reinsertAfterCommands` further commands have
-    // been answered (empty = stays out).
+    // been answered (empty = stays out, unless reinsertSameCard puts the pulled card back).
     std::vector<Byte> reinsertImage;
+    bool reinsertSameCard = false;
     int reinsertAfterCommands = 0;
 };
 
@@ -65,6 +68,11 @@ struct Counters {
     int onOff = 0;
     int lastOnOffArgument = -1;
     int probes = 0;
+    int wakeCommands = 0; // the opcode 0x27 commands after a handshake
+    int lastChangePageMode = -1;
+    int lastChangePageCount = -1;
+    int cardPulls = 0;
+    int cardReinserts = 0;
 };
 
 class VirtualReader {
@@ -74,7 +82,7 @@ public:
 
     // Card images: raw PlayStation (131,072 bytes times pages), raw N64 (32,768), or a .GME /
     // .N64 database file (the image is taken from its image offset). Returns false and leaves
-    // the card as it was when the bytes are none of these.
+    // the card as it was when the bytes are none of these or are of the other reader kind.
     bool insert(std::vector<Byte> imageOrFile);
     bool insertFile(const std::string& path, std::string& error);
     void remove();
@@ -85,6 +93,7 @@ public:
     int pageCount() const;
 
     ReaderKind kind() const;
+    // Switching the kind takes out a card of the other kind.
     void setKind(ReaderKind kind);
     void setFirmware(Byte firmware);
     // Status answered to GetStatus: automatic (0x23 with a card, 0x22 without) or forced.
@@ -105,6 +114,7 @@ public:
     std::vector<OutputChunk> receive(ConstBytes bytes);
     // Forgets any partly received command (the program purged the line).
     void resetInput();
+    bool hasPartialInput() const;
 
 private:
     struct State;

@@ -1,0 +1,121 @@
+#include "vreader/CommandAssembler.h"
+#include "vreader/WireProtocol.h"
+
+namespace ombrel::vreader {
+
+namespace {
+
+struct OpcodeInfo {
+    Command command;
+    std::size_t length; // 0: the write data phase, whose length depends on the reader kind
+};
+
+std::optional<OpcodeInfo> lookUp(Byte opcode) {
+    switch (wire::Opcode(opcode)) {
+    case wire::Opcode::Handshake:
+        return OpcodeInfo{Command::Handshake, wire::kHandshakeLength};
+    case wire::Opcode::Status:
+        return OpcodeInfo{Command::Status, wire::kStatusLength};
+    case wire::Opcode::ReadFrame:
+        return OpcodeInfo{Command::ReadFrame, wire::kReadFrameLength};
+    case wire::Opcode::WriteAddress:
+        return OpcodeInfo{Command::WriteAddress, wire::kWriteAddressLength};
+    case wire::Opcode::WriteData:
+        return OpcodeInfo{Command::WriteData, 0};
+    case wire::Opcode::ChangePage:
+        return OpcodeInfo{Command::ChangePage, wire::kChangePageLength};
+    case wire::Opcode::OnOff:
+        return OpcodeInfo{Command::OnOff, wire::kOnOffLength};
+    case wire::Opcode::Wake:
+        return OpcodeInfo{Command::Wake, wire::kWakeLength};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void CommandAssembler::reset() {
+    m_step = Step::Idle;
+    m_bytes.clear();
+    m_expected = 0;
+    m_probeCount = 0;
+}
+
+std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
+    return advance(b);
+}
+
+std::optional<ReceivedCommand> CommandAssembler::advance(Byte b) {
+    switch (m_step) {
+    case Step::Idle:
+        if (b == wire::kHeader[0]) {
+            m_bytes.assign(1, b);
+            m_step = Step::HeaderA;
+        } else if (b == wire::kProbeByte) {
+            m_probeCount = 1;
+            m_step = Step::ProbeRun;
+        }
+        return std::nullopt;
+    case Step::HeaderA:
+        if (b != wire::kHeader[1])
+            return rescan(b);
+        m_bytes.push_back(b);
+        m_step = Step::HeaderI;
+        return std::nullopt;
+    case Step::HeaderI:
+        if (b != wire::kHeader[2])
+            return rescan(b);
+        m_bytes.push_back(b);
+        m_step = Step::Opcode;
+        return std::nullopt;
+    case Step::Opcode: {
+        if (!lookUp(b))
+            return rescan(b);
+        startOpcode(b);
+        if (m_bytes.size() < m_expected)
+            return std::nullopt;
+        break;
+    }
+    case Step::Arguments:
+        m_bytes.push_back(b);
+        if (m_bytes.size() < m_expected)
+            return std::nullopt;
+        break;
+    case Step::ProbeRun:
+        if (b != wire::kProbeByte) {
+            reset();
+            return advance(b);
+        }
+        if (++m_probeCount < wire::kProbeLength)
+            return std::nullopt;
+        reset();
+        return ReceivedCommand{Command::Probe,
+                               std::vector<Byte>(wire::kProbeLength, wire::kProbeByte)};
+    }
+    ReceivedCommand done{m_command, std::move(m_bytes)};
+    reset();
+    return done;
+}
+
+// The header seen so far did not lead to a command: look for a new header in what follows its
+// first byte, so that "IAIAI" + opcode still finds the command at the second 'I'.
+std::optional<ReceivedCommand> CommandAssembler::rescan(Byte b) {
+    std::vector<Byte> pending(m_bytes.begin() + 1, m_bytes.end());
+    pending.push_back(b);
+    reset();
+    std::optional<ReceivedCommand> done;
+    for (Byte p : pending)
+        if (auto c = advance(p))
+            done = std::move(c);
+    return done;
+}
+
+void CommandAssembler::startOpcode(Byte opcode) {
+    OpcodeInfo info = *lookUp(opcode);
+    m_command = info.command;
+    m_expected = info.length ? info.length : m_writeDataLength;
+    m_bytes.push_back(opcode);
+    m_step = Step::Arguments;
+}
+
+} // namespace ombrel::vreader
