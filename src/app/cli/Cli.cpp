@@ -1,0 +1,41 @@
+#include "app/cli/Cli.h"
+#include "app/cli/CliSession.h"
+#include "app/cli/CommandTable.h"
+#include "app/cli/TerminalUser.h"
+#include <ostream>
+
+namespace ombrel::cli {
+
+namespace {
+
+int usageError(std::ostream& err, const std::string& reason) {
+    err << "ombrel-cli: " << reason << "\n\n" << usageText();
+    return kExitUsage;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& arguments, const CliTerminal& terminal,
+           const SettingsStore& settings) {
+    CliOptions options;
+    if (auto problem = parseOptions(arguments, options))
+        return usageError(terminal.err, *problem);
+    if (options.help) {
+        terminal.out << usageText();
+        return kExitDone;
+    }
+    if (options.command.empty())
+        return usageError(terminal.err, "no command given");
+    const CliCommand* command = findCommand(options.command);
+    if (!command)
+        return usageError(terminal.err, "unknown command " + options.command);
+    if (int(options.arguments.size()) != command->argumentCount)
+        return usageError(terminal.err, "wrong number of arguments for " + options.command);
+
+    TerminalUser user(terminal.err, TerminalUserSetup{terminal.input, options.assumeYes,
+                                                      options.verbose, terminal.errIsTerminal});
+    CliSession session(options, terminal.out, terminal.err, user, settings);
+    return command->run(session, options.arguments);
+}
+
+} // namespace ombrel::cli

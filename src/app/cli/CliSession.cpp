@@ -1,0 +1,91 @@
+#include "app/cli/CliSession.h"
+#include "card/N64Layout.h"
+#include "reader/PortList.h"
+#include "reader/QtPortEnumerator.h"
+#include "vreader/PtyServer.h"
+#include "vreader/VirtualReader.h"
+#include <ostream>
+#include <random>
+
+namespace ombrel::cli {
+
+CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostream& err,
+                       UserInteraction& user, const SettingsStore& settings)
+    : m_options(options), m_out(out), m_err(err), m_user(user), m_settings(settings),
+      m_reader(m_line, m_clock, user, std::random_device{}()) {}
+
+CliSession::~CliSession() {
+    if (m_reader.readerState() == ReaderState::Found)
+        m_reader.SetOnOff(0);
+    m_reader.link().ClosePort();
+    if (m_server)
+        m_server->stop();
+}
+
+bool CliSession::connect() {
+    if (m_reader.readerState() != ReaderState::NotSearched)
+        return m_reader.readerState() == ReaderState::Found;
+    std::vector<std::string> ports;
+    if (m_options.virtualReader) {
+        if (!startVirtualReader(ports))
+            return false;
+    } else {
+        ports = resolvePorts(m_options.ports, m_settings.getStringList(settings::kPorts),
+                             systemSerialPorts());
+    }
+    if (m_options.verbose) {
+        m_err << "ports:";
+        for (const auto& p : ports)
+            m_err << ' ' << p;
+        m_err << (ports.empty() ? " none found\n" : "\n");
+    }
+    m_reader.link().setPorts(ports);
+    m_reader.DetectReader();
+    if (m_options.verbose)
+        reportScan();
+    return m_reader.readerState() == ReaderState::Found;
+}
+
+bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
+    m_virtual = std::make_unique<vreader::VirtualReader>();
+    std::string error;
+    if (m_options.virtualImage.empty()) {
+        m_virtual->insert(vreader::demoPlayStationCard());
+    } else if (!m_virtual->insertFile(m_options.virtualImage, error)) {
+        m_err << m_options.virtualImage << ": " << error << '\n';
+        return false;
+    }
+    if (m_virtual->image().size() == n64::kPakSize)
+        m_virtual->setKind(vreader::ReaderKind::N64);
+    m_server = std::make_unique<vreader::PtyServer>(*m_virtual);
+    if (!m_server->start(error)) {
+        m_err << "virtual reader: " << error << '\n';
+        return false;
+    }
+    ports = {m_server->devicePath()};
+    return true;
+}
+
+void CliSession::reportScan() const {
+    for (const PortOutcome& port : m_reader.link().lastScan()) {
+        m_err << "COM" << port.comNumber << ' ' << port.device << ": ";
+        switch (port.result) {
+        case PortOutcome::Result::OpenFailed:
+            m_err << "cannot open: " << port.error;
+            if (port.error.find("ermission") != std::string::npos)
+                m_err << " (the user must be in the dialout group)";
+            break;
+        case PortOutcome::Result::NoAnswer:
+            m_err << "no answer";
+            break;
+        case PortOutcome::Result::Answered:
+            m_err << (m_reader.readerState() == ReaderState::Found
+                          ? "reader found"
+                          : "answered the wake-up probe, but the handshake failed");
+            break;
+        }
+        m_err << '\n';
+    }
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,60 @@
+#pragma once
+// What a command of the tool works with: its options, the terminal, the user's settings (read
+// once, never written) and the reader, found on first use. A virtual reader with the demo card
+// (or an image) is served on a pseudo-terminal in-process when --virtual is given. When the
+// session ends, a reader that was found is switched off and its port closed.
+#include "app/cli/CliOptions.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserInteraction.h"
+#include "reader/QtSerialLine.h"
+#include "reader/Reader.h"
+#include <iosfwd>
+#include <memory>
+
+namespace ombrel::vreader {
+class VirtualReader;
+class PtyServer;
+} // namespace ombrel::vreader
+
+namespace ombrel::cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1; // refused, cancelled or failed
+inline constexpr int kExitUsage = 2;
+
+class CliSession {
+public:
+    CliSession(const CliOptions& options, std::ostream& out, std::ostream& err,
+               UserInteraction& user, const SettingsStore& settings);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    const CliOptions& options() const { return m_options; }
+    std::ostream& out() { return m_out; }
+    std::ostream& err() { return m_err; }
+    UserInteraction& user() { return m_user; }
+    const SettingsStore& settings() const { return m_settings; }
+
+    // Searches the reader as the program does at start (messages included). True when found.
+    bool connect();
+    Reader& reader() { return m_reader; }
+
+private:
+    bool startVirtualReader(std::vector<std::string>& ports);
+    void reportScan() const;
+
+    const CliOptions& m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    UserInteraction& m_user;
+    const SettingsStore& m_settings;
+    std::unique_ptr<vreader::VirtualReader> m_virtual;
+    std::unique_ptr<vreader::PtyServer> m_server;
+    QtSerialLine m_line;
+    SystemClock m_clock;
+    Reader m_reader;
+};
+
+} // namespace ombrel::cli

@@ -1,0 +1,52 @@
+#include "app/cli/CommandTable.h"
+#include <algorithm>
+
+namespace ombrel::cli {
+
+// X(name, function, argument names, argument count, summary)
+#define OMBREL_CLI_COMMANDS(X)                                                                     \
+    X("detect", runDetect, "", 0, "find the reader; print its port, card mode and firmware")       \
+    X("status", runStatus, "", 0, "print the reader's status code and its text")
+
+#define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
+    int function(CliSession&, const std::vector<std::string>&);
+OMBREL_CLI_COMMANDS(OMBREL_DECLARE_COMMAND)
+#undef OMBREL_DECLARE_COMMAND
+
+namespace {
+
+#define OMBREL_COMMAND_ENTRY(name, function, args, count, summary)                                 \
+    CliCommand{name, args, count, summary, &function},
+constexpr CliCommand kCommands[] = {OMBREL_CLI_COMMANDS(OMBREL_COMMAND_ENTRY)};
+#undef OMBREL_COMMAND_ENTRY
+
+} // namespace
+
+std::span<const CliCommand> commands() {
+    return kCommands;
+}
+
+const CliCommand* findCommand(const std::string& name) {
+    auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                           [&](const CliCommand& c) { return name == c.name; });
+    return it == std::end(kCommands) ? nullptr : it;
+}
+
+std::string usageText() {
+    std::string text =
+        "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] "
+        "COMMAND [ARGS]\n\n"
+        "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
+        "  --virtual[=IMAGE]  use a virtual reader with the demo PlayStation card or IMAGE\n"
+        "  --yes              answer every question with Yes/OK\n"
+        "  --verbose          show the ports tried and the status reports\n\n"
+        "commands:\n";
+    for (const CliCommand& c : kCommands) {
+        std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;
+        head.resize(std::max<std::size_t>(head.size() + 1, 19), ' ');
+        text += "  " + head + c.summary + "\n";
+    }
+    return text;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The commands of the tool. Each lives in a file of its own (Command<Name>.cpp) and has one
+// line in the table of CommandTable.cpp.
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ombrel::cli {
+
+class CliSession;
+
+using CommandFunction = int (*)(CliSession& session, const std::vector<std::string>& arguments);
+
+struct CliCommand {
+    const char* name;
+    const char* argumentNames; // for the usage text, e.g. "FILE"
+    int argumentCount;
+    const char* summary;
+    CommandFunction run;
+};
+
+std::span<const CliCommand> commands();
+const CliCommand* findCommand(const std::string& name);
+std::string usageText();
+
+} // namespace ombrel::cli

@@ -1,0 +1,124 @@
+#include "app/cli/TerminalUser.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ombrel::cli {
+
+namespace {
+
+// Unparsable replies to a question before it counts as declined.
+constexpr int kMaxReplies = 5;
+
+std::vector<Answer> choices(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return {Answer::Ok};
+    case Buttons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore:
+        return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    }
+    return {Answer::Ok};
+}
+
+std::string answerName(Answer a) {
+    switch (a) {
+    case Answer::Ok:
+        return "OK";
+    case Answer::Cancel:
+        return "Cancel";
+    case Answer::Yes:
+        return "Yes";
+    case Answer::No:
+        return "No";
+    case Answer::Retry:
+        return "Retry";
+    case Answer::Abort:
+        return "Abort";
+    case Answer::Ignore:
+        return "Ignore";
+    }
+    return {};
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+TerminalUser::TerminalUser(std::ostream& err, const TerminalUserSetup& setup)
+    : m_err(err), m_setup(setup) {}
+
+Answer TerminalUser::showMessage(const Message& message) {
+    if (m_progressShown) {
+        m_err << '\n';
+        m_progressShown = false;
+    }
+    m_err << message.text << '\n';
+    if (message.buttons == Buttons::Ok)
+        return Answer::Ok;
+    Answer answer;
+    if (m_setup.assumeYes)
+        answer = positiveAnswer(message.buttons);
+    else if (m_setup.terminalInput)
+        return ask(message.buttons);
+    else
+        answer = negativeAnswer(message.buttons);
+    m_err << "> " << answerName(answer) << '\n';
+    return answer;
+}
+
+Answer TerminalUser::ask(Buttons buttons) {
+    const std::vector<Answer> options = choices(buttons);
+    std::string prompt = "[";
+    for (std::size_t i = 0; i < options.size(); ++i)
+        prompt += (i ? "/" : "") + answerName(options[i]);
+    prompt += "]? ";
+    for (int reply = 0; reply < kMaxReplies; ++reply) {
+        m_err << prompt << std::flush;
+        std::string line;
+        if (!std::getline(*m_setup.terminalInput, line))
+            break;
+        line = lower(line);
+        for (Answer a : options) {
+            std::string name = lower(answerName(a));
+            if (!line.empty() && (line == name || line == name.substr(0, 1)))
+                return a;
+        }
+    }
+    return negativeAnswer(buttons);
+}
+
+void TerminalUser::reportStatus(int code) {
+    if (m_setup.verbose)
+        m_err << "status bar: " << str::statusText(code) << '\n';
+}
+
+void TerminalUser::setProgress(int value, int maximum) {
+    if (!m_setup.errIsTerminal)
+        return;
+    if (maximum <= 0) {
+        if (m_progressShown)
+            m_err << '\n';
+        m_progressShown = false;
+        return;
+    }
+    m_err << '\r' << value << '/' << maximum << std::flush;
+    m_progressShown = true;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,90 @@
+#pragma once
+// The reader as the rest of the program sees it: the link, the values the handshake learns
+// (CardMode, FirmwareVersion), whether the reader was found (ReaderState), and the command set.
+// One object lives for the whole run; every command blocks until answered or out of attempts.
+#include "platform/Bytes.h"
+#include "platform/UserInteraction.h"
+#include "reader/ReaderLink.h"
+#include <cstdint>
+#include <random>
+
+namespace ombrel {
+
+enum class ReaderState : Byte { NotSearched = 0, NotFound = 1, Found = 2 };
+
+inline constexpr Byte kPlayStationMode = 0;
+inline constexpr Byte kN64Mode = 1;
+inline constexpr Byte kNoCardMode = 0xFF; // before the first verified handshake
+
+class Reader {
+public:
+    // seed feeds the generator of the handshake challenges.
+    Reader(SerialLine& line, Clock& clock, UserInteraction& user, std::uint32_t seed);
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    ReaderLink& link() { return m_link; }
+    const ReaderLink& link() const { return m_link; }
+
+    Byte CardMode() const { return m_cardMode; }
+    bool isPlayStation() const { return m_cardMode == kPlayStationMode; }
+    Byte FirmwareVersion() const { return m_firmware; }
+    ReaderState readerState() const { return m_state; }
+    void setReaderState(ReaderState state) { m_state = state; }
+
+    // Data bytes of a frame in the current card mode: 128 (PlayStation) or 256 (N64).
+    std::size_t frameSize() const;
+    // Answer budget of a frame read or of a frame write's data phase.
+    std::uint32_t FrameAnswerTimeout() const;
+
+    // The first search of the run: FindReader and InitReader, then the reader is switched on.
+    // A failure is reported as status 255 and with the "not found" message. Later calls do
+    // nothing.
+    void DetectReader();
+    // A later search on the same link (after the reader was lost). Reports nothing itself.
+    bool searchReaderAgain();
+
+    bool InitReader();
+    Byte GetStatus();
+    bool ReadFrame(std::uint16_t frame);
+    // data holds at least frameSize() bytes; the first frameSize() are written.
+    bool WriteFrame(std::uint16_t frame, ConstBytes data);
+    Byte ChangePage(int kind, Byte count, int multiPageFlag);
+    void SetOnOff(int on);
+    // Payload of the last accepted answer; valid until the next command.
+    ConstBytes AnswerData() const;
+
+    // ChangePage waits on a reader that keeps answering "busy" at most this long in total.
+    static constexpr std::uint32_t kPageBusyLimitMs = 60000;
+
+private:
+    enum class PageWait { Done, Busy, Nothing };
+    bool findAndInit();
+    void warnAboutOldFirmware();
+    void sendAfterHandshakeCommands();
+    bool readChecksumMatches(std::uint16_t frame, std::size_t answerLength) const;
+    bool writeAddress(std::uint16_t frame);
+    PageWait waitForPage();
+
+    // Up to `attempts` times: Purge, send, AnswerWait with `budgetMs` and `test`.
+    template <class Test>
+    bool exchange(ConstBytes command, std::uint32_t budgetMs, int attempts, Test&& test) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            m_link.Purge();
+            m_link.send(command);
+            if (m_link.AnswerWait(budgetMs, test))
+                return true;
+        }
+        return false;
+    }
+
+    ReaderLink m_link;
+    UserInteraction& m_user;
+    std::minstd_rand m_random;
+    Byte m_cardMode = kNoCardMode;
+    Byte m_firmware = 0;
+    ReaderState m_state = ReaderState::NotSearched;
+    bool m_detectionStarted = false;
+};
+
+} // namespace ombrel
