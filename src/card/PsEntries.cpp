@@ -1,0 +1,83 @@
+#include "card/PsEntries.h"
+#include "res/StringTable.h"
+#include <map>
+
+namespace ombrel::ps {
+namespace {
+
+// Numbers in the listing texts are given as " %d": a blank, then the number.
+std::string listingNumber(int n) {
+    return " " + std::to_string(n);
+}
+
+} // namespace
+
+std::vector<DirectoryEntry> listEntries(const DirectoryTables& tables, const TitleLookup& titleOf,
+                                        ListingSide side) {
+    std::vector<DirectoryEntry> entries;
+    int game = 0;
+    for (int p = kFirstSaveBlock; p <= kLastSaveBlock; ++p) {
+        int block = tables.blockAt(p);
+        if (block == 0 && side == ListingSide::File)
+            continue;
+        DirectoryEntry entry;
+        entry.position = p;
+        entry.block = block;
+        Byte state = block ? tables.state[std::size_t(block)] : kNoBlock;
+        if (state == kFirstBlock) {
+            ++game;
+            entry.kind = EntryKind::Title;
+            entry.text = titleOf(block);
+            entry.imagePair = kTitleImagePair;
+        } else if (state == kMiddleBlock) {
+            entry.kind = EntryKind::MiddlePage;
+            entry.text = str::format(str::kMiddlePageOfGame, listingNumber(game));
+            entry.imagePair = kPageImagePair;
+        } else if (state == kLastBlock) {
+            entry.kind = EntryKind::LastPage;
+            entry.text = str::format(str::kLastPageOfGame, listingNumber(game));
+            entry.imagePair = kPageImagePair;
+        } else {
+            entry.text = std::string(str::text(str::kNullEntry));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+TitleLookup titlesFrom(FrameSource& source, TitleCut cut) {
+    return [&source, cut](int block) {
+        std::array<Byte, kFrameSize> frame{};
+        if (!isSaveBlock(block) || !source.readFrame(unsigned(frameOfBlock(block)), frame))
+            frame.fill(0);
+        return DecodeTitle(std::span(frame).first<kIdentitySize>(), block, cut).text;
+    };
+}
+
+IconOwners iconOwners(const DirectoryTables& tables) {
+    IconOwners owners{};
+    for (int p = kFirstSaveBlock; p <= kLastSaveBlock; ++p) {
+        SaveSpan save = saveAtPosition(tables, p);
+        if (save.blockCount > 0)
+            owners[std::size_t(p - 1)] = tables.blockAt(save.firstPosition);
+    }
+    return owners;
+}
+
+IconSlots readIconSlots(FrameSource& source, const DirectoryTables& tables) {
+    IconSlots slots;
+    std::map<int, std::optional<DecodedIcon>> icons;
+    IconOwners owners = iconOwners(tables);
+    for (std::size_t s = 0; s < owners.size(); ++s) {
+        int owner = owners[s];
+        if (owner == 0)
+            continue;
+        auto it = icons.find(owner);
+        if (it == icons.end())
+            it = icons.emplace(owner, readSaveIcon(source, owner)).first;
+        slots[s] = it->second;
+    }
+    return slots;
+}
+
+} // namespace ombrel::ps

@@ -1,0 +1,18 @@
+#pragma once
+// A new, empty .GME file: the header of a formatted card without saves, empty notes and the image
+// of a freshly formatted card.
+#include "platform/Bytes.h"
+#include <filesystem>
+#include <vector>
+
+namespace ombrel::db::gme {
+
+// The complete contents of an empty file (134,976 bytes). Every block of the image starts with
+// a copy of the card's header frame, and block 0 is a formatted card's system block.
+std::vector<Byte> emptyGmeFile();
+
+// Creates the file at path (replacing a file of that name) and writes an empty database into
+// it. False when the file cannot be created or a write does not complete.
+bool CreateGmeFile(const std::filesystem::path& path);
+
+} // namespace ombrel::db::gme
