@@ -46,9 +46,19 @@ inline constexpr std::size_t pageOffset(std::size_t page) {
 inline constexpr std::size_t noteOffset(std::size_t slot) {
     return kNotesOffset + kNoteSlotSize * slot;
 }
+inline constexpr std::size_t kInodeTableOffset = pageOffset(n64::kInodePage); // 4,416
+inline constexpr std::size_t kNoteTableOffset = pageOffset(n64::kNotePage0);  // 4,928, both pages
+
+// What a newly created file holds beyond the shared header part.
+inline constexpr std::uint8_t kNewFileRestorable = 0; // header byte 20
+inline constexpr std::size_t kNewFileMirrorSize = 16; // header bytes 21..36
+inline constexpr std::uint8_t kNewFileMirrorFill = 3;
+inline constexpr std::size_t kNewInodeFillerOffset = 2; // inode bytes 2..7, outside the checksum
+inline constexpr std::uint8_t kNewInodeFiller[] = {0x00, 0x13, 0x80, 0x3F, 0x75, 0x40};
 } // namespace n64file
 
 static_assert(gme::kImageOffset == 3904 && gme::kFileSize == 134976);
 static_assert(n64file::kImageOffset == 4160 && n64file::kFileSize == 36928);
+static_assert(n64file::kInodeTableOffset == 4416 && n64file::kNoteTableOffset == 4928);
 
 } // namespace ombrel::db

@@ -1,0 +1,35 @@
+#pragma once
+// The notes of a pak as both panels list them: one item per note, then a totals line.
+#include "card/PakTables.h"
+#include <string>
+#include <vector>
+
+namespace ombrel {
+
+inline constexpr int kPakNoteImagePair = 6;   // image pair of a note item
+inline constexpr int kPakTotalsImagePair = 1; // image pair of the totals line
+// The totals line, with used and empty pages.
+inline constexpr char kPakTotalsFormat[] = " Total used pages=%d, Empty pages=%d";
+// The argument of the note item's " Game %1", with the note number and its page count.
+inline constexpr char kNotePagesFormat[] = "%d, %d page(s) used";
+
+struct PakNoteItem {
+    std::string text;
+    int imagePair = kPakNoteImagePair;
+    int noteNumber = 0;
+    int startPage = 0;
+    int pageCount = 0;
+    bool broken = false; // its chain was cut (see BuildPakTables)
+};
+
+struct PakListing {
+    std::vector<PakNoteItem> notes; // note v is notes[v - 1]
+    int usedPages = 0;
+    int emptyPages = 0;
+    std::string totalsText;
+};
+
+// Names come from noteTable, the table the tables were built from.
+PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable);
+
+} // namespace ombrel

@@ -1,0 +1,214 @@
+#include "card/PakTables.h"
+#include "PakFixture.h"
+#include "card/PakListing.h"
+#include <gtest/gtest.h>
+
+namespace ombrel::test {
+namespace {
+
+PakTables build(TestPak& pak, bool withFreePages = true) {
+    MemoryFrameSource source(pak.image(), n64::kPageSize);
+    PakTables tables;
+    EXPECT_TRUE(BuildPakTables(source, tables, withFreePages));
+    return tables;
+}
+
+std::vector<int> listed(const std::array<Byte, PakTables::kSize>& table) {
+    std::vector<int> out;
+    for (Byte b : table) {
+        if (b == PakTables::kEnd)
+            break;
+        out.push_back(b);
+    }
+    return out;
+}
+
+TEST(PakTables, FreshPakHasNoNotesAndEveryDataPageFree) {
+    TestPak pak;
+    PakTables tables = build(pak);
+    EXPECT_EQ(tables.noteCount(), 0);
+    EXPECT_EQ(tables.noteNumbers[0], PakTables::kEnd);
+    EXPECT_EQ(tables.freePageCount(), 123);
+    EXPECT_EQ(tables.freePages[0], 5);
+    EXPECT_EQ(tables.freePages[122], 127);
+
+    PakTables listingTables = build(pak, false);
+    EXPECT_EQ(listingTables.freePageCount(), 0);
+}
+
+TEST(PakTables, ChainFivenineSixIsOneNoteOfConsecutivePositions) {
+    TestPak pak;
+    pak.addNote(0, {7}, "A");
+    pak.addNote(1, {5, 9, 6}, "B");
+    PakTables tables = build(pak);
+    EXPECT_EQ(listed(tables.startPages), (std::vector<int>{7, 5}));
+    EXPECT_EQ(listed(tables.chainPages), (std::vector<int>{7, 5, 9, 6}));
+    EXPECT_EQ(listed(tables.nextPages), (std::vector<int>{1, 9, 6, 1}));
+    EXPECT_EQ(std::vector<int>(tables.noteNumbers.begin(), tables.noteNumbers.begin() + 5),
+              (std::vector<int>{1, 2, 0, 0, PakTables::kEnd}));
+    EXPECT_EQ(tables.notePosition(2), 1);
+    EXPECT_EQ(tables.pageCountAt(1), 3);
+    EXPECT_EQ(tables.freePageCount(), 119);
+    EXPECT_FALSE(tables.brokenNotes[0] || tables.brokenNotes[1]);
+}
+
+TEST(PakTables, UnusedEntriesAreSkippedInNoteOrder) {
+    TestPak pak;
+    pak.addNote(0, {5}, "A");
+    pak.addNote(2, {9, 10}, "C");
+    PakTables tables = build(pak);
+    EXPECT_EQ(tables.noteCount(), 2);
+    EXPECT_EQ(tables.startPage(1), 5);
+    EXPECT_EQ(tables.startPage(2), 9);
+    EXPECT_EQ(tables.startPage(3), PakTables::kEnd);
+}
+
+TEST(PakTables, FreePagesComeFromLowBytesOfDataEntriesOnly) {
+    TestPak pak;
+    pak.addNote(0, {5}, "A");
+    pak.inodeTable()[3] = 3;     // low byte of system page 1
+    pak.inodeTable()[2 * 5] = 3; // high byte of the used page 5
+    pak.inodeTable()[2 * 8 + 1] = 0x40;
+    pak.sealInode();
+    std::vector<int> free = listed(build(pak).freePages);
+    EXPECT_EQ(free.size(), 121u);
+    EXPECT_EQ(free.front(), 6);
+    EXPECT_EQ(std::count(free.begin(), free.end(), 1), 0);
+    EXPECT_EQ(std::count(free.begin(), free.end(), 5), 0);
+    EXPECT_EQ(std::count(free.begin(), free.end(), 8), 0);
+}
+
+std::vector<int> dataPages() {
+    std::vector<int> pages;
+    for (int page = 5; page <= 127; ++page)
+        pages.push_back(page);
+    return pages;
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(TestPak&)> make;
+    std::vector<int> chain;      // all chain pages
+    std::vector<int> pageCounts; // per listed note
+    std::vector<bool> broken;    // per listed note
+};
+
+TEST(PakTables, BrokenChainsEndAtTheirLastGoodPage) {
+    const BrokenCase cases[] = {
+        {"loop 5 -> 6 -> 5",
+         [](TestPak& p) {
+             p.addNote(0, {5}, "A");
+             p.link({{5, 6}, {6, 5}});
+         },
+         {5, 6},
+         {2},
+         {true}},
+        {"link to a free page mark",
+         [](TestPak& p) {
+             p.addNote(0, {5}, "A");
+             p.link({{5, 3}});
+         },
+         {5},
+         {1},
+         {true}},
+        {"link to a page whose entry is free",
+         [](TestPak& p) {
+             p.addNote(0, {5}, "A");
+             p.link({{5, 6}});
+         },
+         {5, 6},
+         {2},
+         {true}},
+        {"link to a system page",
+         [](TestPak& p) {
+             p.addNote(0, {5}, "A");
+             p.link({{5, 2}});
+         },
+         {5},
+         {1},
+         {true}},
+        {"link beyond the pak",
+         [](TestPak& p) {
+             p.addNote(0, {5}, "A");
+             p.link({{5, 200}});
+         },
+         {5},
+         {1},
+         {true}},
+        {"start page beyond the pak, then a good note",
+         [](TestPak& p) {
+             p.addNote(0, {5}, "A");
+             p.noteEntry(0)[7] = 200;
+             p.addNote(1, {6, 7}, "B");
+         },
+         {200, 6, 7},
+         {1, 2},
+         {true, false}},
+        {"two notes linked into the same pages",
+         [](TestPak& p) {
+             p.addNote(0, {5, 6, 7}, "A");
+             p.addNote(1, {8}, "B");
+             p.link({{8, 6}});
+         },
+         {5, 6, 7, 8},
+         {3, 1},
+         {false, true}},
+        {"two entries with the same start page",
+         [](TestPak& p) {
+             p.addNote(0, {5, 6}, "A");
+             p.addNote(1, {5, 6}, "B");
+         },
+         {5, 6, 5},
+         {2, 1},
+         {false, true}},
+        {"every data page in one loop",
+         [](TestPak& p) {
+             p.addNote(0, dataPages(), "A");
+             p.link({{127, 5}});
+         },
+         dataPages(),
+         {123},
+         {true}},
+    };
+    for (const auto& c : cases) {
+        TestPak pak;
+        c.make(pak);
+        PakTables tables = build(pak);
+        EXPECT_EQ(listed(tables.chainPages), c.chain) << c.what;
+        PakListing listing = presentPakNotes(tables, pak.noteTable());
+        ASSERT_EQ(listing.notes.size(), c.pageCounts.size()) << c.what;
+        for (std::size_t n = 0; n < listing.notes.size(); ++n) {
+            EXPECT_EQ(listing.notes[n].pageCount, c.pageCounts[n]) << c.what << ", note " << n;
+            EXPECT_EQ(listing.notes[n].broken, c.broken[n]) << c.what << ", note " << n;
+        }
+        for (int free : listed(tables.freePages))
+            EXPECT_EQ(std::count(tables.chainPages.begin(), tables.chainPages.end(), free), 0)
+                << c.what << ": page " << free << " is both free and in a chain";
+    }
+}
+
+TEST(PakTables, SixteenNotesAreAllListed) {
+    TestPak pak;
+    for (int n = 0; n < 16; ++n)
+        pak.addNote(n, {5 + 2 * n, 6 + 2 * n}, "N");
+    PakTables tables = build(pak);
+    PakListing listing = presentPakNotes(tables, pak.noteTable());
+    ASSERT_EQ(listing.notes.size(), 16u);
+    EXPECT_EQ(listing.notes[15].text, "N Game 16, 2 page(s) used");
+    EXPECT_EQ(listing.notes[15].startPage, 35);
+    EXPECT_EQ(listing.totalsText, " Total used pages=32, Empty pages=91");
+}
+
+TEST(PakTables, AFailedReadLeavesTheTablesReset) {
+    TestPak pak;
+    pak.addNote(0, {5}, "A");
+    FlakyPak source(pak.image());
+    source.failReads = {1};
+    PakTables tables;
+    EXPECT_FALSE(BuildPakTables(source, tables, true));
+    EXPECT_EQ(tables.noteCount(), 0);
+    EXPECT_EQ(tables.freePageCount(), 0);
+}
+
+} // namespace
+} // namespace ombrel::test
