@@ -41,6 +41,7 @@ function(ombrel_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} ombrel_test_support GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OMBREL_SAMPLES=${PROJECT_SOURCE_DIR}/../shared/samples"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "OMBREL_SAMPLES=set:${PROJECT_SOURCE_DIR}/../shared/samples"
         DISCOVERY_TIMEOUT 60)
 endfunction()
