@@ -36,7 +36,7 @@ TEST(PakTables, FreshPakHasNoNotesAndEveryDataPageFree) {
     EXPECT_EQ(listingTables.freePageCount(), 0);
 }
 
-TEST(PakTables, ChainFivenineSixIsOneNoteOfConsecutivePositions) {
+TEST(PakTables, ChainFiveNineSixIsOneNoteOfConsecutivePositions) {
     TestPak pak;
     pak.addNote(0, {7}, "A");
     pak.addNote(1, {5, 9, 6}, "B");
@@ -87,104 +87,63 @@ std::vector<int> dataPages() {
 
 struct BrokenCase {
     const char* what;
-    std::function<void(TestPak&)> make;
     std::vector<int> chain;      // all chain pages
     std::vector<int> pageCounts; // per listed note
     std::vector<bool> broken;    // per listed note
 };
 
-TEST(PakTables, BrokenChainsEndAtTheirLastGoodPage) {
-    const BrokenCase cases[] = {
-        {"loop 5 -> 6 -> 5",
-         [](TestPak& p) {
-             p.addNote(0, {5}, "A");
-             p.link({{5, 6}, {6, 5}});
-         },
-         {5, 6},
-         {2},
-         {true}},
-        {"link to a free page mark",
-         [](TestPak& p) {
-             p.addNote(0, {5}, "A");
-             p.link({{5, 3}});
-         },
-         {5},
-         {1},
-         {true}},
-        {"link to a page whose entry is free",
-         [](TestPak& p) {
-             p.addNote(0, {5}, "A");
-             p.link({{5, 6}});
-         },
-         {5, 6},
-         {2},
-         {true}},
-        {"link to a system page",
-         [](TestPak& p) {
-             p.addNote(0, {5}, "A");
-             p.link({{5, 2}});
-         },
-         {5},
-         {1},
-         {true}},
-        {"link beyond the pak",
-         [](TestPak& p) {
-             p.addNote(0, {5}, "A");
-             p.link({{5, 200}});
-         },
-         {5},
-         {1},
-         {true}},
-        {"start page beyond the pak, then a good note",
-         [](TestPak& p) {
-             p.addNote(0, {5}, "A");
-             p.noteEntry(0)[7] = 200;
-             p.addNote(1, {6, 7}, "B");
-         },
-         {200, 6, 7},
-         {1, 2},
-         {true, false}},
-        {"two notes linked into the same pages",
-         [](TestPak& p) {
-             p.addNote(0, {5, 6, 7}, "A");
-             p.addNote(1, {8}, "B");
-             p.link({{8, 6}});
-         },
-         {5, 6, 7, 8},
-         {3, 1},
-         {false, true}},
-        {"two entries with the same start page",
-         [](TestPak& p) {
-             p.addNote(0, {5, 6}, "A");
-             p.addNote(1, {5, 6}, "B");
-         },
-         {5, 6, 5},
-         {2, 1},
-         {false, true}},
-        {"every data page in one loop",
-         [](TestPak& p) {
-             p.addNote(0, dataPages(), "A");
-             p.link({{127, 5}});
-         },
-         dataPages(),
-         {123},
-         {true}},
-    };
-    for (const auto& c : cases) {
-        TestPak pak;
-        c.make(pak);
-        PakTables tables = build(pak);
-        EXPECT_EQ(listed(tables.chainPages), c.chain) << c.what;
-        PakListing listing = presentPakNotes(tables, pak.noteTable());
-        ASSERT_EQ(listing.notes.size(), c.pageCounts.size()) << c.what;
-        for (std::size_t n = 0; n < listing.notes.size(); ++n) {
-            EXPECT_EQ(listing.notes[n].pageCount, c.pageCounts[n]) << c.what << ", note " << n;
-            EXPECT_EQ(listing.notes[n].broken, c.broken[n]) << c.what << ", note " << n;
-        }
-        for (int free : listed(tables.freePages))
-            EXPECT_EQ(std::count(tables.chainPages.begin(), tables.chainPages.end(), free), 0)
-                << c.what << ": page " << free << " is both free and in a chain";
+void expectNotes(TestPak& pak, const BrokenCase& c) {
+    PakTables tables = build(pak);
+    EXPECT_EQ(listed(tables.chainPages), c.chain) << c.what;
+    PakListing listing = presentPakNotes(tables, pak.noteTable());
+    ASSERT_EQ(listing.notes.size(), c.pageCounts.size()) << c.what;
+    for (std::size_t n = 0; n < listing.notes.size(); ++n) {
+        EXPECT_EQ(listing.notes[n].pageCount, c.pageCounts[n]) << c.what << ", note " << n;
+        EXPECT_EQ(listing.notes[n].broken, c.broken[n]) << c.what << ", note " << n;
     }
+    for (int free : listed(tables.freePages))
+        EXPECT_EQ(std::count(tables.chainPages.begin(), tables.chainPages.end(), free), 0)
+            << c.what << ": page " << free << " is both free and in a chain";
+}
+
+TEST(PakTables, AChainLinkGoingAstrayEndsTheNoteAtItsLastGoodPage) {
+    const std::pair<std::vector<std::pair<int, Byte>>, BrokenCase> cases[] = {
+        {{{5, 6}, {6, 5}}, {"loop 5 -> 6 -> 5", {5, 6}, {2}, {true}}},
+        {{{5, 3}}, {"link to the free mark", {5}, {1}, {true}}},
+        {{{5, 6}}, {"link to a page whose entry is free", {5, 6}, {2}, {true}}},
+        {{{5, 2}}, {"link to a system page", {5}, {1}, {true}}},
+        {{{5, 200}}, {"link beyond the pak", {5}, {1}, {true}}},
+    };
+    for (const auto& [links, c] : cases) {
+        TestPak pak;
+        pak.addNote(0, {5}, "A");
+        for (auto [from, to] : links)
+            pak.link({{from, to}});
+        expectNotes(pak, c);
+    }
+    TestPak loop;
+    loop.addNote(0, dataPages(), "A");
+    loop.link({{127, 5}});
+    expectNotes(loop, {"every data page in one loop", dataPages(), {123}, {true}});
+}
+
+TEST(PakTables, NotesSharingPagesKeepOnePositionEachAndNeverShareAPage) {
+    TestPak badStart;
+    badStart.addNote(0, {5}, "A");
+    badStart.noteEntry(0)[7] = 200;
+    badStart.addNote(1, {6, 7}, "B");
+    expectNotes(badStart, {"start page beyond the pak", {200, 6, 7}, {1, 2}, {true, false}});
+
+    TestPak crossLinked;
+    crossLinked.addNote(0, {5, 6, 7}, "A");
+    crossLinked.addNote(1, {8}, "B");
+    crossLinked.link({{8, 6}});
+    expectNotes(crossLinked, {"linked into another note", {5, 6, 7, 8}, {3, 1}, {false, true}});
+
+    TestPak sameStart;
+    sameStart.addNote(0, {5, 6}, "A");
+    sameStart.addNote(1, {5, 6}, "B");
+    expectNotes(sameStart, {"same start page", {5, 6, 5}, {2, 1}, {false, true}});
 }
 
 TEST(PakTables, SixteenNotesAreAllListed) {
