@@ -7,9 +7,9 @@
 namespace ombrel::vreader::test {
 
 inline std::vector<Byte> command(Byte opcode, std::vector<Byte> arguments = {}) {
-    std::vector<Byte> c = {'I', 'A', 'I', opcode};
-    c.insert(c.end(), arguments.begin(), arguments.end());
-    return c;
+    // Built by prepending the header, which keeps GCC 12's bounds warning quiet.
+    arguments.insert(arguments.begin(), {'I', 'A', 'I', opcode});
+    return arguments;
 }
 
 inline std::vector<Byte> statusCommand() {
@@ -59,7 +59,7 @@ inline std::vector<Byte> feedByteByByte(VirtualReader& reader, const std::vector
     return all;
 }
 
-inline std::vector<Byte> exchange(VirtualReader& reader, const std::vector<Byte>& bytes) {
+inline std::vector<Byte> answerTo(VirtualReader& reader, const std::vector<Byte>& bytes) {
     return joined(reader.receive(bytes));
 }
 
