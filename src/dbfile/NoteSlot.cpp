@@ -9,27 +9,28 @@ constexpr Byte kUtf8Continuation = 0x80;
 constexpr char kUnstorable = '?';
 
 // Calls emit(character, lineEnd) for each stored character up to the terminator. A character
-// that masks to 0 is skipped, so a text never holds a stray 0.
+// that masks to 0 comes as 0: it is not shown, but its line break is.
 template <typename Emit> void forEachCharacter(NoteSlotView slot, Emit emit) {
-    for (std::size_t i = 0; i < kNoteMaxLength && slot[i] != 0; ++i) {
-        char c = char(slot[i] & kCharacterBits);
-        if (c != 0)
-            emit(c, (slot[i] & kLineEndBit) != 0);
-    }
+    for (std::size_t i = 0; i < kNoteMaxLength && slot[i] != 0; ++i)
+        emit(char(slot[i] & kCharacterBits), (slot[i] & kLineEndBit) != 0);
 }
 
 } // namespace
 
 std::string noteLineText(NoteSlotView slot) {
     std::string text;
-    forEachCharacter(slot, [&](char c, bool) { text.push_back(c); });
+    forEachCharacter(slot, [&](char c, bool) {
+        if (c != 0)
+            text.push_back(c);
+    });
     return text;
 }
 
 std::string noteEditText(NoteSlotView slot) {
     std::string text;
     forEachCharacter(slot, [&](char c, bool lineEnd) {
-        text.push_back(c);
+        if (c != 0)
+            text.push_back(c);
         if (lineEnd)
             text.push_back('\n');
     });
