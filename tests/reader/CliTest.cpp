@@ -1,0 +1,114 @@
+#include "app/cli/Cli.h"
+#include "ReaderFixture.h"
+#include "app/cli/TerminalUser.h"
+#include "res/StringTable.h"
+#include <sstream>
+
+namespace ombrel::test {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runTool(const std::vector<std::string>& args, const MemorySettings& settings) {
+    std::ostringstream out, err;
+    CliRun run;
+    run.status = cli::runCli(args, cli::CliTerminal{out, err}, settings);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(Cli, VirtualDetectShowsPortModeAndFirmware) {
+    CliRun run = runTool({"--virtual", "detect"}, MemorySettings{});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("port: /dev/", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nmode: PlayStation\nfirmware: 1.10\n"), std::string::npos) << run.out;
+}
+
+TEST(Cli, StatusOfAServedReaderOnAGivenPort) {
+    ServedReader served;
+    MemorySettings settings;
+    settings.setStringList(settings::kPorts, {"/nonexistent/from-settings"});
+    CliRun run = runTool({"--port", served.path(), "status"}, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "status: 0x23 Vellox found with memory card inserted\n");
+    // The tool switched the reader on, and off again when it was done.
+    EXPECT_EQ(served.device.counters().lastOnOffArgument, 0);
+}
+
+TEST(Cli, PortsFromTheSettingsWhenNoneAreGiven) {
+    ServedReader served(vreader::ReaderKind::N64);
+    MemorySettings settings;
+    settings.setStringList(settings::kPorts, {"/nonexistent/ombrel-tty", served.path()});
+    CliRun run = runTool({"--verbose", "detect"}, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("mode: N64\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("COM1 /nonexistent/ombrel-tty: cannot open"), std::string::npos)
+        << run.err;
+}
+
+TEST(Cli, NoReaderFailsWithTheProgramsMessage) {
+    CliRun run = runTool({"--port", "/nonexistent/ombrel-tty", "status"}, MemorySettings{});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "status: 0xFF Vellox not found\n");
+    EXPECT_NE(run.err.find(str::text(str::kReaderNotFound)), std::string::npos) << run.err;
+}
+
+TEST(Cli, UsageErrors) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {"frobnicate"},
+                                                                  {"--bogus", "detect"},
+                                                                  {"detect", "extra"},
+                                                                  {"--port"},
+                                                                  {"--virtual=", "detect"}}) {
+        CliRun run = runTool(args, MemorySettings{});
+        EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_NE(run.err.find("usage: ombrel-cli"), std::string::npos);
+        EXPECT_TRUE(run.out.empty());
+    }
+    CliRun help = runTool({"--help"}, MemorySettings{});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("  detect"), std::string::npos);
+    EXPECT_NE(help.out.find("  status"), std::string::npos);
+}
+
+struct QuestionCase {
+    const char* name;
+    bool assumeYes;
+    const char* typed; // nullptr: no terminal
+    Buttons buttons;
+    Answer expected;
+};
+
+class TerminalQuestions : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(TerminalQuestions, AnswerFollowsYesTerminalOrTheNegativeButton) {
+    const QuestionCase c = GetParam();
+    std::ostringstream err;
+    std::istringstream typed(c.typed ? c.typed : "");
+    cli::TerminalUser user(err, cli::TerminalUserSetup{c.typed ? &typed : nullptr, c.assumeYes});
+    const Message question{"Ombrel", "Format the card?\nReally?", c.buttons, MessageIcon::Question};
+    EXPECT_EQ(user.showMessage(question), c.expected);
+    EXPECT_EQ(err.str().rfind("Format the card?\nReally?\n", 0), 0u) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TerminalQuestions,
+    ::testing::Values(
+        QuestionCase{"YesFlag", true, nullptr, Buttons::OkCancel, Answer::Ok},
+        QuestionCase{"YesFlagYesNo", true, nullptr, Buttons::YesNo, Answer::Yes},
+        QuestionCase{"ScriptOkCancel", false, nullptr, Buttons::OkCancel, Answer::Cancel},
+        QuestionCase{"ScriptYesNo", false, nullptr, Buttons::YesNo, Answer::No},
+        QuestionCase{"ScriptRetry", false, nullptr, Buttons::RetryCancel, Answer::Cancel},
+        QuestionCase{"TypedYes", false, "y\n", Buttons::YesNo, Answer::Yes},
+        QuestionCase{"TypedAfterNonsense", false, "maybe\nRetry\n", Buttons::RetryCancel,
+                     Answer::Retry},
+        QuestionCase{"EndOfInput", false, "", Buttons::YesNoCancel, Answer::Cancel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ombrel::test
