@@ -1,9 +1,7 @@
 #include "dbfile/GmeListing.h"
-#include "dbfile/DatabaseFile.h"
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/GmeFrameSource.h"
-#include "dbfile/NoteSlot.h"
-#include <array>
+#include "dbfile/GmeNotes.h"
 
 namespace ombrel::db::gme {
 namespace {
@@ -18,12 +16,9 @@ GmeListing ListGmeFile(const std::filesystem::path& path) {
     GmeListing listing;
     if (!ScanFileDirectory(path, listing.tables))
         return listing;
-    std::array<Byte, kNoteSlots * kNoteSlotSize> notes{};
-    {
-        DatabaseFile file;
-        if (!file.open(path, DatabaseFile::Mode::Read) || !file.read(kNotesOffset, notes))
-            return listing;
-    }
+    std::optional<NotesArea> notes = readGmeNotes(path);
+    if (!notes)
+        return listing;
     listing.opened = true;
 
     GmeFrameSource image(path);
@@ -33,8 +28,7 @@ GmeListing ListGmeFile(const std::filesystem::path& path) {
         GmeListingEntry item{std::move(entry), std::nullopt};
         int block = item.entry.block;
         if (block != 0 && isSaveState(listing.tables.state[std::size_t(block)])) {
-            std::size_t at = noteOffset(std::size_t(block - 1)) - kNotesOffset;
-            item.note = noteLineText(std::span(notes).subspan(at).first<kNoteSlotSize>());
+            item.note = noteLineText(noteOfSlot(*notes, std::size_t(block - 1)));
         }
         listing.entries.push_back(std::move(item));
     }

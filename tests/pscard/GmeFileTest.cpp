@@ -5,6 +5,7 @@
 #include "dbfile/GmeHeader.h"
 #include "dbfile/GmeListing.h"
 #include "dbfile/GmeNewFile.h"
+#include "dbfile/GmeNotes.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 
@@ -216,4 +217,29 @@ TEST(GmeFrameSource, ReadsTheImageAndWritesOnlyIntoAFileOfTheRightSize) {
     EXPECT_EQ(test::readFile(path).size(), 4000u);
     ASSERT_TRUE(source.readFrame(1, frame)); // past the end: zeros
     EXPECT_EQ(frame, (std::array<Byte, 128>{}));
+}
+
+TEST(GmeNotes, EditedNoteGoesToItsSlotOnlyInAFileOfTheRightSize) {
+    PsCard card;
+    card.addSave({4, 7, 9}, test::sjis("A"));
+    test::TempDir dir;
+    auto path = dir.file("n.GME");
+    test::writeFile(path, card.gmeFile());
+    gme::GmeListing listing = gme::ListGmeFile(path);
+    int block = listing.entries[1].entry.block; // the middle page's note is slot 6, at 1,600
+    ASSERT_EQ(block, 7);
+
+    std::array<Byte, kNoteSlotSize> slot{};
+    storeNoteText("AB\nC", slot);
+    EXPECT_EQ(gme::writeGmeNote(path, std::size_t(block - 1), slot), DatabaseFile::Error::None);
+    std::vector<Byte> file = test::readFile(path);
+    EXPECT_EQ(slice(file, 1600, 4), (std::vector<Byte>{0x41, 0xC2, 0x43, 0x00}));
+    EXPECT_EQ(gme::ListGmeFile(path).entries[1].note, "ABC");
+    EXPECT_EQ(gme::writeGmeNote(path, 15, slot), DatabaseFile::Error::WriteFailed);
+
+    file.push_back(0);
+    test::writeFile(path, file);
+    EXPECT_EQ(gme::writeGmeNote(path, 0, slot), DatabaseFile::Error::WrongSize);
+    EXPECT_EQ(test::readFile(path), file);
+    EXPECT_EQ(gme::writeGmeNote(dir.file("none.GME"), 0, slot), DatabaseFile::Error::CannotOpen);
 }
