@@ -41,7 +41,8 @@ std::vector<DirectoryEntry> listEntries(const DirectoryTables& tables, const Tit
                                         ListingSide side);
 
 // A title lookup that reads the first block's title frame from a frame source and decodes it
-// with the given cut rule; an unreadable frame reads as zeros (an empty title).
+// with the given cut rule; an unreadable frame reads as zeros (an empty title). The lookup keeps
+// a reference to the source and must not outlive it.
 TitleLookup titlesFrom(FrameSource& source, TitleCut cut);
 
 // For each icon slot s (list position s + 1): the first block of the save whose icon the listed
