@@ -42,10 +42,6 @@ void CommandAssembler::reset() {
 }
 
 std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
-    return advance(b);
-}
-
-std::optional<ReceivedCommand> CommandAssembler::advance(Byte b) {
     switch (m_step) {
     case Step::Idle:
         if (b == wire::kHeader[0]) {
@@ -84,7 +80,7 @@ std::optional<ReceivedCommand> CommandAssembler::advance(Byte b) {
     case Step::ProbeRun:
         if (b != wire::kProbeByte) {
             reset();
-            return advance(b);
+            return push(b);
         }
         if (++m_probeCount < wire::kProbeLength)
             return std::nullopt;
@@ -105,7 +101,7 @@ std::optional<ReceivedCommand> CommandAssembler::rescan(Byte b) {
     reset();
     std::optional<ReceivedCommand> done;
     for (Byte p : pending)
-        if (auto c = advance(p))
+        if (auto c = push(p))
             done = std::move(c);
     return done;
 }

@@ -48,7 +48,6 @@ public:
     bool hasPartialCommand() const { return m_step != Step::Idle; }
 
 private:
-    std::optional<ReceivedCommand> advance(Byte b);
     std::optional<ReceivedCommand> rescan(Byte b);
     void startOpcode(Byte opcode);
 

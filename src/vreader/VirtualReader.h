@@ -16,8 +16,9 @@
 
 namespace ombrel::vreader {
 
-// One piece of output: send `bytes` once `delay` has passed since the previous piece (or since
-// the command was complete, for the first piece of an answer).
+// One piece of output: send `bytes` once `delay` has passed since the previous piece went out,
+// or since the command was complete when the line was idle. With a baud rate set, the first
+// piece's delay includes the line time of the command and the piece.
 struct OutputChunk {
     std::vector<Byte> bytes;
     std::chrono::microseconds delay{0};
@@ -40,15 +41,16 @@ struct Faults {
     std::vector<Byte> garbageBeforeAnswer;
     // Every answer is followed by this many filler bytes (an answer far longer than any buffer).
     std::size_t floodBytes = 0;
-    // ChangePage answers '*' (busy) this many times, each after busyDelay, before '#'.
+    // ChangePage answers '*' (busy) this many times before '#'; each answer after the first
+    // follows the one before it by busyDelay.
     int changePageBusy = 0;
     std::chrono::microseconds busyDelay{std::chrono::milliseconds(50)};
     // The handshake answer is cut to this many bytes (0 = whole 9-byte answer).
     std::size_t handshakeLength = 0;
     // The handshake verification byte is wrong.
     bool wrongVerification = false;
-    // After this many frame reads or writes (counted from setFaults) the card is pulled, once;
-    // 0 = never.
+    // After this many frame reads or writes that were served (counted from setFaults) the card
+    // is pulled, once; 0 = never.
     int pullCardAfterFrames = 0;
     // Image inserted once the card was pulled and `reinsertAfterCommands` further commands have
     // been answered (empty = stays out, unless reinsertSameCard puts the pulled card back).
