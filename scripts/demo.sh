@@ -7,5 +7,8 @@ if [ -x "$here/build/ombrel" ]; then
     exec "$here/build/ombrel" --virtual "$@"
 fi
 # Until the main window lands, the command-line tool shows the virtual reader instead.
-"$here/build/ombrel-cli" --virtual detect
-exec "$here/build/ombrel-cli" --virtual list "$@"
+cli="$here/build/ombrel-cli"
+"$cli" --virtual detect
+if "$cli" --help | grep '^  list' >/dev/null; then
+    exec "$cli" --virtual list "$@"
+fi

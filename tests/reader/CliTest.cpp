@@ -2,6 +2,8 @@
 #include "ReaderFixture.h"
 #include "app/cli/TerminalUser.h"
 #include "res/StringTable.h"
+#include "support/TempDir.h"
+#include <fstream>
 #include <sstream>
 
 namespace ombrel::test {
@@ -49,6 +51,24 @@ TEST(Cli, PortsFromTheSettingsWhenNoneAreGiven) {
     EXPECT_NE(run.out.find("mode: N64\n"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("COM1 /nonexistent/ombrel-tty: cannot open"), std::string::npos)
         << run.err;
+}
+
+TEST(Cli, VirtualReaderServesTheKindOfTheImage) {
+    TempDir dir;
+    const std::string pak = dir.file("pak.mpk").string();
+    {
+        const std::vector<Byte> bytes = vreader::demoN64Pak();
+        std::ofstream(pak, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    CliRun run = runTool({"--virtual=" + pak, "detect"}, MemorySettings{});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("mode: N64\n"), std::string::npos) << run.out;
+
+    CliRun missing =
+        runTool({"--virtual=" + dir.file("none.mcd").string(), "detect"}, MemorySettings{});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.out.empty());
 }
 
 TEST(Cli, NoReaderFailsWithTheProgramsMessage) {

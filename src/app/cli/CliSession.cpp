@@ -1,7 +1,7 @@
 #include "app/cli/CliSession.h"
-#include "card/N64Layout.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
+#include "vreader/CardImageFormat.h"
 #include "vreader/PtyServer.h"
 #include "vreader/VirtualReader.h"
 #include <ostream>
@@ -47,16 +47,19 @@ bool CliSession::connect() {
 }
 
 bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
-    m_virtual = std::make_unique<vreader::VirtualReader>();
     std::string error;
-    if (m_options.virtualImage.empty()) {
-        m_virtual->insert(vreader::demoPlayStationCard());
-    } else if (!m_virtual->insertFile(m_options.virtualImage, error)) {
-        m_err << m_options.virtualImage << ": " << error << '\n';
-        return false;
+    vreader::CardImage card{vreader::ReaderKind::PlayStation, vreader::demoPlayStationCard()};
+    if (!m_options.virtualImage.empty()) {
+        auto fromFile = vreader::cardImageFromFile(m_options.virtualImage, error);
+        if (!fromFile) {
+            m_err << error << '\n';
+            return false;
+        }
+        card = std::move(*fromFile);
     }
-    if (m_virtual->image().size() == n64::kPakSize)
-        m_virtual->setKind(vreader::ReaderKind::N64);
+    // The reader serves the kind of card it holds.
+    m_virtual = std::make_unique<vreader::VirtualReader>(card.kind);
+    m_virtual->insert(std::move(card.bytes));
     m_server = std::make_unique<vreader::PtyServer>(*m_virtual);
     if (!m_server->start(error)) {
         m_err << "virtual reader: " << error << '\n';
