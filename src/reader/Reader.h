@@ -59,7 +59,6 @@ public:
 
 private:
     enum class PageWait { Done, Busy, Nothing };
-    bool findAndInit();
     void warnAboutOldFirmware();
     void sendAfterHandshakeCommands();
     bool readChecksumMatches(std::uint16_t frame, std::size_t answerLength) const;

@@ -103,6 +103,9 @@ struct QuestionCase {
     Buttons buttons;
     Answer expected;
 };
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TerminalQuestions : public ::testing::TestWithParam<QuestionCase> {};
 

@@ -122,6 +122,18 @@ TEST_F(ReaderTest, ChangePageWaitsThroughBusyAnswersWithoutResending) {
               (std::vector<std::vector<Byte>>{{'I', 'A', 'I', 0x05, 0x81, 0x00}}));
 }
 
+TEST_F(ReaderTest, ChangePageGivesUpOnAReaderThatStaysBusyForAMinute) {
+    connect();
+    vreader::Faults faults;
+    faults.changePageBusy = 2000;
+    faults.busyDelay = std::chrono::milliseconds(1);
+    device().setFaults(faults);
+    clock->setSpeed(100);
+    const std::uint32_t start = clock->tickMs();
+    EXPECT_EQ(reader->ChangePage(0, 1, 0), 0xFF);
+    EXPECT_GE(clock->tickMs() - start, Reader::kPageBusyLimitMs);
+}
+
 TEST_F(ReaderTest, ChangePageModeBytesAndUnknownKinds) {
     connect();
     EXPECT_EQ(reader->ChangePage(1, 3, 0), 0x23);

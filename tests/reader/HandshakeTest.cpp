@@ -39,13 +39,21 @@ INSTANTIATE_TEST_SUITE_P(Readers, HandshakeModes,
                          ::testing::Values(HandshakeCase{ReaderKind::PlayStation, 0x44, 0, false},
                                            HandshakeCase{ReaderKind::PlayStation, 0x43, 0, true},
                                            HandshakeCase{ReaderKind::N64, 0x44, 1, false},
-                                           HandshakeCase{ReaderKind::N64, 0x43, 1, false}));
+                                           HandshakeCase{ReaderKind::N64, 0x43, 1, false}),
+                         [](const auto& info) {
+                             const HandshakeCase& c = info.param;
+                             return std::string(c.kind == ReaderKind::N64 ? "N64" : "PlayStation") +
+                                    "Firmware" + std::to_string(c.firmware);
+                         });
 
 // Answers that look right but are not: each attempt waits out its budget and all 20 are made.
 struct BadAnswerCase {
     const char* name;
     vreader::Faults faults;
 };
+void PrintTo(const BadAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandshakeRefused : public ReaderTest, public ::testing::WithParamInterface<BadAnswerCase> {};
 
