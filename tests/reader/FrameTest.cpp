@@ -110,12 +110,17 @@ TEST_F(ReaderTest, StatusFollowsTheCard) {
     EXPECT_EQ(device().counters().statusQueries, 3);
 }
 
+// The reader answers a page change "busy" this many times, `apart` from each other, first.
+void busyPageChanges(vreader::VirtualReader& device, int answers, std::chrono::milliseconds apart) {
+    vreader::Faults faults;
+    faults.changePageBusy = answers;
+    faults.busyDelay = apart;
+    device.setFaults(faults);
+}
+
 TEST_F(ReaderTest, ChangePageWaitsThroughBusyAnswersWithoutResending) {
     connect();
-    vreader::Faults faults;
-    faults.changePageBusy = 3;
-    faults.busyDelay = std::chrono::milliseconds(20);
-    device().setFaults(faults);
+    busyPageChanges(device(), 3, std::chrono::milliseconds(20));
     EXPECT_EQ(reader->ChangePage(2, 0, 1), 0x23);
     EXPECT_EQ(device().counters().changePages, 1);
     EXPECT_EQ(line.writesOf(0x05),
@@ -124,10 +129,7 @@ TEST_F(ReaderTest, ChangePageWaitsThroughBusyAnswersWithoutResending) {
 
 TEST_F(ReaderTest, ChangePageGivesUpOnAReaderThatStaysBusyForAMinute) {
     connect();
-    vreader::Faults faults;
-    faults.changePageBusy = 2000;
-    faults.busyDelay = std::chrono::milliseconds(1);
-    device().setFaults(faults);
+    busyPageChanges(device(), 2000, std::chrono::milliseconds(1));
     clock->setSpeed(100);
     const std::uint32_t start = clock->tickMs();
     EXPECT_EQ(reader->ChangePage(0, 1, 0), 0xFF);
