@@ -1,0 +1,249 @@
+#include "ops/CardRefresh.h"
+#include "card/PakCheck.h"
+#include "card/PakListing.h"
+#include "card/PakTables.h"
+#include "card/PsEntries.h"
+#include "ops/ReaderFrameSource.h"
+#include "reader/Protocol.h"
+#include "res/StringTable.h"
+#include <array>
+
+namespace ombrel::ops {
+
+namespace {
+
+// Pending events are dispatched this many times after a format question, so that the window
+// repaints before the card is read again.
+constexpr int kPumpsAfterQuestion = 20;
+// The unformatted-card question is asked at most this often in one refresh, so that a user
+// (or a script) who keeps accepting a format that does not take cannot keep it going forever.
+constexpr int kMaxFormatQuestions = 20;
+
+bool isCardReady(Byte status) {
+    return status == protocol::kStatusReady || status == protocol::kCodeHandshake ||
+           status == protocol::kCodeFrameData;
+}
+
+} // namespace
+
+CardRefresh::CardRefresh(Reader& reader, UserInteraction& user, CardListing& listing)
+    : m_reader(reader), m_user(user), m_listing(listing) {}
+
+bool CardRefresh::tick() {
+    if (m_reader.readerState() == ReaderState::NotFound || m_busy == 1)
+        return false;
+    if (m_pollGate == 1 || m_lastStatus == 0)
+        PollStatus();
+    return m_reader.isPlayStation() && !m_lowColourDisplay;
+}
+
+void CardRefresh::PollStatus() {
+    const Byte status = m_reader.GetStatus();
+    m_lastStatus = status;
+    ++m_pollGate;
+    switch (status) {
+    case protocol::kStatusUnformatted:
+    case protocol::kStatusReadError:
+        m_user.reportStatus(status::kCardNotRecognized);
+        // Declining leaves the last status standing with the gate closed: polling stops until
+        // the gate is opened again.
+        if (ask(str::kNotRecognizedQuestion) == Answer::Ok) {
+            m_pollGate = 1;
+            if (m_reformat)
+                m_reformat();
+        }
+        break;
+    case protocol::kStatusNoCard:
+    case protocol::kStatusNoCardToo:
+        m_cardRemoved = 1;
+        m_pollGate = 1;
+        if (m_cardShown == 1) {
+            m_listing.clear();
+            m_user.reportStatus(status::kCardNotInserted);
+            m_listing.addRoot(std::string(str::text(str::kMemoryCardRoot)), kCardRootImagePair);
+            m_listing.finish();
+            m_cardShown = 0;
+        }
+        break;
+    case protocol::kNoAnswer:
+        m_reader.setReaderState(ReaderState::NotFound);
+        m_user.reportStatus(status::kReaderNotFound);
+        m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                   std::string(str::text(str::kReaderNotFound)), Buttons::Ok,
+                                   MessageIcon::Error});
+        break;
+    default:
+        if (isCardReady(status)) {
+            m_cardShown = 1;
+            if (m_cardRemoved == 1)
+                Refresh(1, 1);
+            m_cardRemoved = 0;
+            m_user.reportStatus(status::kCardReady);
+        }
+        m_lastStatus = 0;
+        break;
+    }
+}
+
+void CardRefresh::Refresh(int showWait, int readCard) {
+    m_cardFormatted = 1;
+    if (showWait == 1)
+        showBusyCursor(true);
+    bool declined = false;
+    int questions = 0;
+    while (refreshPass(readCard, declined, questions) == Pass::Again) {
+    }
+    m_busy = 0;
+    if (showWait == 1)
+        showBusyCursor(false);
+    m_listing.finish();
+}
+
+CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& questions) {
+    m_busy = 1;
+    m_cardListed = false;
+    m_icons.clearPresent();
+    m_directory.reset();
+    m_listing.clear();
+    m_listing.addRoot(std::string(str::text(str::kMemoryCardRoot)), kCardRootImagePair);
+    if (readCard == 0 || m_reader.readerState() != ReaderState::Found)
+        return Pass::Done;
+
+    ReaderFrameSource card(m_reader);
+    std::array<Byte, protocol::kN64FrameSize> frame0{};
+    if (!card.readFrame(0, frame0)) {
+        // No card: the poll refreshes once one is ready. Any other failure says nothing about
+        // the card's contents, so it is not taken for an unformatted card.
+        m_user.reportStatus(card.lastAnswerCode() == protocol::kStatusNoCard
+                                ? status::kCardNotInserted
+                                : status::kCardNotRecognized);
+        return Pass::Done;
+    }
+    if (!m_reader.isPlayStation()) {
+        if (CheckPak(card))
+            listN64(card);
+        else
+            unrecognisedPak();
+        return Pass::Done;
+    }
+    if (!ps::IsFormatted(std::span(frame0).first<ps::kFrameSize>()))
+        return unformattedCard(card, declined, questions);
+    listPlayStation(card);
+    return Pass::Done;
+}
+
+void CardRefresh::listPlayStation(ReaderFrameSource& card) {
+    m_user.reportStatus(status::kCardReady);
+    ps::ScanDirectory(card, m_directory);
+    const ps::IconOwners owners = ps::iconOwners(m_directory);
+    for (const ps::DirectoryEntry& entry : ps::listEntries(
+             m_directory, ps::titlesFrom(card, ps::TitleCut::CardPanel), ps::ListingSide::Card)) {
+        const std::size_t slot = std::size_t(entry.position - 1);
+        m_listing.addChild(entry.text, entry.imagePair,
+                           owners[slot] != 0 ? int(slot) : kNoIconSlot);
+    }
+    m_listing.expandRoot();
+    m_cardListed = true;
+    readIcons(card);
+}
+
+void CardRefresh::readIcons(ReaderFrameSource& card) {
+    m_icons.clear();
+    const ps::IconOwners owners = ps::iconOwners(m_directory);
+    for (int block = ps::kFirstSaveBlock; block <= ps::kLastSaveBlock; ++block) {
+        if (!cardStillReady())
+            return;
+        if (m_directory.state[std::size_t(block)] != ps::kFirstBlock)
+            continue;
+        const std::optional<ps::DecodedIcon> icon = ps::readSaveIcon(card, block);
+        if (!icon)
+            continue;
+        for (std::size_t slot = 0; slot < owners.size(); ++slot) {
+            if (owners[slot] == block) {
+                m_icons.slots[slot] = *icon;
+                m_icons.present[slot] = true;
+            }
+        }
+    }
+}
+
+CardRefresh::Pass CardRefresh::unformattedCard(ReaderFrameSource& card, bool& declined,
+                                               int& questions) {
+    m_user.reportStatus(status::kCardNotFormatted);
+    m_cardFormatted = 0;
+    if (!declined && questions < kMaxFormatQuestions) {
+        ++questions;
+        if (ask(str::kNotFormattedQuestion) == Answer::Ok) {
+            if (!m_reformat)
+                return Pass::Done;
+            m_reformat();
+        } else {
+            declined = true;
+        }
+        showBusyCursor(false);
+        pumpRepeatedly();
+        return Pass::Again;
+    }
+    // The user declined: the reader is searched again, as after a card swap that confused it,
+    // and the icons are read without listing anything.
+    m_reader.searchReaderAgain();
+    ps::ScanDirectory(card, m_directory);
+    readIcons(card);
+    return Pass::Done;
+}
+
+void CardRefresh::listN64(ReaderFrameSource& card) {
+    m_user.reportStatus(status::kCardReady);
+    PakDirectory directory;
+    PakTables tables;
+    readPakDirectory(card, directory);
+    BuildPakTables(directory, tables, false);
+    const PakListing notes = presentPakNotes(tables, directory.noteTable);
+    std::size_t next = 0;
+    for (std::size_t i = 0;
+         i < std::size_t(n64::kDataPageCount) && tables.noteNumbers[i] != PakTables::kEnd; ++i) {
+        if (!cardStillReady())
+            return;
+        const int v = tables.noteNumbers[i];
+        if (v >= 1 && v <= n64::kMaxNotes && next < notes.notes.size()) {
+            const PakNoteItem& note = notes.notes[next++];
+            m_listing.addChild(note.text, note.imagePair, kNoIconSlot);
+        }
+    }
+    m_listing.expandRoot();
+    m_listing.addTopLevel(notes.totalsText, kCardTotalsImagePair);
+    m_cardListed = true;
+}
+
+void CardRefresh::unrecognisedPak() {
+    pumpRepeatedly();
+    m_cardFormatted = 0;
+    m_user.reportStatus(status::kCardNotRecognized);
+    if (ask(str::kNotRecognizedQuestion) == Answer::Ok && m_reformat)
+        m_reformat();
+    showBusyCursor(false);
+}
+
+bool CardRefresh::cardStillReady() {
+    return m_reader.GetStatus() == protocol::kStatusReady;
+}
+
+Answer CardRefresh::ask(int textId) {
+    return m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                      std::string(str::text(textId)), Buttons::OkCancel,
+                                      MessageIcon::Error});
+}
+
+void CardRefresh::showBusyCursor(bool show) {
+    if (show == m_cursorShown)
+        return;
+    m_cursorShown = show;
+    m_user.setBusyCursor(show);
+}
+
+void CardRefresh::pumpRepeatedly() {
+    for (int i = 0; i < kPumpsAfterQuestion; ++i)
+        m_user.pumpEvents();
+}
+
+} // namespace ombrel::ops

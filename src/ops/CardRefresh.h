@@ -1,0 +1,104 @@
+#pragma once
+// The card panel's view of the card kept in step with the reader: the 250 ms status poll, which
+// empties the listing when the card goes and reads the card again when it comes back, and
+// Refresh, which reads what the listing needs (frame 0 and the directory with titles and icons
+// of a PlayStation card, pages 0 to 4 of an N64 pak), recognises unformatted and unrecognised
+// cards and offers to format them.
+//
+// Nothing here runs by itself: the owner calls tick() every 250 ms (a Qt timer in the program,
+// the test directly) and passes Busy on from operations that use the reader.
+#include "card/PsDirectory.h"
+#include "ops/CardListing.h"
+#include "ops/IconCache.h"
+#include "platform/UserInteraction.h"
+#include "reader/Reader.h"
+#include <cstdint>
+#include <functional>
+
+namespace ombrel::ops {
+
+class ReaderFrameSource;
+
+// Status codes the refresh and the poll report for the status bar.
+namespace status {
+inline constexpr int kCardNotInserted = 34;
+inline constexpr int kCardReady = 35;
+inline constexpr int kCardNotRecognized = 36;
+inline constexpr int kCardNotFormatted = 85;
+inline constexpr int kReaderNotFound = 255;
+} // namespace status
+
+class CardRefresh {
+public:
+    CardRefresh(Reader& reader, UserInteraction& user, CardListing& listing);
+    CardRefresh(const CardRefresh&) = delete;
+    CardRefresh& operator=(const CardRefresh&) = delete;
+
+    // The Re-format command, run when the user accepts formatting. Without one (the command-line
+    // tool) accepting runs nothing: the poll still opens its gate, and a refresh ends with the
+    // root item alone instead of reading the card again.
+    void setReformat(std::function<void()> reformat) { m_reformat = std::move(reformat); }
+    // Low-colour displays do not animate icons.
+    void setLowColourDisplay(bool low) { m_lowColourDisplay = low; }
+
+    // Builds the listing anew. showWait: the busy cursor is shown meanwhile. readCard 0: only
+    // the root item.
+    void Refresh(int showWait, int readCard);
+    // One status query and the reaction to it.
+    void PollStatus();
+    // One step of the 250 ms timer. Returns true when the panel is to run one step of its icon
+    // animation (drawing and advancing the frame counter are the panel's).
+    bool tick();
+
+    // An operation starts or ends using the reader: polling is suspended meanwhile.
+    void setBusy(bool busy) { m_busy = busy ? 1 : 0; }
+    // Polling starts again after a declined question (the Refresh command).
+    void openPollGate() { m_pollGate = 1; }
+
+    int PollGate() const { return m_pollGate; }
+    int CardShown() const { return m_cardShown; }
+    int Busy() const { return m_busy; }
+    std::uint16_t CardRemoved() const { return m_cardRemoved; }
+    int CardFormatted() const { return m_cardFormatted; }
+    Byte lastStatus() const { return m_lastStatus; }
+    // True when the last Refresh listed a card's contents.
+    bool cardListed() const { return m_cardListed; }
+
+    const IconCache& icons() const { return m_icons; }
+    // The directory of the PlayStation card as the last Refresh listed it.
+    const ps::DirectoryTables& directory() const { return m_directory; }
+
+private:
+    enum class Pass { Done, Again };
+
+    Pass refreshPass(int readCard, bool& declined, int& questions);
+    Pass unformattedCard(ReaderFrameSource& card, bool& declined, int& questions);
+    void listPlayStation(ReaderFrameSource& card);
+    void listN64(ReaderFrameSource& card);
+    void unrecognisedPak();
+    // Fills the icon slots; stops at the first status query that does not answer ready.
+    void readIcons(ReaderFrameSource& card);
+    bool cardStillReady();
+    Answer ask(int textId);
+    void showBusyCursor(bool show);
+    void pumpRepeatedly();
+
+    Reader& m_reader;
+    UserInteraction& m_user;
+    CardListing& m_listing;
+    std::function<void()> m_reformat;
+    bool m_lowColourDisplay = false;
+
+    Byte m_lastStatus = 0;
+    int m_pollGate = 1;
+    int m_cardShown = 1;
+    int m_busy = 0;
+    std::uint16_t m_cardRemoved = 0;
+    int m_cardFormatted = 1;
+    bool m_cardListed = false;
+    bool m_cursorShown = false;
+    IconCache m_icons;
+    ps::DirectoryTables m_directory;
+};
+
+} // namespace ombrel::ops

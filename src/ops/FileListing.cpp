@@ -1,0 +1,77 @@
+#include "ops/FileListing.h"
+#include "card/PakListing.h"
+#include "dbfile/DatabaseFile.h"
+#include "dbfile/DatabasePath.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/GmeFrameSource.h"
+#include "dbfile/GmeListing.h"
+#include "dbfile/N64FileScan.h"
+#include "dbfile/NoteSlot.h"
+#include "res/StringTable.h"
+#include <array>
+#include <filesystem>
+
+namespace ombrel::ops {
+
+namespace {
+
+void listGmeFile(const std::filesystem::path& path, FileListing& listing) {
+    db::gme::GmeListing gme = db::gme::ListGmeFile(path);
+    if (!gme.opened)
+        return;
+    for (db::gme::GmeListingEntry& item : gme.entries)
+        listing.entries.push_back(
+            {std::move(item.entry.text), item.entry.imagePair, std::move(item.note)});
+    listing.expanded = true;
+    db::gme::GmeFrameSource image(path);
+    listing.icons = ps::readIconSlots(image, gme.tables);
+}
+
+void listN64File(const std::filesystem::path& path, FileListing& listing) {
+    PakTables tables;
+    PakDirectory directory;
+    if (!ScanN64File(path, tables, directory))
+        return;
+    const PakListing notes = presentPakNotes(tables, directory.noteTable);
+    for (const PakNoteItem& note : notes.notes)
+        listing.entries.push_back({note.text, note.imagePair, std::nullopt});
+
+    DatabaseFile file;
+    if (file.open(path, DatabaseFile::Mode::Read)) {
+        for (std::size_t d = 0; d < db::n64file::kNoteSlots; ++d) {
+            const Byte start = tables.startPages[d];
+            if (start == 0 || start == PakTables::kEnd)
+                break;
+            std::array<Byte, db::kNoteSlotSize> slot{};
+            file.read(db::n64file::noteOffset(d), slot);
+            // Slot d holds the note of note number d + 1.
+            for (std::size_t i = 0; i < notes.notes.size(); ++i)
+                if (notes.notes[i].noteNumber == int(d + 1))
+                    listing.entries[i].note = db::noteLineText(slot);
+        }
+    }
+    listing.expanded = true;
+    listing.totals = notes.totalsText;
+}
+
+} // namespace
+
+FileListing ListDatabaseFile(const SettingsStore& settings, CardMode mode, UserInteraction& user) {
+    const std::filesystem::path path = db::DatabasePath(settings, mode);
+    FileListing listing;
+    listing.fileText = path.string();
+    if (!db::hasDatabaseExtension(path, mode)) {
+        user.showMessage(Message{
+            std::string(str::text(str::kProgramTitle)),
+            std::string(str::text(mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound)),
+            Buttons::Ok, MessageIcon::Warning});
+        return listing;
+    }
+    if (mode == CardMode::N64)
+        listN64File(path, listing);
+    else
+        listGmeFile(path, listing);
+    return listing;
+}
+
+} // namespace ombrel::ops
