@@ -160,7 +160,7 @@ void CardRefresh::readIcons(ReaderFrameSource& card) {
             continue;
         for (std::size_t slot = 0; slot < owners.size(); ++slot) {
             if (owners[slot] == block) {
-                m_icons.slots[slot] = *icon;
+                m_icons.images[slot] = *icon;
                 m_icons.present[slot] = true;
             }
         }

@@ -12,12 +12,12 @@ struct IconCache {
     static constexpr std::size_t kSlotCount = ps::kSaveBlockCount; // 15
     static constexpr std::size_t kFlagCount = ps::kBlockCount;     // 16; the last is never set
 
-    std::array<ps::DecodedIcon, kSlotCount> slots{};
+    std::array<ps::DecodedIcon, kSlotCount> images{};
     std::array<bool, kFlagCount> present{};
 
     void clearPresent() { present.fill(false); }
     void clear() {
-        slots = {};
+        images = {};
         clearPresent();
     }
 };

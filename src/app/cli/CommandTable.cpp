@@ -6,7 +6,10 @@ namespace ombrel::cli {
 // X(name, function, argument names, argument count, summary)
 #define OMBREL_CLI_COMMANDS(X)                                                                     \
     X("detect", runDetect, "", 0, "find the reader; print its port, card mode and firmware")       \
-    X("status", runStatus, "", 0, "print the reader's status code and its text")
+    X("status", runStatus, "", 0, "print the reader's status code and its text")                   \
+    X("list", runList, "", 0, "print the listing of the inserted card")                            \
+    X("file-list", runFileList, "FILE", 1, "print the listing of a .GME or .N64 file")             \
+    X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);

@@ -1,0 +1,31 @@
+#include "app/cli/CliSession.h"
+#include "dbfile/DatabasePath.h"
+#include "ops/DatabaseFileChoice.h"
+#include "res/StringTable.h"
+#include <filesystem>
+#include <ostream>
+
+namespace ombrel::cli {
+
+int runFileNew(CliSession& session, const std::vector<std::string>& arguments) {
+    const std::filesystem::path path = std::filesystem::absolute(arguments.at(0));
+    const CardMode mode = ops::cardModeOfFile(path);
+    if (mode == CardMode::PlayStation && !db::hasDatabaseExtension(path, mode)) {
+        session.user().showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                           std::string(str::text(str::kGmeNotFound)), Buttons::Ok,
+                                           MessageIcon::Warning});
+        return kExitFailed;
+    }
+    switch (ops::CreateNewDatabaseFile(path, mode, session.user())) {
+    case ops::NewFileResult::Created:
+        return kExitDone;
+    case ops::NewFileResult::Refused:
+        return kExitFailed;
+    case ops::NewFileResult::Failed:
+        break;
+    }
+    session.err() << "ombrel-cli: cannot write " << path.string() << '\n';
+    return kExitFailed;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,24 @@
+#pragma once
+// Choosing the current database file of a card mode and creating a new, empty one.
+#include "card/CardMode.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserInteraction.h"
+#include <filesystem>
+
+namespace ombrel::ops {
+
+// The card mode whose files carry the path's extension: N64 for ".N64" in any case, PlayStation
+// for everything else (whose listing then tells the user about a wrong extension).
+CardMode cardModeOfFile(const std::filesystem::path& path);
+
+// Makes path the mode's current file: its folder (with the closing '/') and its name, as given.
+void SelectDatabaseFile(SettingsStore& settings, CardMode mode, const std::filesystem::path& path);
+
+enum class NewFileResult { Created, Refused, Failed };
+
+// Writes a new, empty database file of the mode at path. An empty base name and an existing file
+// are refused with their messages; an existing file is never overwritten.
+NewFileResult CreateNewDatabaseFile(const std::filesystem::path& path, CardMode mode,
+                                    UserInteraction& user);
+
+} // namespace ombrel::ops
