@@ -1,0 +1,52 @@
+// A .N64 file of any length and contents: the scan of its pak image and the notes listing.
+#include "FuzzInput.h"
+#include "PakChecks.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/N64FileScan.h"
+#include "dbfile/NoteSlot.h"
+#include <vector>
+
+using namespace ombrel;
+using namespace ombrel::db;
+
+namespace {
+const fuzz::TempFile file(".N64");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    const std::size_t length = fuzz::pickFileLength(input, n64file::kFileSize);
+
+    // The system pages first: they are all the scan reads.
+    std::vector<Byte> bytes(std::max(length, n64file::kFileSize));
+    const std::size_t systemPages = n64::kFirstDataPage * n64::kPageSize;
+    fuzz::spreadInto(bytes, input,
+                     {{n64file::kImageOffset, systemPages},
+                      {0, n64file::kImageOffset},
+                      {n64file::kImageOffset + systemPages, n64::kPakSize - systemPages}});
+    bytes.resize(length);
+    file.write(bytes);
+
+    PakTables tables;
+    PakDirectory directory;
+    fuzz::require(ScanN64File(file.path(), tables, directory), "an existing file scans");
+    fuzz::checkPakTables(tables, true);
+    fuzz::checkPakListing(tables, directory.noteTable);
+    for (std::size_t i = 0; i < directory.noteTable.size(); ++i) {
+        std::size_t at = n64file::kNoteTableOffset + i;
+        fuzz::require(directory.noteTable[i] == (at < length ? bytes[at] : 0),
+                      "the note table reads the file's bytes, zeros past its end");
+    }
+    for (std::size_t slot = 0; slot < n64file::kNoteSlots; ++slot) {
+        std::array<Byte, kNoteSlotSize> note{};
+        std::size_t at = n64file::noteOffset(slot);
+        for (std::size_t i = 0; i < note.size() && at + i < length; ++i)
+            note[i] = bytes[at + i];
+        fuzz::require(noteLineText(note).size() <= kNoteMaxLength, "a note line fits its slot");
+    }
+
+    PakTables alone;
+    fuzz::require(ScanN64File(file.path(), alone), "an existing file scans on its own");
+    fuzz::require(alone.chainPages == tables.chainPages, "both scans agree");
+    return 0;
+}

@@ -1,0 +1,86 @@
+// N64 paks of arbitrary pages: the tables and the notes listing built from raw system tables,
+// the note names, the format check, the plan of a paste and the freeing of every note.
+#include "FuzzInput.h"
+#include "PakChecks.h"
+#include "card/PakCheck.h"
+#include "card/PakFreeNote.h"
+#include "card/PakPaste.h"
+#include <set>
+#include <vector>
+
+using namespace ombrel;
+
+namespace {
+
+void checkPastePlan(const PakTables& pasteTables, const PakDirectory& current, int pageCount,
+                    ConstBytes noteEntry) {
+    PakPastePlan plan = planPakPaste(pasteTables, current, pageCount, noteEntry);
+    if (plan.refusal != PakPasteRefusal::None) {
+        fuzz::require(plan.pages.empty(), "a refused paste takes no page");
+        return;
+    }
+    fuzz::require(plan.pages.size() == std::size_t(pageCount), "a paste takes the note's pages");
+    std::set<int> taken;
+    for (int page : plan.pages) {
+        fuzz::require(isPakDataPage(page) && taken.insert(page).second,
+                      "a paste takes distinct data pages");
+        fuzz::require(
+            std::count(pasteTables.freePages.begin(), pasteTables.freePages.end(), Byte(page)) == 1,
+            "a paste takes free pages");
+    }
+    fuzz::require(inodeChecksumValid(plan.directory.inodeTable),
+                  "the planned inode table is sealed");
+    PakTables after;
+    BuildPakTables(plan.directory, after, false);
+    fuzz::require(after.noteCount() == pasteTables.noteCount() + 1, "a paste adds one note");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    int pasteLength = input.takeByte();
+    int nameStart = input.takeByte();
+    std::array<Byte, n64::kNoteEntrySize> noteEntry{};
+    input.takeInto(noteEntry);
+
+    // Pages 0..4 are the system pages every parser reads; the data pages follow.
+    std::vector<Byte> image(n64::kPakSize);
+    fuzz::spreadInto(image, input, {{0, n64::kPakSize}});
+    MemoryFrameSource pak(image, n64::kPageSize);
+
+    CheckPak(pak);
+    PakDirectory directory;
+    fuzz::require(readPakDirectory(pak, directory), "a whole pak reads");
+    for (bool withFree : {false, true}) {
+        PakTables tables;
+        BuildPakTables(directory, tables, withFree);
+        fuzz::checkPakTables(tables, withFree);
+        fuzz::checkPakListing(tables, directory.noteTable);
+    }
+    fuzz::checkNoteName(DecodeNoteName(directory.noteTable, nameStart));
+    fuzz::checkNoteName(DecodeNoteName(
+        ConstBytes(directory.noteTable).first(std::size_t(nameStart) % n64::kNoteTableSize),
+        nameStart));
+    fuzz::checkNoteName(DecodeNoteName(pak, nameStart));
+
+    PakTables pasteTables;
+    fuzz::require(BuildPakTables(pak, pasteTables, true), "a whole pak builds its tables");
+    checkPastePlan(pasteTables, directory, pasteLength % (n64::kDataPageCount + 2), noteEntry);
+
+    // Deleting every note, page by page, leaves a pak without notes.
+    PakTables tables;
+    BuildPakTables(directory, tables, false);
+    for (int v = tables.noteCount(); v >= 1; --v) {
+        int position = tables.notePosition(v);
+        bool entryCleared = false;
+        for (int i = 0; i < tables.pageCountAt(position); ++i)
+            fuzz::require(FreeNote(pak, tables.chainPages[std::size_t(position + i)], entryCleared),
+                          "a page of a whole pak can be freed");
+    }
+    PakTables after;
+    fuzz::require(BuildPakTables(pak, after, true), "the pak builds its tables again");
+    fuzz::checkPakTables(after, true);
+    fuzz::require(after.noteCount() == 0, "no note is left after deleting every note");
+    return 0;
+}

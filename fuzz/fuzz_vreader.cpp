@@ -1,0 +1,91 @@
+// The virtual reader fed arbitrary bytes from the program, split anyhow, with arbitrary faults
+// set: the command assembler and every answer path.
+#include "FuzzInput.h"
+#include "vreader/CommandAssembler.h"
+#include "vreader/VirtualReader.h"
+#include "vreader/WireProtocol.h"
+#include <algorithm>
+#include <vector>
+
+using namespace ombrel;
+using namespace ombrel::vreader;
+
+namespace {
+
+// Far more than any answer with its faults: a 256-byte frame, garbage and flood of at most
+// 255 bytes each, and the 32-byte probe answer.
+constexpr std::size_t kLongestOutput = 1024;
+
+const std::vector<Byte>& demoCard(ReaderKind kind) {
+    static const std::vector<Byte> playStation = demoPlayStationCard();
+    static const std::vector<Byte> n64 = demoN64Pak();
+    return kind == ReaderKind::N64 ? n64 : playStation;
+}
+
+Faults faultsFrom(fuzz::FuzzInput& input) {
+    Faults faults;
+    Byte bits = input.takeByte();
+    faults.noAnswer = (bits & 0x01) != 0;
+    faults.wrongReadChecksums = input.takeByte() % 4;
+    faults.pieceSize = input.takeByte() % 8;
+    if (bits & 0x02)
+        faults.forcedCode = input.takeByte();
+    faults.forcedCodeCount = input.takeByte() % 4;
+    faults.garbageBeforeAnswer.resize(input.takeByte() % 4, Byte('I'));
+    faults.floodBytes = input.takeByte();
+    faults.changePageBusy = input.takeByte() % 4;
+    faults.handshakeLength = input.takeByte() % 10;
+    faults.wrongVerification = (bits & 0x04) != 0;
+    faults.pullCardAfterFrames = input.takeByte() % 4;
+    faults.reinsertSameCard = (bits & 0x08) != 0;
+    faults.reinsertAfterCommands = input.takeByte() % 4;
+    return faults;
+}
+
+void checkAssembler(ConstBytes bytes, std::size_t writeDataLength) {
+    CommandAssembler assembler;
+    assembler.setWriteDataLength(writeDataLength);
+    for (Byte b : bytes) {
+        auto command = assembler.push(b);
+        if (!command)
+            continue;
+        fuzz::require(command->bytes.size() <= std::max(writeDataLength, wire::kProbeLength),
+                      "a command is no longer than the longest command");
+        if (command->command != Command::Probe)
+            fuzz::require(std::equal(std::begin(wire::kHeader), std::end(wire::kHeader),
+                                     command->bytes.begin()),
+                          "a command starts with its header");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    Byte setup = input.takeByte();
+    ReaderKind kind = (setup & 0x01) ? ReaderKind::N64 : ReaderKind::PlayStation;
+    std::size_t split = 1 + input.takeByte() % 64;
+    VirtualReader reader(kind);
+    if ((setup & 0x02) == 0)
+        fuzz::require(reader.insert(demoCard(kind)), "the demo card goes in");
+    if (setup & 0x04)
+        reader.setFaults(faultsFrom(input));
+    if (setup & 0x08)
+        reader.setBaud(38400);
+
+    ConstBytes stream = input.takeRest();
+    checkAssembler(stream,
+                   kind == ReaderKind::N64 ? wire::kN64WriteDataLength : wire::kPsWriteDataLength);
+    for (std::size_t at = 0; at < stream.size(); at += split) {
+        for (const OutputChunk& chunk :
+             reader.receive(stream.subspan(at, std::min(split, stream.size() - at))))
+            fuzz::require(chunk.bytes.size() <= kLongestOutput && chunk.delay.count() >= 0,
+                          "answers are of a sane size and delay");
+    }
+    if (reader.hasCard()) {
+        fuzz::require(reader.currentPage() >= 0 && reader.currentPage() < reader.pageCount(),
+                      "the reader stays on a page of its card");
+        fuzz::require(reader.image().size() == demoCard(kind).size(), "the card keeps its size");
+    }
+    return 0;
+}
