@@ -86,7 +86,6 @@ void CardRefresh::PollStatus() {
 }
 
 void CardRefresh::Refresh(int showWait, int readCard) {
-    m_cardFormatted = 1;
     if (showWait == 1)
         showBusyCursor(true);
     bool declined = false;
@@ -100,13 +99,15 @@ void CardRefresh::Refresh(int showWait, int readCard) {
 }
 
 CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& questions) {
+    // Set anew by every pass, so that a card formatted between two passes counts as formatted.
+    m_cardFormatted = 1;
     m_busy = 1;
     m_cardListed = false;
     m_icons.clearPresent();
     m_directory.reset();
     m_listing.clear();
     m_listing.addRoot(std::string(str::text(str::kMemoryCardRoot)), kCardRootImagePair);
-    if (readCard == 0 || m_reader.readerState() != ReaderState::Found)
+    if (readCard == 0 || m_reader.readerState() == ReaderState::NotFound)
         return Pass::Done;
 
     ReaderFrameSource card(m_reader);

@@ -1,0 +1,172 @@
+#include "RefreshFixture.h"
+#include "card/N64Layout.h"
+#include "card/PsLayout.h"
+#include "res/StringTable.h"
+
+namespace ombrel::test {
+namespace {
+
+const std::vector<std::string> kRootOnly = {"Memory Card"};
+
+std::vector<Byte> unformattedCard() {
+    return std::vector<Byte>(ps::kCardSize, 0);
+}
+
+std::vector<Byte> unrecognisedPak() {
+    std::vector<Byte> pak = vreader::demoN64Pak();
+    pak[n64::kIdBlockOffsets[3] + 1] ^= 0x01; // the last ID block copy differs from the others
+    return pak;
+}
+
+void expectQuestion(const Message& m, int textId) {
+    EXPECT_EQ(m.caption, str::text(str::kProgramTitle));
+    EXPECT_EQ(m.text, str::text(textId));
+    EXPECT_EQ(m.buttons, Buttons::OkCancel);
+    EXPECT_EQ(m.icon, MessageIcon::Error);
+}
+
+TEST_F(RefreshTest, ListsTheDemoCardWithItsIcons) {
+    start();
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kDemoCardLines);
+    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardReady});
+    EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_EQ(refresh->Busy(), 0);
+
+    // Every block of a save shows the save's icon; free blocks show none.
+    const ops::IconCache& icons = refresh->icons();
+    for (std::size_t slot = 0; slot < ops::IconCache::kFlagCount; ++slot)
+        EXPECT_EQ(icons.present[slot], slot < 5) << "slot " << slot;
+    EXPECT_EQ(icons.images[1], icons.images[2]);
+    EXPECT_EQ(icons.images[1], icons.images[3]);
+    EXPECT_NE(icons.images[0], icons.images[1]);
+    // One status query per save block before its icon is read, and no save data read.
+    EXPECT_EQ(device().counters().statusQueries, ps::kSaveBlockCount);
+    EXPECT_EQ(device().counters().frameReads, 1 + 15 + 3 + 3 * 4);
+}
+
+TEST_F(RefreshTest, WithoutReadingTheCardOnlyTheRootIsListed) {
+    start();
+    refresh->Refresh(0, 0);
+    EXPECT_EQ(lines(), kRootOnly);
+    EXPECT_EQ(device().counters().commands, 0);
+    EXPECT_TRUE(user.cursorChanges.empty());
+}
+
+TEST_F(RefreshTest, NoCardReportsItAndListsTheRootAlone) {
+    start();
+    device().remove();
+    hurry();
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kRootOnly);
+    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotInserted});
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(RefreshTest, AReaderThatStopsAnsweringIsNotTakenForAnUnformattedCard) {
+    start();
+    vreader::Faults faults;
+    faults.noAnswer = true;
+    device().setFaults(faults);
+    hurry();
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kRootOnly);
+    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotRecognized});
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(refresh->CardFormatted(), 1);
+}
+
+TEST_F(RefreshTest, CardPulledBeforeTheIconsKeepsTheListingWithoutIcons) {
+    start();
+    vreader::Faults faults;
+    faults.pullCardAfterFrames = 1 + 15 + 3; // frame 0, the directory and the three titles
+    device().setFaults(faults);
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kDemoCardLines);
+    for (bool present : refresh->icons().present)
+        EXPECT_FALSE(present);
+    EXPECT_EQ(device().counters().statusQueries, 1);
+}
+
+TEST_F(RefreshTest, UnformattedCardDeclinedIsAskedOnceAndSearchesTheReaderAgain) {
+    start();
+    device().insert(unformattedCard());
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kRootOnly);
+    ASSERT_EQ(user.messages.size(), 1u);
+    expectQuestion(user.messages[0], str::kNotFormattedQuestion);
+    EXPECT_EQ(device().counters().handshakes, 1);
+    EXPECT_EQ(refresh->CardFormatted(), 0);
+    EXPECT_EQ(user.statuses,
+              (std::vector<int>{ops::status::kCardNotFormatted, ops::status::kCardNotFormatted}));
+    EXPECT_EQ(user.pumps, 20);
+    EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(reader->readerState(), ReaderState::Found);
+}
+
+TEST_F(RefreshTest, AcceptedFormatIsAskedAgainUntilTheCardIsFormatted) {
+    start();
+    device().insert(unformattedCard());
+    int reformats = 0;
+    refresh->setReformat([&] {
+        // The first attempt leaves the card as it was, the second one takes.
+        if (++reformats == 2)
+            device().insert(vreader::demoPlayStationCard());
+    });
+    user.setDefaultAnswer(Answer::Ok);
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(reformats, 2);
+    EXPECT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(lines(), kDemoCardLines);
+    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_EQ(device().counters().handshakes, 0);
+}
+
+TEST_F(RefreshTest, AcceptedFormatWithoutAReformatCommandEndsTheRefresh) {
+    start();
+    device().insert(unformattedCard());
+    user.setDefaultAnswer(Answer::Ok);
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(lines(), kRootOnly);
+    EXPECT_EQ(device().counters().handshakes, 0);
+}
+
+TEST_F(RefreshTest, ListsTheDemoPakWithItsTotals) {
+    start(vreader::ReaderKind::N64);
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kDemoPakLines);
+    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardReady});
+    // One status query per used page.
+    EXPECT_EQ(device().counters().statusQueries, 6);
+}
+
+TEST_F(RefreshTest, PakPulledBetweenNotesLosesTheTotals) {
+    start(vreader::ReaderKind::N64);
+    vreader::Faults faults;
+    faults.pullCardAfterFrames = 1 + 4 + 3; // page 0, the pak check, the pak directory
+    device().setFaults(faults);
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kRootOnly);
+}
+
+TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {
+    start(vreader::ReaderKind::N64);
+    device().insert(unrecognisedPak());
+    int reformats = 0;
+    refresh->setReformat([&] { ++reformats; });
+    user.answerNext(Answer::Ok);
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kRootOnly);
+    ASSERT_EQ(user.messages.size(), 1u);
+    expectQuestion(user.messages[0], str::kNotRecognizedQuestion);
+    EXPECT_EQ(reformats, 1);
+    EXPECT_EQ(refresh->CardFormatted(), 0);
+    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotRecognized});
+    EXPECT_EQ(device().counters().handshakes, 0);
+}
+
+} // namespace
+} // namespace ombrel::test
