@@ -1,0 +1,62 @@
+#include "ops/FileListing.h"
+#include "ops/DatabaseFileChoice.h"
+#include "pscard/PsCardFixture.h"
+#include "res/StringTable.h"
+#include "support/ScriptedUser.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+
+namespace ombrel::test {
+namespace {
+
+TEST(FileListing, WrongExtensionIsToldInTheFormOfTheMode) {
+    struct Case {
+        CardMode mode;
+        std::string name;
+        int message;
+    };
+    for (const Case& c : {Case{CardMode::N64, "pak.GME", str::kN64NotFound},
+                          Case{CardMode::PlayStation, "card.N64", str::kGmeNotFound},
+                          Case{CardMode::PlayStation, "", str::kGmeNotFound}}) {
+        MemorySettings settings;
+        ops::SelectDatabaseFile(settings, c.mode, "/saves/" + c.name);
+        ScriptedUser user;
+        ops::FileListing listing = ops::ListDatabaseFile(settings, c.mode, user);
+        EXPECT_EQ(listing.fileText, "/saves/" + c.name);
+        EXPECT_FALSE(listing.expanded);
+        EXPECT_TRUE(listing.entries.empty());
+        ASSERT_EQ(user.messages.size(), 1u) << c.name;
+        EXPECT_EQ(user.messages[0].text, str::text(c.message));
+        EXPECT_EQ(user.messages[0].icon, MessageIcon::Warning);
+    }
+}
+
+TEST(FileListing, SelectionWritesTheSettingsOfTheMode) {
+    MemorySettings settings;
+    ops::SelectDatabaseFile(settings, CardMode::N64, "/home/me/Saves/mine.n64");
+    EXPECT_EQ(settings.getString(settings::kDbPath64), "/home/me/Saves/");
+    EXPECT_EQ(settings.getString(settings::kDbName64), "mine.n64");
+    EXPECT_EQ(settings.getString(settings::kDbName), "");
+}
+
+TEST(FileListing, EveryBlockOfASaveShowsTheSavesIcon) {
+    PsCard card;
+    card.addSave({4, 7, 9}, sjis("RACE"));
+    card.addSave({2}, sjis("GOLF"));
+    card.frame(4 * ps::kFramesPerBlock + 1)[0] = 0x12; // a pixel of the race icon
+    TempDir dir;
+    writeFile(dir.file("i.GME"), card.gmeFile());
+    MemorySettings settings;
+    ops::SelectDatabaseFile(settings, CardMode::PlayStation, dir.file("i.GME"));
+    ScriptedUser user;
+    ops::FileListing listing = ops::ListDatabaseFile(settings, CardMode::PlayStation, user);
+    ASSERT_TRUE(listing.expanded);
+    for (std::size_t s = 0; s < listing.icons.size(); ++s)
+        EXPECT_EQ(listing.icons[s].has_value(), s < 4) << "slot " << s;
+    EXPECT_EQ(listing.icons[1], listing.icons[3]);
+    EXPECT_NE(listing.icons[0], listing.icons[1]);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+} // namespace
+} // namespace ombrel::test
