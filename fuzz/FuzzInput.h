@@ -35,6 +35,12 @@ public:
         m_at += n;
         return n;
     }
+    // The next length bytes, fewer when the input ends first.
+    ConstBytes takeUpTo(std::size_t length) {
+        ConstBytes part(m_data + m_at, std::min(length, remaining()));
+        m_at += part.size();
+        return part;
+    }
     ConstBytes takeRest() {
         ConstBytes rest(m_data + m_at, remaining());
         m_at = m_size;

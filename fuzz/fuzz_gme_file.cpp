@@ -2,31 +2,61 @@
 // note lines), its notes, and frame and note access through the file.
 #include "FuzzInput.h"
 #include "PsCardChecks.h"
+#include "Seeds.h"
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/GmeFrameSource.h"
+#include "dbfile/GmeHeader.h"
 #include "dbfile/GmeListing.h"
 #include "dbfile/GmeNotes.h"
+#include "vreader/VirtualReader.h"
 #include <vector>
 
 using namespace ombrel;
 using namespace ombrel::db;
 
 namespace {
+
 const fuzz::TempFile file(".GME");
+
+// The header, the parts of the image that are parsed, then the notes.
+std::vector<fuzz::Region> gmeRegions() {
+    std::vector<fuzz::Region> regions{{0, kHeaderSize}};
+    for (const fuzz::Region& r : fuzz::psCardRegions(gme::kImageOffset))
+        regions.push_back(r);
+    regions.push_back({kNotesOffset, gme::kNoteSlots * kNoteSlotSize});
+    return regions;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    std::vector<Byte> card = vreader::demoPlayStationCard();
+    MemoryFrameSource source(card, ps::kFrameSize);
+    DatabaseHeaderBytes header;
+    gme::HeaderFromCard(source, header);
+    std::vector<Byte> bytes(gme::kFileSize);
+    std::copy(header.begin(), header.end(), bytes.begin());
+    storeNoteText("A note\nof two lines",
+                  NoteSlotSpan(bytes.data() + gme::noteOffset(0), kNoteSlotSize));
+    std::copy_n(card.begin(), ps::kCardSize, bytes.begin() + gme::kImageOffset);
+
+    constexpr Byte kExactLength = 0;
+    fuzz::Seed seed{kExactLength, 0, ps::kFirstSaveBlock, 0};
+    fuzz::gatherFrom(bytes, gmeRegions(), seed);
+    fuzz::plantSeeds(*argc, *argv, {seed});
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     const std::size_t length = fuzz::pickFileLength(input, gme::kFileSize);
-    const unsigned frame = unsigned(input.takeByte()) << 3 | input.takeByte();
+    // Frames of the card and one block beyond it.
+    const unsigned frame = unsigned((input.takeByte() << 8 | input.takeByte()) %
+                                    (ps::kFrameCount + ps::kFramesPerBlock));
     const std::size_t slot = input.takeByte() % (gme::kNoteSlots + 1);
 
     std::vector<Byte> bytes(std::max(length, gme::kFileSize));
-    std::vector<fuzz::Region> regions{{0, kHeaderSize}};
-    for (const fuzz::Region& r : fuzz::psCardRegions(gme::kImageOffset))
-        regions.push_back(r);
-    regions.push_back({kNotesOffset, gme::kNoteSlots * kNoteSlotSize});
-    fuzz::spreadInto(bytes, input, regions);
+    fuzz::spreadInto(bytes, input, gmeRegions());
     bytes.resize(length);
     file.write(bytes);
 

@@ -1,29 +1,49 @@
 // A .N64 file of any length and contents: the scan of its pak image and the notes listing.
 #include "FuzzInput.h"
 #include "PakChecks.h"
+#include "Seeds.h"
 #include "dbfile/DbLayout.h"
+#include "dbfile/N64FileCreate.h"
 #include "dbfile/N64FileScan.h"
 #include "dbfile/NoteSlot.h"
+#include "vreader/VirtualReader.h"
 #include <vector>
 
 using namespace ombrel;
 using namespace ombrel::db;
 
 namespace {
+
 const fuzz::TempFile file(".N64");
+
+// The system pages first: they are all the scan reads. Then the header, notes and data pages.
+std::vector<fuzz::Region> n64Regions() {
+    constexpr std::size_t kSystemPages = n64::kFirstDataPage * n64::kPageSize;
+    return {{n64file::kImageOffset, kSystemPages},
+            {0, n64file::kImageOffset},
+            {n64file::kImageOffset + kSystemPages, n64::kPakSize - kSystemPages}};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    std::vector<Byte> bytes = newN64FileImage();
+    std::vector<Byte> pak = vreader::demoN64Pak();
+    std::copy_n(pak.begin(), n64::kPakSize, bytes.begin() + n64file::kImageOffset);
+    constexpr Byte kExactLength = 0;
+    fuzz::Seed seed{kExactLength};
+    // The system pages alone keep the seed small.
+    fuzz::gatherFrom(bytes, {n64Regions().front()}, seed);
+    fuzz::plantSeeds(*argc, *argv, {seed});
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     const std::size_t length = fuzz::pickFileLength(input, n64file::kFileSize);
 
-    // The system pages first: they are all the scan reads.
     std::vector<Byte> bytes(std::max(length, n64file::kFileSize));
-    const std::size_t systemPages = n64::kFirstDataPage * n64::kPageSize;
-    fuzz::spreadInto(bytes, input,
-                     {{n64file::kImageOffset, systemPages},
-                      {0, n64file::kImageOffset},
-                      {n64file::kImageOffset + systemPages, n64::kPakSize - systemPages}});
+    fuzz::spreadInto(bytes, input, n64Regions());
     bytes.resize(length);
     file.write(bytes);
 

@@ -2,9 +2,11 @@
 // the note names, the format check, the plan of a paste and the freeing of every note.
 #include "FuzzInput.h"
 #include "PakChecks.h"
+#include "Seeds.h"
 #include "card/PakCheck.h"
 #include "card/PakFreeNote.h"
 #include "card/PakPaste.h"
+#include "vreader/VirtualReader.h"
 #include <set>
 #include <vector>
 
@@ -36,6 +38,16 @@ void checkPastePlan(const PakTables& pasteTables, const PakDirectory& current, i
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    constexpr Byte kPastePages = 3;
+    fuzz::Seed seed{kPastePages, Byte(n64::kFirstDataPage)};
+    seed.resize(seed.size() + n64::kNoteEntrySize);
+    // The system pages of the demo pak.
+    fuzz::gatherFrom(vreader::demoN64Pak(), {{0, n64::kFirstDataPage * n64::kPageSize}}, seed);
+    fuzz::plantSeeds(*argc, *argv, {seed});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);

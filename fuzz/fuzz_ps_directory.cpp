@@ -2,10 +2,20 @@
 // titles read from the card, the icons, and the directory edits.
 #include "FuzzInput.h"
 #include "PsCardChecks.h"
+#include "Seeds.h"
 #include "card/IconDecoder.h"
+#include "vreader/VirtualReader.h"
 #include <vector>
 
 using namespace ombrel;
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::Seed seed;
+    fuzz::gatherFrom(vreader::demoPlayStationCard(), fuzz::psCardRegions(0), seed);
+    seed.push_back(Byte(ps::kFirstSaveBlock));
+    fuzz::plantSeeds(*argc, *argv, {seed});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);

@@ -1,13 +1,23 @@
 // The reader's side of the program driven by arbitrary answers: detection, handshake and every
 // command read their answers from the fuzz input, on a clock that moves only when the line is
 // read or a pause is taken, so every wait ends.
+//
+// The input after three choice bytes is a run of answers, each a 16-bit little-endian length
+// and its bytes. Every purge of the line moves on to the next answer, as the purge before each
+// command discards what was left of the last one.
 #include "FuzzInput.h"
+#include "Seeds.h"
 #include "reader/Reader.h"
+#include "vreader/VirtualReader.h"
 #include <array>
+#include <deque>
 
 using namespace ombrel;
 
 namespace {
+
+constexpr std::uint32_t kReaderSeed = 1;
+constexpr std::size_t kLengthBytes = 2;
 
 class FuzzClock : public Clock {
 public:
@@ -18,11 +28,11 @@ private:
     std::uint32_t m_now = 0;
 };
 
-// A port whose incoming bytes are the fuzz input, handed out as they are asked for; once they
-// run out, every read waits its full time for nothing.
-class FuzzLine : public SerialLine {
+// A port that always opens, takes every write, and only pretends to wait: a read with nothing
+// to give moves the clock on by its whole time.
+class PretendLine : public SerialLine {
 public:
-    FuzzLine(fuzz::FuzzInput& input, FuzzClock& clock) : m_input(input), m_clock(clock) {}
+    explicit PretendLine(FuzzClock& clock) : m_clock(clock) {}
 
     bool open(const std::string&, std::string&) override { return m_open = true; }
     void close() override { m_open = false; }
@@ -30,32 +40,94 @@ public:
     void configure(const LineSettings&) override {}
     void setRts(bool) override {}
     void setDtr(bool) override {}
-    void purge() override {}
-    std::size_t write(const std::uint8_t*, std::size_t length) override { return length; }
     std::size_t read(std::uint8_t* buffer, std::size_t maxLength, int timeoutMs) override {
-        std::size_t got = m_input.takeInto(Bytes(buffer, maxLength));
+        std::size_t got = give(Bytes(buffer, maxLength));
         m_clock.sleepMs(got ? 1 : std::uint32_t(timeoutMs));
         return got;
     }
 
+protected:
+    virtual std::size_t give(Bytes out) = 0;
+
 private:
-    fuzz::FuzzInput& m_input;
     FuzzClock& m_clock;
     bool m_open = false;
 };
 
-} // namespace
+// Answers from the fuzz input.
+class FuzzLine : public PretendLine {
+public:
+    FuzzLine(fuzz::FuzzInput& input, FuzzClock& clock) : PretendLine(clock), m_input(input) {}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::FuzzInput input(data, size);
-    Byte choices = input.takeByte();
-    std::uint16_t frame = std::uint16_t(input.takeByte() << 8 | input.takeByte());
-    FuzzClock clock;
-    FuzzLine line(input, clock);
+    void purge() override {
+        std::size_t length = m_input.takeByte();
+        length |= std::size_t(m_input.takeByte()) << 8;
+        m_answer = m_input.takeUpTo(length);
+    }
+    std::size_t write(const std::uint8_t*, std::size_t length) override { return length; }
+
+private:
+    std::size_t give(Bytes out) override {
+        std::size_t n = std::min(out.size(), m_answer.size());
+        std::copy_n(m_answer.begin(), n, out.begin());
+        m_answer = m_answer.subspan(n);
+        return n;
+    }
+
+    fuzz::FuzzInput& m_input;
+    ConstBytes m_answer;
+};
+
+// Answers from the virtual reader, recorded in the input format above: the seed of a run that
+// finds the reader and serves every command.
+class RecordingLine : public PretendLine {
+public:
+    RecordingLine(vreader::VirtualReader& reader, FuzzClock& clock)
+        : PretendLine(clock), m_reader(reader) {}
+
+    void purge() override {
+        closeAnswer();
+        m_pending.clear();
+        m_answerAt = m_recording.size();
+        m_recording.resize(m_recording.size() + kLengthBytes);
+    }
+    std::size_t write(const std::uint8_t* data, std::size_t length) override {
+        for (const vreader::OutputChunk& chunk : m_reader.receive(ConstBytes(data, length)))
+            m_pending.insert(m_pending.end(), chunk.bytes.begin(), chunk.bytes.end());
+        return length;
+    }
+    fuzz::Seed recording() {
+        closeAnswer();
+        return m_recording;
+    }
+
+private:
+    std::size_t give(Bytes out) override {
+        std::size_t n = std::min(out.size(), m_pending.size());
+        std::copy_n(m_pending.begin(), n, out.begin());
+        m_recording.insert(m_recording.end(), m_pending.begin(), m_pending.begin() + long(n));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + long(n));
+        return n;
+    }
+    void closeAnswer() {
+        if (m_answerAt == kNone)
+            return;
+        writeLe16(m_recording.data() + m_answerAt,
+                  std::uint16_t(m_recording.size() - m_answerAt - kLengthBytes));
+        m_answerAt = kNone;
+    }
+
+    static constexpr std::size_t kNone = std::size_t(-1);
+    vreader::VirtualReader& m_reader;
+    std::deque<Byte> m_pending;
+    fuzz::Seed m_recording;
+    std::size_t m_answerAt = kNone;
+};
+
+void runReader(SerialLine& line, FuzzClock& clock, Byte choices, std::uint16_t frame) {
     SilentUser user;
-    Reader reader(line, clock, user, 1);
+    Reader reader(line, clock, user, kReaderSeed);
     reader.link().setPorts({"fuzz"});
-
     reader.DetectReader();
     fuzz::require(reader.link().receiveCount() <= ReaderLink::kReceiveBufferSize,
                   "the receive count stays within the buffer");
@@ -69,5 +141,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.SetOnOff(choices & 1);
     fuzz::require(reader.link().receiveCount() <= ReaderLink::kReceiveBufferSize,
                   "the receive count stays within the buffer");
+}
+
+fuzz::Seed recordedRun(vreader::ReaderKind kind, std::vector<Byte> card) {
+    constexpr Byte kChoices = 0x01; // forward one page, reader on
+    constexpr std::uint16_t kFrame = 1;
+    vreader::VirtualReader reader(kind);
+    reader.insert(std::move(card));
+    FuzzClock clock;
+    RecordingLine line(reader, clock);
+    runReader(line, clock, kChoices, kFrame);
+    fuzz::Seed seed{kChoices, 0, Byte(kFrame)};
+    fuzz::Seed answers = line.recording();
+    seed.insert(seed.end(), answers.begin(), answers.end());
+    return seed;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::plantSeeds(*argc, *argv,
+                     {recordedRun(vreader::ReaderKind::PlayStation, vreader::demoPlayStationCard()),
+                      recordedRun(vreader::ReaderKind::N64, vreader::demoN64Pak())});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    Byte choices = input.takeByte();
+    std::uint16_t frame = std::uint16_t(input.takeByte() << 8 | input.takeByte());
+    FuzzClock clock;
+    FuzzLine line(input, clock);
+    runReader(line, clock, choices, frame);
     return 0;
 }
