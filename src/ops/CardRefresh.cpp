@@ -145,16 +145,16 @@ void CardRefresh::listPlayStation(ReaderFrameSource& card) {
     }
     m_listing.expandRoot();
     m_cardListed = true;
-    readIcons(card);
+    readIcons(card, m_directory);
 }
 
-void CardRefresh::readIcons(ReaderFrameSource& card) {
+void CardRefresh::readIcons(ReaderFrameSource& card, const ps::DirectoryTables& directory) {
     m_icons.clear();
-    const ps::IconOwners owners = ps::iconOwners(m_directory);
+    const ps::IconOwners owners = ps::iconOwners(directory);
     for (int block = ps::kFirstSaveBlock; block <= ps::kLastSaveBlock; ++block) {
         if (!cardStillReady())
             return;
-        if (m_directory.state[std::size_t(block)] != ps::kFirstBlock)
+        if (directory.state[std::size_t(block)] != ps::kFirstBlock)
             continue;
         const std::optional<ps::DecodedIcon> icon = ps::readSaveIcon(card, block);
         if (!icon)
@@ -185,11 +185,13 @@ CardRefresh::Pass CardRefresh::unformattedCard(ReaderFrameSource& card, bool& de
         pumpRepeatedly();
         return Pass::Again;
     }
-    // The user declined: the reader is searched again, as after a card swap that confused it,
-    // and the icons are read without listing anything.
+    // The user declined: the reader is searched again, and the icon pass runs over whatever
+    // directory the card holds without listing anything. Those tables are not kept: they describe
+    // no listed entry.
     m_reader.searchReaderAgain();
-    ps::ScanDirectory(card, m_directory);
-    readIcons(card);
+    ps::DirectoryTables unlisted;
+    ps::ScanDirectory(card, unlisted);
+    readIcons(card, unlisted);
     return Pass::Done;
 }
 

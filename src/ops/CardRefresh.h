@@ -76,8 +76,9 @@ private:
     void listPlayStation(ReaderFrameSource& card);
     void listN64(ReaderFrameSource& card);
     void unrecognisedPak();
-    // Fills the icon slots; stops at the first status query that does not answer ready.
-    void readIcons(ReaderFrameSource& card);
+    // Fills the icon slots of the listed blocks, the save's icon in every block of the save. One
+    // status query comes before each block; the pass ends at the first that does not answer ready.
+    void readIcons(ReaderFrameSource& card, const ps::DirectoryTables& directory);
     bool cardStillReady();
     Answer ask(int textId);
     void showBusyCursor(bool show);
