@@ -1,7 +1,7 @@
 #pragma once
 // The check every file-side transfer starts with: the current database file has a name and
 // exists. Failures are told to the user; the caller then stops without a further message.
-#include "card/CardMode.h"
+#include "platform/CardMode.h"
 #include "platform/UserInteraction.h"
 #include <filesystem>
 

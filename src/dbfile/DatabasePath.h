@@ -1,7 +1,7 @@
 #pragma once
 // The current database file of a card mode: a folder setting and a file-name setting, read anew
 // for every use.
-#include "card/CardMode.h"
+#include "platform/CardMode.h"
 #include "platform/SettingsStore.h"
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Choosing the current database file of a card mode and creating a new, empty one.
-#include "card/CardMode.h"
+#include "platform/CardMode.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <filesystem>

@@ -3,6 +3,7 @@
 // (CardMode, FirmwareVersion), whether the reader was found (ReaderState), and the command set.
 // One object lives for the whole run; every command blocks until answered or out of attempts.
 #include "platform/Bytes.h"
+#include "platform/CardMode.h"
 #include "platform/UserInteraction.h"
 #include "reader/ReaderLink.h"
 #include <cstdint>
@@ -11,10 +12,6 @@
 namespace ombrel {
 
 enum class ReaderState : Byte { NotSearched = 0, NotFound = 1, Found = 2 };
-
-inline constexpr Byte kPlayStationMode = 0;
-inline constexpr Byte kN64Mode = 1;
-inline constexpr Byte kNoCardMode = 0xFF; // before the first verified handshake
 
 class Reader {
 public:
@@ -26,8 +23,8 @@ public:
     ReaderLink& link() { return m_link; }
     const ReaderLink& link() const { return m_link; }
 
-    Byte CardMode() const { return m_cardMode; }
-    bool isPlayStation() const { return m_cardMode == kPlayStationMode; }
+    ombrel::CardMode CardMode() const { return m_cardMode; }
+    bool isPlayStation() const { return m_cardMode == CardMode::PlayStation; }
     Byte FirmwareVersion() const { return m_firmware; }
     ReaderState readerState() const { return m_state; }
     void setReaderState(ReaderState state) { m_state = state; }
@@ -80,7 +77,7 @@ private:
     ReaderLink m_link;
     UserInteraction& m_user;
     std::minstd_rand m_random;
-    Byte m_cardMode = kNoCardMode;
+    ombrel::CardMode m_cardMode = CardMode::Unknown;
     Byte m_firmware = 0;
     ReaderState m_state = ReaderState::NotSearched;
     bool m_detectionStarted = false;

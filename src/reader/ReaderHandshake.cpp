@@ -28,8 +28,8 @@ bool Reader::InitReader() {
         const Byte* identity = m_link.ReceiveBuffer().data() + kIdentityOffset;
         m_cardMode =
             std::equal(std::begin(kPlayStationIdentity), std::end(kPlayStationIdentity), identity)
-                ? kPlayStationMode
-                : kN64Mode;
+                ? CardMode::PlayStation
+                : CardMode::N64;
         m_firmware = m_link.at(kFirmwareOffset);
         sendAfterHandshakeCommands();
         Byte status = GetStatus();
@@ -54,7 +54,7 @@ void Reader::sendAfterHandshakeCommands() {
 }
 
 void Reader::warnAboutOldFirmware() {
-    if (m_cardMode != kPlayStationMode || m_firmware >= kFirstSupportedFirmware)
+    if (m_cardMode != CardMode::PlayStation || m_firmware >= kFirstSupportedFirmware)
         return;
     m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
                                std::string(str::text(str::kFirmwareWarning)), Buttons::Ok,

@@ -9,7 +9,7 @@ using vreader::ReaderKind;
 struct HandshakeCase {
     ReaderKind kind;
     Byte firmware;
-    Byte expectedMode;
+    CardMode expectedMode;
     bool warned;
 };
 
@@ -35,16 +35,17 @@ TEST_P(HandshakeModes, SetsModeAndFirmwareAndWarnsOnlyOldPlayStationReaders) {
     EXPECT_TRUE(user.statuses.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, HandshakeModes,
-                         ::testing::Values(HandshakeCase{ReaderKind::PlayStation, 0x44, 0, false},
-                                           HandshakeCase{ReaderKind::PlayStation, 0x43, 0, true},
-                                           HandshakeCase{ReaderKind::N64, 0x44, 1, false},
-                                           HandshakeCase{ReaderKind::N64, 0x43, 1, false}),
-                         [](const auto& info) {
-                             const HandshakeCase& c = info.param;
-                             return std::string(c.kind == ReaderKind::N64 ? "N64" : "PlayStation") +
-                                    "Firmware" + std::to_string(c.firmware);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Readers, HandshakeModes,
+    ::testing::Values(HandshakeCase{ReaderKind::PlayStation, 0x44, CardMode::PlayStation, false},
+                      HandshakeCase{ReaderKind::PlayStation, 0x43, CardMode::PlayStation, true},
+                      HandshakeCase{ReaderKind::N64, 0x44, CardMode::N64, false},
+                      HandshakeCase{ReaderKind::N64, 0x43, CardMode::N64, false}),
+    [](const auto& info) {
+        const HandshakeCase& c = info.param;
+        return std::string(c.kind == ReaderKind::N64 ? "N64" : "PlayStation") + "Firmware" +
+               std::to_string(c.firmware);
+    });
 
 // Answers that look right but are not: each attempt waits out its budget and all 20 are made.
 struct BadAnswerCase {
@@ -67,7 +68,7 @@ TEST_P(HandshakeRefused, IsNotAcceptedAndLeavesTheModeAlone) {
     EXPECT_FALSE(reader->InitReader());
     EXPECT_EQ(device().counters().handshakes, 20);
     EXPECT_EQ(device().counters().wakeCommands, 0);
-    EXPECT_EQ(reader->CardMode(), kNoCardMode);
+    EXPECT_EQ(reader->CardMode(), CardMode::Unknown);
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -93,7 +94,7 @@ TEST_F(ReaderTest, HandshakeFailsOnAnUnformattedCardButKeepsWhatItLearned) {
     device().setStatusOverride(0x20);
 
     EXPECT_FALSE(reader->InitReader());
-    EXPECT_EQ(reader->CardMode(), kPlayStationMode);
+    EXPECT_EQ(reader->CardMode(), CardMode::PlayStation);
     EXPECT_EQ(reader->FirmwareVersion(), 0x43);
     // The firmware warning is the last step whatever the outcome.
     EXPECT_EQ(user.messages.size(), 1u);
