@@ -77,8 +77,12 @@ void PakTables::reset() {
     brokenNotes.fill(false);
 }
 
+// Counted from the note numbers: a note's start page may itself be the byte kEnd.
 int PakTables::noteCount() const {
-    return int(std::find(startPages.begin(), startPages.end(), kEnd) - startPages.begin());
+    int count = 0;
+    for (std::size_t i = 0; i < kSize && noteNumbers[i] != kEnd; ++i)
+        count += noteNumbers[i] != 0;
+    return count;
 }
 
 int PakTables::freePageCount() const {

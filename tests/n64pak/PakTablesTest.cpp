@@ -146,6 +146,19 @@ TEST(PakTables, NotesSharingPagesKeepOnePositionEachAndNeverShareAPage) {
     expectNotes(sameStart, {"same start page", {5, 6, 5}, {2, 1}, {false, true}});
 }
 
+TEST(PakTables, AStartPageByteEqualToTheEndMarkStillCountsAsOneNote) {
+    TestPak pak;
+    pak.addNote(0, {5}, "A");
+    pak.noteEntry(0)[n64::kNoteStartPageOffset] = PakTables::kEnd;
+    pak.addNote(1, {6, 7}, "B");
+    PakTables tables = build(pak);
+    EXPECT_EQ(tables.noteCount(), 2);
+    EXPECT_EQ(tables.startPage(2), 6);
+    PakListing listing = presentPakNotes(tables, pak.noteTable());
+    ASSERT_EQ(listing.notes.size(), 2u);
+    EXPECT_EQ(listing.notes[1].text, "B Game 2, 2 page(s) used");
+}
+
 TEST(PakTables, SixteenNotesAreAllListed) {
     TestPak pak;
     for (int n = 0; n < 16; ++n)
