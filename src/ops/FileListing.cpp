@@ -8,6 +8,7 @@
 #include "dbfile/N64FileScan.h"
 #include "dbfile/NoteSlot.h"
 #include "res/StringTable.h"
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -38,10 +39,11 @@ void listN64File(const std::filesystem::path& path, FileListing& listing) {
 
     DatabaseFile file;
     if (file.open(path, DatabaseFile::Mode::Read)) {
-        for (std::size_t d = 0; d < db::n64file::kNoteSlots; ++d) {
-            const Byte start = tables.startPages[d];
-            if (start == 0 || start == PakTables::kEnd)
-                break;
+        // One slot per listed note; counted by note numbers, since a start page byte may itself
+        // read like the table's end mark.
+        const std::size_t listed =
+            std::min<std::size_t>(tables.noteCount(), db::n64file::kNoteSlots);
+        for (std::size_t d = 0; d < listed; ++d) {
             std::array<Byte, db::kNoteSlotSize> slot{};
             file.read(db::n64file::noteOffset(d), slot);
             // Slot d holds the note of note number d + 1.

@@ -1,9 +1,12 @@
 #include "ops/FileListing.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/N64FileCreate.h"
 #include "ops/DatabaseFileChoice.h"
 #include "pscard/PsCardFixture.h"
 #include "res/StringTable.h"
 #include "support/ScriptedUser.h"
 #include "support/TempDir.h"
+#include "vreader/VirtualReader.h"
 #include <gtest/gtest.h>
 
 namespace ombrel::test {
@@ -56,6 +59,25 @@ TEST(FileListing, EveryBlockOfASaveShowsTheSavesIcon) {
     EXPECT_EQ(listing.icons[1], listing.icons[3]);
     EXPECT_NE(listing.icons[0], listing.icons[1]);
     EXPECT_TRUE(user.messages.empty());
+}
+
+TEST(FileListing, N64NoteLinesFollowEveryListedNoteEvenAfterAStartPageThatReadsLikeTheEndMark) {
+    std::vector<Byte> file = newN64FileImage();
+    const std::vector<Byte> pak = vreader::demoN64Pak();
+    std::copy(pak.begin(), pak.end(), file.begin() + std::ptrdiff_t(db::n64file::kImageOffset));
+    // The first note's start page byte becomes 254; the notes after it keep theirs.
+    file[db::n64file::kNoteTableOffset + n64::kNoteStartPageOffset] = 254;
+    const std::string lastNote = "third";
+    std::copy(lastNote.begin(), lastNote.end(),
+              file.begin() + std::ptrdiff_t(db::n64file::noteOffset(2)));
+    TempDir dir;
+    writeFile(dir.file("p.N64"), file);
+    MemorySettings settings;
+    ops::SelectDatabaseFile(settings, CardMode::N64, dir.file("p.N64"));
+    ScriptedUser user;
+    ops::FileListing listing = ops::ListDatabaseFile(settings, CardMode::N64, user);
+    ASSERT_EQ(listing.entries.size(), 3u);
+    EXPECT_EQ(listing.entries[2].note, std::optional<std::string>("third"));
 }
 
 } // namespace
