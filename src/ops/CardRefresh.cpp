@@ -1,5 +1,6 @@
 #include "ops/CardRefresh.h"
 #include "card/PakCheck.h"
+#include "card/PakIdBlock.h"
 #include "card/PakListing.h"
 #include "card/PakTables.h"
 #include "card/PsEntries.h"
@@ -121,7 +122,8 @@ CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& qu
         return Pass::Done;
     }
     if (!m_reader.isPlayStation()) {
-        if (CheckPak(card))
+        // A pak whose ID block does not say formatted is not checked any further.
+        if (idFormatBytesValid(frame0) && CheckPak(card))
             listN64(card);
         else
             unrecognisedPak();

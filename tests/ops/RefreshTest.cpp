@@ -152,6 +152,17 @@ TEST_F(RefreshTest, PakPulledBetweenNotesLosesTheTotals) {
     EXPECT_EQ(lines(), kRootOnly);
 }
 
+TEST_F(RefreshTest, PakNotMarkedFormattedIsNotCheckedFurther) {
+    start(vreader::ReaderKind::N64);
+    std::vector<Byte> pak = vreader::demoN64Pak();
+    pak[n64::kIdBlockOffsets[0] + n64::kIdFormatOffset + 1] = 0;
+    device().insert(pak);
+    refresh->Refresh(1, 1);
+    ASSERT_EQ(user.messages.size(), 1u);
+    expectQuestion(user.messages[0], str::kNotRecognizedQuestion);
+    EXPECT_EQ(device().counters().frameReads, 1); // page 0 alone
+}
+
 TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {
     start(vreader::ReaderKind::N64);
     device().insert(unrecognisedPak());
