@@ -34,7 +34,7 @@ std::tuple<int, std::string, unsigned long, std::string> sortKey(const std::stri
 std::vector<std::string> firstPorts(const std::vector<std::string>& ports) {
     std::vector<std::string> result;
     for (const auto& p : ports) {
-        if (result.size() == kMaxReaderPorts)
+        if (result.size() == kComPortCount)
             break;
         if (!p.empty())
             result.push_back(p);

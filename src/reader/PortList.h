@@ -6,7 +6,8 @@
 
 namespace ombrel {
 
-inline constexpr std::size_t kMaxReaderPorts = 4;
+// The reader is looked for on four ports, standing for COM1 to COM4.
+inline constexpr std::size_t kComPortCount = 4;
 
 std::vector<std::string> resolvePorts(const std::vector<std::string>& commandLine,
                                       const std::vector<std::string>& fromSettings,

@@ -3,6 +3,7 @@
 // counts. Every command starts with "IAI" and an opcode; every answer carries 'A' and 'I' at
 // offsets 1 and 2 and its answer code at offset 3.
 #include "platform/Bytes.h"
+#include "reader/VerifyChallenge.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,13 +55,16 @@ inline constexpr Byte kNoAnswer = 0xFF;
 // Handshake: "IAI", opcode, challenge length, challenge. The answer holds the verification
 // byte, three identity characters ("PSX" for a PlayStation reader) and the firmware version.
 inline constexpr std::size_t kChallengeOffset = 5;
-inline constexpr std::size_t kHandshakeLength = kChallengeOffset + 16;
+inline constexpr std::size_t kHandshakeLength = kChallengeOffset + kChallengeLength;
 inline constexpr std::size_t kVerificationOffset = 4;
 inline constexpr std::size_t kIdentityOffset = 5;
 inline constexpr Byte kPlayStationIdentity[3] = {'P', 'S', 'X'};
 inline constexpr std::size_t kFirmwareOffset = 8;
 inline constexpr std::size_t kHandshakeAnswerLength = 9;
 inline constexpr Byte kFirstSupportedFirmware = 0x44; // 1.10
+
+// Status answer: the header and its code; a status has no payload.
+inline constexpr std::size_t kStatusAnswerLength = kAnswerCodeOffset + 1;
 
 // Frames.
 inline constexpr std::size_t kPsFrameSize = 128;
@@ -69,9 +73,15 @@ inline constexpr std::size_t kN64FrameSize = 256;
 inline constexpr std::size_t kReadAnswerOverhead = kAnswerDataOffset + 1;
 // PlayStation data phase: header (4), address high, low, both bit-reversed (4), data, checksum.
 inline constexpr std::size_t kPsWriteAddressLength = 4;
-inline constexpr std::size_t kPsWriteLength = 4 + kPsWriteAddressLength + kPsFrameSize + 1;
+inline constexpr std::size_t kPsWriteLength =
+    kArgumentOffset + kPsWriteAddressLength + kPsFrameSize + 1;
 // N64 data phase: header (4), data, checksum.
-inline constexpr std::size_t kN64WriteLength = 4 + kN64FrameSize + 1;
+inline constexpr std::size_t kN64WriteLength = kArgumentOffset + kN64FrameSize + 1;
+
+// Page change: the kind (0..3) in bits 7-6 of the mode byte, the multi-page flag in bit 0.
+inline constexpr int kPageKindCount = 4;
+inline constexpr int kPageKindShift = 6;
+inline constexpr Byte kMultiPageBit = 0x01;
 
 // The wake-up probe of the discovery: 32 bytes of 'X'.
 inline constexpr Byte kProbeByte = 'X';

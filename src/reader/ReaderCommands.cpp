@@ -8,7 +8,7 @@ using namespace protocol;
 Byte Reader::GetStatus() {
     const auto request = command<kArgumentOffset>(kOpStatus);
     bool answered = exchange(request, kStatusBudgetMs, kStatusAttempts, [](const ReaderLink& l) {
-        return l.hasAnswerMarks() && l.receiveCount() >= kAnswerDataOffset;
+        return l.hasAnswerMarks() && l.receiveCount() >= kStatusAnswerLength;
     });
     return answered ? m_link.at(kAnswerCodeOffset) : kNoAnswer;
 }
@@ -21,10 +21,11 @@ void Reader::SetOnOff(int on) {
 }
 
 Byte Reader::ChangePage(int kind, Byte count, int multiPageFlag) {
-    if (kind < 0 || kind > 3)
+    if (kind < 0 || kind >= kPageKindCount)
         return kNoAnswer;
     auto request = command<kArgumentOffset + 2>(kOpChangePage);
-    request[kArgumentOffset] = Byte((kind << 6) | (multiPageFlag == 1 ? 1 : 0));
+    request[kArgumentOffset] =
+        Byte((kind << kPageKindShift) | (multiPageFlag == 1 ? kMultiPageBit : 0));
     request[kArgumentOffset + 1] = count;
 
     Clock& clock = m_link.clock();

@@ -10,7 +10,7 @@ using namespace protocol;
 ReaderLink::ReaderLink(SerialLine& line, Clock& clock) : m_line(line), m_clock(clock) {}
 
 void ReaderLink::setPorts(std::vector<std::string> devices) {
-    if (devices.size() > std::size_t(kComPortCount))
+    if (devices.size() > kComPortCount)
         devices.resize(kComPortCount);
     m_ports = std::move(devices);
 }
@@ -18,13 +18,12 @@ void ReaderLink::setPorts(std::vector<std::string> devices) {
 bool ReaderLink::FindReader(Byte baudIndex, int* comNumber) {
     m_lastScan.clear();
     ClosePort();
-    for (int n = 1; n <= kComPortCount; ++n) {
-        if (std::size_t(n) > m_ports.size())
-            break;
+    for (std::size_t i = 0; i < m_ports.size(); ++i) {
         ClosePort();
+        const int com = int(i) + 1;
         PortOutcome outcome;
-        outcome.comNumber = n;
-        outcome.device = m_ports[n - 1];
+        outcome.comNumber = com;
+        outcome.device = m_ports[i];
         if (!m_line.open(outcome.device, outcome.error)) {
             outcome.result = PortOutcome::Result::OpenFailed;
             m_lastScan.push_back(std::move(outcome));
@@ -40,7 +39,7 @@ bool ReaderLink::FindReader(Byte baudIndex, int* comNumber) {
         m_lastScan.push_back(std::move(outcome));
         if (answered) {
             if (comNumber)
-                *comNumber = n;
+                *comNumber = com;
             return true;
         }
     }
@@ -93,6 +92,10 @@ void ReaderLink::send(const Byte* data, std::size_t length) {
 bool ReaderLink::hasAnswerMarks() const {
     return m_buffer[kAnswerMark1Offset] == kAnswerMark1 &&
            m_buffer[kAnswerMark2Offset] == kAnswerMark2;
+}
+
+bool ReaderLink::hasAnswer(Byte code) const {
+    return hasAnswerMarks() && m_buffer[kAnswerCodeOffset] == code;
 }
 
 void ReaderLink::receiveStep() {

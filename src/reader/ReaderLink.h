@@ -6,6 +6,7 @@
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
 #include "platform/SerialLine.h"
+#include "reader/PortList.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,6 @@ public:
     static constexpr std::size_t kReceiveStep = 10;
     // A read with nothing waiting gives up after this long.
     static constexpr int kReadWaitMs = 5;
-    static constexpr int kComPortCount = 4;
 
     ReaderLink(SerialLine& line, Clock& clock);
     ReaderLink(const ReaderLink&) = delete;
@@ -79,7 +79,7 @@ public:
     // True when the answer marks 'A', 'I' stand at offsets 1 and 2.
     bool hasAnswerMarks() const;
     // True when the answer marks and the answer code `code` stand at offsets 1 to 3.
-    bool hasAnswer(Byte code) const { return hasAnswerMarks() && m_buffer[3] == code; }
+    bool hasAnswer(Byte code) const;
 
     Byte BaudIndex() const { return m_baudIndex; }
     Clock& clock() { return m_clock; }
