@@ -1,5 +1,4 @@
 #include "vreader/CommandAssembler.h"
-#include "vreader/WireProtocol.h"
 
 namespace ombrel::vreader {
 
@@ -65,9 +64,13 @@ std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
         m_step = Step::Opcode;
         return std::nullopt;
     case Step::Opcode: {
-        if (!lookUp(b))
+        const std::optional<OpcodeInfo> info = lookUp(b);
+        if (!info)
             return rescan(b);
-        startOpcode(b);
+        m_command = info->command;
+        m_expected = info->length ? info->length : m_writeDataLength;
+        m_bytes.push_back(b);
+        m_step = Step::Arguments;
         if (m_bytes.size() < m_expected)
             return std::nullopt;
         break;
@@ -104,14 +107,6 @@ std::optional<ReceivedCommand> CommandAssembler::rescan(Byte b) {
         if (auto c = push(p))
             done = std::move(c);
     return done;
-}
-
-void CommandAssembler::startOpcode(Byte opcode) {
-    OpcodeInfo info = *lookUp(opcode);
-    m_command = info.command;
-    m_expected = info.length ? info.length : m_writeDataLength;
-    m_bytes.push_back(opcode);
-    m_step = Step::Arguments;
 }
 
 } // namespace ombrel::vreader

@@ -3,6 +3,7 @@
 // over several reads or joined in one; bytes that cannot start a command are dropped until the
 // next "IAI" header or probe run.
 #include "platform/Bytes.h"
+#include "vreader/WireProtocol.h"
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -49,14 +50,13 @@ public:
 
 private:
     std::optional<ReceivedCommand> rescan(Byte b);
-    void startOpcode(Byte opcode);
 
     Step m_step = Step::Idle;
     std::vector<Byte> m_bytes;
     std::size_t m_expected = 0;
     Command m_command = Command::Status;
     std::size_t m_probeCount = 0;
-    std::size_t m_writeDataLength = 137;
+    std::size_t m_writeDataLength = wire::kPsWriteDataLength;
 };
 
 } // namespace ombrel::vreader

@@ -122,7 +122,7 @@ std::vector<Answer> VirtualReader::State::handshake(const std::vector<Byte>& byt
     a.push_back(verification);
     const Byte* identity =
         kind == ReaderKind::N64 ? wire::kN64Identity : wire::kPlayStationIdentity;
-    a.insert(a.end(), identity, identity + 3);
+    a.insert(a.end(), identity, identity + std::size(wire::kPlayStationIdentity));
     a.push_back(firmware);
     if (faults.handshakeLength > 0 && faults.handshakeLength < a.size())
         a.resize(faults.handshakeLength);
@@ -133,8 +133,8 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
     ++counters.frameReads;
     if (!cardFits())
         return {{answerWithCode(wire::kStatusNoCard)}};
-    const Byte low = bytes[wire::kReadFrameLowOffset];
-    const Byte high = bytes[wire::kReadFrameHighOffset];
+    const Byte low = bytes[wire::kFrameLowOffset];
+    const Byte high = bytes[wire::kFrameHighOffset];
     const unsigned frame = unsigned(low) | (unsigned(high) << 8);
     std::vector<Byte> a = answerWithCode(wire::kFrameData);
     a.resize(wire::kAnswerPayloadOffset + card.frameSize());
@@ -153,8 +153,8 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
 std::vector<Answer> VirtualReader::State::writeAddress(const std::vector<Byte>& bytes) {
     if (kind != ReaderKind::N64)
         return {{answerWithCode(wire::kStatusFailure)}};
-    n64Address = unsigned(bytes[wire::kReadFrameLowOffset]) |
-                 (unsigned(bytes[wire::kReadFrameHighOffset]) << 8);
+    n64Address =
+        unsigned(bytes[wire::kFrameLowOffset]) | (unsigned(bytes[wire::kFrameHighOffset]) << 8);
     return {{answerWithCode(wire::kAddressAccepted)}};
 }
 

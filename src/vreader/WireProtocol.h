@@ -1,6 +1,7 @@
 #pragma once
 // The reader's side of the serial protocol: command header, opcodes, command lengths and answer
-// codes as they appear on the wire.
+// codes as they appear on the wire. Kept apart from the program's reader/Protocol.h on purpose,
+// so that the model checks the program's bytes instead of sharing its constants.
 #include "platform/Bytes.h"
 #include <cstddef>
 
@@ -8,9 +9,6 @@ namespace ombrel::vreader::wire {
 
 // Every command starts with "IAI" and an opcode; every answer with 'I', 'A', 'I' and a code.
 inline constexpr Byte kHeader[3] = {'I', 'A', 'I'};
-inline constexpr std::size_t kHeaderSize = 3;
-inline constexpr std::size_t kOpcodeOffset = 3;
-inline constexpr std::size_t kArgumentOffset = 4;
 inline constexpr std::size_t kAnswerCodeOffset = 3;
 inline constexpr std::size_t kAnswerPayloadOffset = 4;
 
@@ -30,7 +28,7 @@ inline constexpr std::size_t kHandshakeLength = 21; // opcode, 0x10, 16 challeng
 inline constexpr std::size_t kStatusLength = 4;
 inline constexpr std::size_t kReadFrameLength = 6;      // frame low byte, frame high byte
 inline constexpr std::size_t kWriteAddressLength = 6;   // frame low byte, frame high byte
-inline constexpr std::size_t kPsWriteDataLength = 137;  // hi, lo, ~hi, ~lo reversed, 128, checksum
+inline constexpr std::size_t kPsWriteDataLength = 137;  // hi, lo, both bit-reversed, 128, checksum
 inline constexpr std::size_t kN64WriteDataLength = 261; // 256 data bytes, checksum
 inline constexpr std::size_t kChangePageLength = 6;     // mode byte, count
 inline constexpr std::size_t kOnOffLength = 5;
@@ -40,13 +38,12 @@ inline constexpr std::size_t kWakeLength = 4;
 inline constexpr Byte kProbeByte = 'X';
 inline constexpr std::size_t kProbeLength = 32;
 
-// Handshake: the challenge length byte, then the challenge.
-inline constexpr std::size_t kChallengeLengthOffset = 4;
+// Handshake: the challenge length byte (16), then the challenge.
 inline constexpr std::size_t kChallengeOffset = 5;
 
-// Frame commands.
-inline constexpr std::size_t kReadFrameLowOffset = 4;
-inline constexpr std::size_t kReadFrameHighOffset = 5;
+// Frame commands. The read and the N64 write address carry the frame low byte first.
+inline constexpr std::size_t kFrameLowOffset = 4;
+inline constexpr std::size_t kFrameHighOffset = 5;
 inline constexpr std::size_t kPsWriteHighOffset = 4; // the PlayStation write runs high byte first
 inline constexpr std::size_t kPsWriteLowOffset = 5;
 inline constexpr std::size_t kPsWriteReversedHighOffset = 6;
@@ -58,7 +55,6 @@ inline constexpr std::size_t kN64WriteDataOffset = 4;
 inline constexpr std::size_t kPageModeOffset = 4;
 inline constexpr std::size_t kPageCountOffset = 5;
 inline constexpr int kPageKindShift = 6;
-inline constexpr Byte kMultiPageFlag = 0x01;
 
 inline constexpr std::size_t kOnOffArgumentOffset = 4;
 
