@@ -18,7 +18,10 @@ std::string formatTwo(const char* format, int a, int b) {
 
 PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
     PakListing listing;
-    for (std::size_t i = 0; i < PakTables::kSize && tables.noteNumbers[i] != PakTables::kEnd; ++i) {
+    // The listing looks at as many chain positions as a pak has data pages. Only a note whose
+    // start page is no data page, or one another note took, can push notes beyond them.
+    for (std::size_t i = 0;
+         i < std::size_t(n64::kDataPageCount) && tables.noteNumbers[i] != PakTables::kEnd; ++i) {
         int v = tables.noteNumbers[i];
         if (v < 1 || v > n64::kMaxNotes)
             continue;

@@ -6,8 +6,7 @@
 
 namespace ombrel {
 
-inline constexpr int kPakNoteImagePair = 6;   // image pair of a note item
-inline constexpr int kPakTotalsImagePair = 1; // image pair of the totals line
+inline constexpr int kPakNoteImagePair = 6; // image pair of a note item
 // The totals line, with used and empty pages.
 inline constexpr char kPakTotalsFormat[] = " Total used pages=%d, Empty pages=%d";
 // The argument of the note item's " Game %1", with the note number and its page count.
@@ -29,7 +28,8 @@ struct PakListing {
     std::string totalsText;
 };
 
-// Names come from noteTable, the table the tables were built from.
+// Names come from noteTable, the table the tables were built from. Notes are listed in the
+// order of their note numbers, so note v is notes[v - 1].
 PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable);
 
 } // namespace ombrel

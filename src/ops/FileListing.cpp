@@ -39,17 +39,13 @@ void listN64File(const std::filesystem::path& path, FileListing& listing) {
 
     DatabaseFile file;
     if (file.open(path, DatabaseFile::Mode::Read)) {
-        // One slot per listed note; counted by note numbers, since a start page byte may itself
-        // read like the table's end mark.
-        const std::size_t listed =
-            std::min<std::size_t>(tables.noteCount(), db::n64file::kNoteSlots);
+        // Slot d holds the note of the listed note d + 1. The listed notes are counted, not the
+        // start pages, since a start page byte may itself read like the table's end mark.
+        const std::size_t listed = std::min(listing.entries.size(), db::n64file::kNoteSlots);
         for (std::size_t d = 0; d < listed; ++d) {
             std::array<Byte, db::kNoteSlotSize> slot{};
             file.read(db::n64file::noteOffset(d), slot);
-            // Slot d holds the note of note number d + 1.
-            for (std::size_t i = 0; i < notes.notes.size(); ++i)
-                if (notes.notes[i].noteNumber == int(d + 1))
-                    listing.entries[i].note = db::noteLineText(slot);
+            listing.entries[d].note = db::noteLineText(slot);
         }
     }
     listing.expanded = true;

@@ -39,6 +39,18 @@ TEST(PakListing, NotesCarryNameNumberPagesAndImagePair) {
     EXPECT_EQ(listing.totalsText, " Total used pages=6, Empty pages=117");
 }
 
+TEST(PakListing, LooksAtNoMoreChainPositionsThanThePakHasDataPages) {
+    TestPak pak;
+    std::vector<int> everyPage;
+    for (int p = n64::kFirstDataPage; p <= n64::kLastDataPage; ++p)
+        everyPage.push_back(p);
+    pak.addNote(0, everyPage, "ALL");
+    pak.noteEntry(1)[n64::kNoteStartPageOffset] = n64::kInodePage; // a one-position note after
+    PakListing listing = listPak(pak);
+    ASSERT_EQ(listing.notes.size(), 1u);
+    EXPECT_EQ(listing.totalsText, " Total used pages=123, Empty pages=0");
+}
+
 struct NameCase {
     const char* what;
     std::vector<Byte> codes; // written from byte 16 of the entry
