@@ -26,7 +26,7 @@ std::vector<KnownKey> knownKeys() {
         {kDbName64, KeyType::String}, {kMailSel, KeyType::Int},   {kMailPath, KeyType::String},
         {kDatelFlag, KeyType::Int},   {kPorts, KeyType::List},
     };
-    for (int client = 0; client < 4; ++client)
+    for (int client = 0; client < kMailSelCount; ++client)
         keys.push_back({std::string(kMailSelPrefix) + std::to_string(client), KeyType::String});
     return keys;
 }

@@ -15,8 +15,9 @@ inline constexpr const char* kDbPath64 = "DBPath64"; // folder of the current .N
 inline constexpr const char* kDbName64 = "DBName64"; // file name of the current .N64 file
 inline constexpr const char* kMailSel = "MailSel";   // index of the chosen e-mail client, 0..4
 inline constexpr const char* kMailSelPrefix = "MailSel"; // "MailSel0".."MailSel3": command lines
-inline constexpr const char* kMailPath = "MailPath"; // program of the user-defined client
-inline constexpr const char* kDatelFlag = "DatelFlag"; // "Used with Massive Memory Card 1440"
+inline constexpr int kMailSelCount = 4;                  // clients with a stored command line
+inline constexpr const char* kMailPath = "MailPath";     // program of the user-defined client
+inline constexpr const char* kDatelFlag = "DatelFlag";   // "Used with Massive Memory Card 1440"
 inline constexpr const char* kPorts = "Ports"; // up to four device paths standing for COM1..COM4
 } // namespace settings
 

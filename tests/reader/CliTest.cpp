@@ -1,5 +1,6 @@
 #include "app/cli/Cli.h"
 #include "ReaderFixture.h"
+#include "app/cli/CliOptions.h"
 #include "app/cli/TerminalUser.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
@@ -94,6 +95,20 @@ TEST(Cli, UsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("  detect"), std::string::npos);
     EXPECT_NE(help.out.find("  status"), std::string::npos);
+}
+
+TEST(CliOptions, PortsAndImageGivenApartOrJoinedWithEquals) {
+    cli::CliOptions options;
+    ASSERT_EQ(cli::parseOptions({"--port", "/dev/a", "--port=/dev/b", "--virtual=card.mcd", "-y",
+                                 "list", "--", "-extra"},
+                                options),
+              std::nullopt);
+    EXPECT_EQ(options.ports, (std::vector<std::string>{"/dev/a", "/dev/b"}));
+    EXPECT_TRUE(options.virtualReader);
+    EXPECT_EQ(options.virtualImage, "card.mcd");
+    EXPECT_TRUE(options.assumeYes);
+    EXPECT_EQ(options.command, "list");
+    EXPECT_EQ(options.arguments, std::vector<std::string>{"-extra"});
 }
 
 struct QuestionCase {

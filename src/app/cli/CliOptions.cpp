@@ -1,6 +1,18 @@
 #include "app/cli/CliOptions.h"
+#include <string_view>
 
 namespace ombrel::cli {
+
+namespace {
+
+// The value of "--name=value" when arg starts with prefix "--name=".
+std::optional<std::string> valueAfter(const std::string& arg, std::string_view prefix) {
+    if (arg.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    return arg.substr(prefix.size());
+}
+
+} // namespace
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, CliOptions& options) {
     bool optionsEnded = false;
@@ -20,15 +32,15 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
             if (i + 1 >= args.size())
                 return "--port needs a device";
             options.ports.push_back(args[++i]);
-        } else if (arg.rfind("--port=", 0) == 0) {
-            options.ports.push_back(arg.substr(7));
+        } else if (auto port = valueAfter(arg, "--port=")) {
+            options.ports.push_back(*port);
         } else if (arg == "--virtual") {
             options.virtualReader = true;
-        } else if (arg.rfind("--virtual=", 0) == 0) {
-            options.virtualReader = true;
-            options.virtualImage = arg.substr(10);
-            if (options.virtualImage.empty())
+        } else if (auto image = valueAfter(arg, "--virtual=")) {
+            if (image->empty())
                 return "--virtual= needs an image file";
+            options.virtualReader = true;
+            options.virtualImage = *image;
         } else if (arg == "--yes" || arg == "-y") {
             options.assumeYes = true;
         } else if (arg == "--verbose" || arg == "-v") {

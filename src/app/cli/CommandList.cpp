@@ -6,6 +6,8 @@
 namespace ombrel::cli {
 
 int runList(CliSession& session, const std::vector<std::string>&) {
+    // Without a reader the refresh lists nothing, as the card panel does; the search has told
+    // the user already.
     session.connect();
     ops::TextListing listing;
     ops::CardRefresh refresh(session.reader(), session.user(), listing);

@@ -18,6 +18,9 @@ OMBREL_CLI_COMMANDS(OMBREL_DECLARE_COMMAND)
 
 namespace {
 
+// The usage text's column of the command summaries.
+constexpr std::size_t kSummaryColumn = 19;
+
 #define OMBREL_COMMAND_ENTRY(name, function, args, count, summary)                                 \
     CliCommand{name, args, count, summary, &function},
 constexpr CliCommand kCommands[] = {OMBREL_CLI_COMMANDS(OMBREL_COMMAND_ENTRY)};
@@ -46,7 +49,7 @@ std::string usageText() {
         "commands:\n";
     for (const CliCommand& c : kCommands) {
         std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;
-        head.resize(std::max<std::size_t>(head.size() + 1, 19), ' ');
+        head.resize(std::max(head.size() + 1, kSummaryColumn), ' ');
         text += "  " + head + c.summary + "\n";
     }
     return text;
