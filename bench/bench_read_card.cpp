@@ -1,8 +1,10 @@
 // Reads every frame of a PlayStation card through the virtual reader on a pseudo-terminal:
 // once as fast as the link goes, once with the reader modelling the wire time at 38,400 baud,
 // compared with the least time the bytes need on the wire.
+#include "card/PsLayout.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "reader/Protocol.h"
 #include "reader/QtSerialLine.h"
 #include "reader/Reader.h"
 #include "vreader/PtyServer.h"
@@ -13,10 +15,13 @@
 
 namespace {
 
-constexpr int kFrames = 1024;
-constexpr int kBaud = 38400;
-constexpr double kBitsPerByte = 10;        // start bit, 8 data bits, stop bit
-constexpr double kBytesPerFrame = 6 + 133; // command and answer
+using namespace ombrel::protocol;
+
+constexpr int kFrames = int(ombrel::ps::kFrameCount);
+constexpr int kBaud = kBaudRates[kBaudIndex38400];
+constexpr double kBitsPerByte = 10; // start bit, 8 data bits, stop bit
+// The read command (header and two address bytes) and its answer.
+constexpr double kBytesPerFrame = (kArgumentOffset + 2) + (kPsFrameSize + kReadAnswerOverhead);
 
 // Seconds for reading the whole card, or a negative value when a frame failed.
 double readCard(ombrel::Reader& reader) {
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
     ombrel::SilentUser user;
     ombrel::Reader reader(line, clock, user, 1);
     reader.link().setPorts({server.devicePath()});
-    if (!reader.link().FindReader(2) || !reader.InitReader()) {
+    if (!reader.link().FindReader(kBaudIndex38400) || !reader.InitReader()) {
         std::fprintf(stderr, "the virtual reader did not answer\n");
         return 1;
     }
