@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
-# Builds Ombrel and starts it on the virtual reader with the demo card.
+# Builds Ombrel and shows the virtual reader's demo card through the command-line tool: the
+# reader found on its pseudo-terminal, then the card's listing. Arguments are passed to
+# ombrel-cli as options (for example --verbose).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh" "$here/build"
-if [ -x "$here/build/ombrel" ]; then
-    exec "$here/build/ombrel" --virtual "$@"
-fi
-# Until the main window lands, the command-line tool shows the virtual reader instead.
 cli="$here/build/ombrel-cli"
-"$cli" --virtual detect
-if "$cli" --help | grep '^  list' >/dev/null; then
-    exec "$cli" --virtual list "$@"
-fi
+"$cli" --virtual "$@" detect
+exec "$cli" --virtual "$@" list

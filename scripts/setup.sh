@@ -7,8 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6
     libgtest-dev libgmock-dev
-    clang libclang-rt-14-dev
-    xvfb xauth
+    clang libclang-rt-14-dev # the fuzz build
 )
 
 missing=()
