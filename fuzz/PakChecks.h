@@ -56,7 +56,11 @@ inline void checkPakTables(const PakTables& tables, bool withFreePages) {
 
 inline void checkPakListing(const PakTables& tables, ConstBytes noteTable) {
     PakListing listing = presentPakNotes(tables, noteTable);
-    require(listing.notes.size() == std::size_t(tables.noteCount()), "one item per note");
+    std::size_t withinListing = 0;
+    for (int v = 1; v <= tables.noteCount(); ++v)
+        withinListing += tables.notePosition(v) < n64::kDataPageCount;
+    require(listing.notes.size() == withinListing,
+            "one item per note that begins within the first 123 chain positions");
     int used = 0;
     for (std::size_t i = 0; i < listing.notes.size(); ++i) {
         const PakNoteItem& item = listing.notes[i];
