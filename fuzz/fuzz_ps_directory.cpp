@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(ps::takeCardFingerprint(card, print), "the fingerprint frame reads");
     ps::IsFormatted(ps::DirectoryFrame(image.data(), ps::kFrameSize));
 
-    // Deleting the first save leaves tables that still hold together.
+    // Deleting any block leaves tables that still hold together.
     int block = input.takeByte() % (ps::kBlockCount + 1);
     bool deleted = ps::MarkBlockDeleted(card, block);
     fuzz::require(deleted == ps::isSaveBlock(block), "only save blocks can be deleted");

@@ -13,7 +13,6 @@ inline constexpr std::size_t kReservedFirstFrame = 36; // reserved: frames 36..6
 inline constexpr std::size_t kReservedLastFrame = 62;
 inline constexpr std::size_t kWriteTestFrame = 63;     // a copy of the header frame
 inline constexpr std::size_t kSectorEntryMarkSize = 4; // bytes 0..3 of a sector-list entry
-inline constexpr Byte kHeaderFrameChecksum = 0x0E;     // XOR of "MC"
 
 using FrameBytes = std::array<Byte, kFrameSize>;
 

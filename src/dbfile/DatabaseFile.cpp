@@ -1,10 +1,11 @@
 #include "dbfile/DatabaseFile.h"
 #include <algorithm>
-#include <system_error>
 
 namespace ombrel {
 
-DatabaseFile::~DatabaseFile() { close(); }
+DatabaseFile::~DatabaseFile() {
+    close();
+}
 
 bool DatabaseFile::open(const std::filesystem::path& path, Mode mode, std::size_t expectedSize) {
     close();
@@ -79,12 +80,6 @@ bool DatabaseFile::flush() {
         return false;
     }
     return true;
-}
-
-std::size_t fileSize(const std::filesystem::path& path) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : std::size_t(size);
 }
 
 } // namespace ombrel

@@ -43,7 +43,4 @@ private:
     Error m_error = Error::None;
 };
 
-// The size of a file, or 0 when it does not exist.
-std::size_t fileSize(const std::filesystem::path& path);
-
 } // namespace ombrel

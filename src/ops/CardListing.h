@@ -7,10 +7,10 @@
 namespace ombrel::ops {
 
 // Image pairs of the panels' image lists that the listings use besides those of the entries.
-inline constexpr int kCardRootImagePair = 0; // "Memory Card", and the card's N64 totals item
-inline constexpr int kFileItemImagePair = 1; // the file item, and the file's N64 totals line
-inline constexpr int kNoteLineImagePair = 3; // a note line under a file entry
-inline constexpr int kCardTotalsImagePair = 0;
+inline constexpr int kCardRootImagePair = 0;   // "Memory Card"
+inline constexpr int kCardTotalsImagePair = 0; // the card's N64 totals item
+inline constexpr int kFileItemImagePair = 1;   // the file item, and the file's N64 totals line
+inline constexpr int kNoteLineImagePair = 3;   // a note line under a file entry
 inline constexpr int kNoIconSlot = -1;
 
 class CardListing {
