@@ -38,7 +38,6 @@ public:
 
     // The devices standing for COM1..COM4, in that order (at most four are used).
     void setPorts(std::vector<std::string> devices);
-    const std::vector<std::string>& ports() const { return m_ports; }
 
     // Scans COM1..COM4 at the speed of baudIndex. On success the port stays open and comNumber
     // (when given) is set to the COM number that answered.

@@ -29,6 +29,15 @@ struct ReceivedCommand {
 
 class CommandAssembler {
 public:
+    // The data phase of a write is 137 bytes on a PlayStation reader and 261 on an N64 reader.
+    void setWriteDataLength(std::size_t length) { m_writeDataLength = length; }
+
+    // Feeds one byte; returns the command it completes, if any.
+    std::optional<ReceivedCommand> push(Byte b);
+    void reset();
+    bool hasPartialCommand() const { return m_step != Step::Idle; }
+
+private:
     // One state per step of a command on the wire.
     enum class Step {
         Idle,      // between commands, looking for 'I' or 'X'
@@ -39,16 +48,6 @@ public:
         ProbeRun,  // inside a run of 'X'
     };
 
-    // The data phase of a write is 137 bytes on a PlayStation reader and 261 on an N64 reader.
-    void setWriteDataLength(std::size_t length) { m_writeDataLength = length; }
-
-    // Feeds one byte; returns the command it completes, if any.
-    std::optional<ReceivedCommand> push(Byte b);
-    void reset();
-    Step step() const { return m_step; }
-    bool hasPartialCommand() const { return m_step != Step::Idle; }
-
-private:
     std::optional<ReceivedCommand> rescan(Byte b);
 
     Step m_step = Step::Idle;
