@@ -21,7 +21,8 @@ public:
 // A whole card image held in memory.
 class MemoryFrameSource : public FrameSource {
 public:
-    MemoryFrameSource(Bytes image, std::size_t frameSize) : m_image(image), m_frameSize(frameSize) {}
+    MemoryFrameSource(Bytes image, std::size_t frameSize)
+        : m_image(image), m_frameSize(frameSize) {}
     std::size_t frameSize() const override { return m_frameSize; }
     bool readFrame(unsigned frame, Bytes out) override {
         std::size_t at = std::size_t(frame) * m_frameSize;

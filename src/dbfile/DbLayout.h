@@ -10,13 +10,13 @@ namespace ombrel::db {
 
 // Header, shared by both kinds.
 inline constexpr std::size_t kHeaderSize = 64;
-inline constexpr char kSignature[] = "123-456-STD";     // bytes 0..10, then a 0 byte
+inline constexpr char kSignature[] = "123-456-STD"; // bytes 0..10, then a 0 byte
 inline constexpr std::size_t kSignatureLength = 11;
-inline constexpr std::size_t kVersionOffset = 16;       // 32-bit little-endian 0x00010000
+inline constexpr std::size_t kVersionOffset = 16; // 32-bit little-endian 0x00010000
 inline constexpr std::uint32_t kVersionValue = 0x00010000;
-inline constexpr std::size_t kRestorableOffset = 20;    // 1: Restore writes the image (.GME)
-inline constexpr std::size_t kStateMirrorOffset = 21;   // byte 21 + k: byte 0 of frame k, k=0..15
-inline constexpr std::size_t kLinkMirrorOffset = 37;    // byte 37 + k: link of frame k, k=1..15
+inline constexpr std::size_t kRestorableOffset = 20;  // 1: Restore writes the image (.GME)
+inline constexpr std::size_t kStateMirrorOffset = 21; // byte 21 + k: byte 0 of frame k, k=0..15
+inline constexpr std::size_t kLinkMirrorOffset = 37;  // byte 37 + k: link of frame k, k=1..15
 
 // Note slots: at most 255 seven-bit characters and a 0 byte.
 inline constexpr std::size_t kNoteSlotSize = 256;
@@ -27,7 +27,7 @@ inline constexpr std::uint8_t kLineEndBit = 0x80; // set on a character that a l
 namespace gme {
 inline constexpr std::size_t kNoteSlots = 15; // slot s belongs to card block s + 1
 inline constexpr std::size_t kImageOffset = kNotesOffset + kNoteSlots * kNoteSlotSize; // 3,904
-inline constexpr std::size_t kFileSize = kImageOffset + ps::kCardSize;                // 134,976
+inline constexpr std::size_t kFileSize = kImageOffset + ps::kCardSize;                 // 134,976
 inline constexpr std::size_t frameOffset(std::size_t frame) {
     return kImageOffset + ps::kFrameSize * frame;
 }
@@ -39,7 +39,7 @@ inline constexpr std::size_t noteOffset(std::size_t slot) {
 namespace n64file {
 inline constexpr std::size_t kNoteSlots = 16; // slot s belongs to the s-th listed save
 inline constexpr std::size_t kImageOffset = kNotesOffset + kNoteSlots * kNoteSlotSize; // 4,160
-inline constexpr std::size_t kFileSize = kImageOffset + n64::kPakSize;                // 36,928
+inline constexpr std::size_t kFileSize = kImageOffset + n64::kPakSize;                 // 36,928
 inline constexpr std::size_t pageOffset(std::size_t page) {
     return kImageOffset + n64::kPageSize * page;
 }

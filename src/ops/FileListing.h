@@ -2,8 +2,8 @@
 // What the database file panel lists for the current file of a card mode: the file item (its
 // full path), one entry per listed block or note with its note line, the N64 totals line, and
 // the icons of the PlayStation saves. The panel renders it; the command-line tool prints it.
-#include "platform/CardMode.h"
 #include "card/PsEntries.h"
+#include "platform/CardMode.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <optional>
