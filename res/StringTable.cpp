@@ -1,4 +1,5 @@
 #include "res/StringTable.h"
+#include "platform/UserInteraction.h"
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -199,12 +200,17 @@ template <std::size_t N> std::string_view lookUp(const Entry (&entries)[N], int 
 }
 
 constexpr std::pair<int, int> kStatusTexts[] = {
-    {0x20, kStatusDeviceNotRecognised}, {0x21, kStatusSoftwareProblem},
-    {0x22, kStatusCardNotInserted},     {0x23, kStatusReaderWithCard},
-    {0x24, kStatusCardNotRecognized},   {0x25, kStatusNewCard},
-    {0x26, kStatusDataFileError},       {0x40, kStatusReaderWithCard},
-    {0x41, kStatusReaderWithCard},      {85, kStatusNotFormatted},
-    {255, kStatusReaderNotFound},
+    {0x20, kStatusDeviceNotRecognised},
+    {0x21, kStatusSoftwareProblem},
+    {0x22, kStatusCardNotInserted},
+    {0x23, kStatusReaderWithCard},
+    {0x24, kStatusCardNotRecognized},
+    {0x25, kStatusNewCard},
+    {0x26, kStatusDataFileError},
+    {0x40, kStatusReaderWithCard},
+    {0x41, kStatusReaderWithCard},
+    {status::kCardNotFormatted, kStatusNotFormatted},
+    {status::kReaderNotFound, kStatusReaderNotFound},
 };
 
 } // namespace

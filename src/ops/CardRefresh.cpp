@@ -21,8 +21,8 @@ constexpr int kPumpsAfterQuestion = 20;
 constexpr int kMaxFormatQuestions = 20;
 
 bool isCardReady(Byte status) {
-    return status == protocol::kStatusReady || status == protocol::kCodeHandshake ||
-           status == protocol::kCodeFrameData;
+    return status == protocol::kStatusReady || status == protocol::kStatusPresent ||
+           status == protocol::kStatusPresentToo;
 }
 
 } // namespace
@@ -67,11 +67,7 @@ void CardRefresh::PollStatus() {
         }
         break;
     case protocol::kNoAnswer:
-        m_reader.setReaderState(ReaderState::NotFound);
-        m_user.reportStatus(status::kReaderNotFound);
-        m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
-                                   std::string(str::text(str::kReaderNotFound)), Buttons::Ok,
-                                   MessageIcon::Error});
+        m_reader.reportReaderLost();
         break;
     default:
         if (isCardReady(status)) {

@@ -19,15 +19,6 @@ namespace ombrel::ops {
 
 class ReaderFrameSource;
 
-// Status codes the refresh and the poll report for the status bar.
-namespace status {
-inline constexpr int kCardNotInserted = 34;
-inline constexpr int kCardReady = 35;
-inline constexpr int kCardNotRecognized = 36;
-inline constexpr int kCardNotFormatted = 85;
-inline constexpr int kReaderNotFound = 255;
-} // namespace status
-
 class CardRefresh {
 public:
     CardRefresh(Reader& reader, UserInteraction& user, CardListing& listing);

@@ -7,6 +7,16 @@
 
 namespace ombrel {
 
+// Status codes for the status bar that are not a reader status byte (those are reported as they
+// come: 0x20 to 0x26, 0x40, 0x41).
+namespace status {
+inline constexpr int kCardNotInserted = 34;
+inline constexpr int kCardReady = 35;
+inline constexpr int kCardNotRecognized = 36;
+inline constexpr int kCardNotFormatted = 85;
+inline constexpr int kReaderNotFound = 255;
+} // namespace status
+
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MessageIcon { None, Error, Warning, Question, Information };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };

@@ -50,6 +50,8 @@ inline constexpr Byte kStatusReady = 0x23;
 inline constexpr Byte kStatusReadError = 0x24;
 inline constexpr Byte kStatusNoCardToo = 0x25;
 inline constexpr Byte kStatusNewCard = 0x2A;
+inline constexpr Byte kStatusPresent = 0x40;    // card present, taken as ready by some checks
+inline constexpr Byte kStatusPresentToo = 0x41; // likewise
 inline constexpr Byte kNoAnswer = 0xFF;
 
 // Handshake: "IAI", opcode, challenge length, challenge. The answer holds the verification

@@ -38,6 +38,9 @@ public:
     // A failure is reported as status 255 and with the "not found" message. Later calls do
     // nothing.
     void DetectReader();
+    // The reader stopped answering or was not found: ReaderState becomes NotFound, status 255 is
+    // reported and the "not found" message shown.
+    void reportReaderLost();
     // A later search on the same link (after the reader was lost). Reports nothing itself.
     bool searchReaderAgain();
 

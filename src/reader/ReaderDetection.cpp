@@ -4,19 +4,18 @@
 
 namespace ombrel {
 
-namespace {
-constexpr int kStatusReaderNotFound = 255;
-}
-
 void Reader::DetectReader() {
     if (m_detectionStarted)
         return;
     m_detectionStarted = true;
     m_state = ReaderState::NotSearched;
-    if (searchReaderAgain())
-        return;
+    if (!searchReaderAgain())
+        reportReaderLost();
+}
+
+void Reader::reportReaderLost() {
     m_state = ReaderState::NotFound;
-    m_user.reportStatus(kStatusReaderNotFound);
+    m_user.reportStatus(status::kReaderNotFound);
     m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
                                std::string(str::text(str::kReaderNotFound)), Buttons::Ok,
                                MessageIcon::Error});

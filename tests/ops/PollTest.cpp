@@ -23,7 +23,7 @@ TEST_F(PollTest, RemovedAndReinsertedCardIsListedAgainWithoutAQuestion) {
     startShowingTheCard();
     EXPECT_TRUE(refresh->tick());
     EXPECT_EQ(refresh->lastStatus(), 0);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardReady});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
 
     device().remove();
     refresh->tick();
@@ -31,8 +31,7 @@ TEST_F(PollTest, RemovedAndReinsertedCardIsListedAgainWithoutAQuestion) {
     EXPECT_EQ(refresh->CardShown(), 0);
     EXPECT_EQ(refresh->CardRemoved(), 1);
     refresh->tick();
-    EXPECT_EQ(user.statuses,
-              (std::vector<int>{ops::status::kCardReady, ops::status::kCardNotInserted}));
+    EXPECT_EQ(user.statuses, (std::vector<int>{status::kCardReady, status::kCardNotInserted}));
 
     device().insert(vreader::demoPlayStationCard());
     refresh->tick();
@@ -80,7 +79,7 @@ TEST_F(PollTest, DeclinedUnusableCardStopsPollingUntilTheGateOpens) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kNotRecognizedQuestion));
     EXPECT_EQ(user.messages[0].buttons, Buttons::OkCancel);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotRecognized});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});
 
     // A good card afterwards changes nothing.
     device().setStatusOverride(std::nullopt);
@@ -115,7 +114,7 @@ TEST_F(PollTest, LostReaderIsToldOnceAndPollingEnds) {
     hurry();
     EXPECT_TRUE(refresh->tick());
     EXPECT_EQ(reader->readerState(), ReaderState::NotFound);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kReaderNotFound});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kReaderNotFound});
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kReaderNotFound));
     EXPECT_EQ(user.messages[0].buttons, Buttons::Ok);

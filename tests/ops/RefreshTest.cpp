@@ -29,7 +29,7 @@ TEST_F(RefreshTest, ListsTheDemoCardWithItsIcons) {
     start();
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kDemoCardLines);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardReady});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
     EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(refresh->CardFormatted(), 1);
@@ -61,7 +61,7 @@ TEST_F(RefreshTest, NoCardReportsItAndListsTheRootAlone) {
     hurry();
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kRootOnly);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotInserted});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotInserted});
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(RefreshTest, AReaderThatStopsAnsweringIsNotTakenForAnUnformattedCard) {
     hurry();
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kRootOnly);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotRecognized});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(refresh->CardFormatted(), 1);
 }
@@ -100,7 +100,7 @@ TEST_F(RefreshTest, UnformattedCardDeclinedIsAskedOnceAndSearchesTheReaderAgain)
     EXPECT_EQ(device().counters().handshakes, 1);
     EXPECT_EQ(refresh->CardFormatted(), 0);
     EXPECT_EQ(user.statuses,
-              (std::vector<int>{ops::status::kCardNotFormatted, ops::status::kCardNotFormatted}));
+              (std::vector<int>{status::kCardNotFormatted, status::kCardNotFormatted}));
     EXPECT_EQ(user.pumps, 20);
     EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
     EXPECT_EQ(reader->readerState(), ReaderState::Found);
@@ -138,7 +138,7 @@ TEST_F(RefreshTest, ListsTheDemoPakWithItsTotals) {
     start(vreader::ReaderKind::N64);
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kDemoPakLines);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardReady});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
     // One status query per used page.
     EXPECT_EQ(device().counters().statusQueries, 6);
 }
@@ -175,7 +175,7 @@ TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {
     expectQuestion(user.messages[0], str::kNotRecognizedQuestion);
     EXPECT_EQ(reformats, 1);
     EXPECT_EQ(refresh->CardFormatted(), 0);
-    EXPECT_EQ(user.statuses, std::vector<int>{ops::status::kCardNotRecognized});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});
     EXPECT_EQ(device().counters().handshakes, 0);
 }
 
