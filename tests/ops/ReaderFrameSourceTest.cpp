@@ -34,7 +34,6 @@ TEST_F(ReaderFrameSourceTest, ReadsAndWritesFramesOfTheCardMode) {
 TEST_F(ReaderFrameSourceTest, MissingCardLeavesZerosAndItsAnswerCode) {
     connect();
     device().remove();
-    clock->setSpeed(50);
     ops::ReaderFrameSource card(*reader);
     std::array<Byte, ps::kFrameSize> frame;
     frame.fill(0xEE);

@@ -129,8 +129,10 @@ TEST_F(ReaderTest, ChangePageWaitsThroughBusyAnswersWithoutResending) {
 
 TEST_F(ReaderTest, ChangePageGivesUpOnAReaderThatStaysBusyForAMinute) {
     connect();
-    busyPageChanges(device(), 2000, std::chrono::milliseconds(1));
-    clock->setSpeed(100);
+    // At 25 times real speed a page wait still lasts 12 ms of real time, long enough for the
+    // next busy answer on a loaded machine, and the minute passes in under 3 s.
+    busyPageChanges(device(), 5000, std::chrono::milliseconds(1));
+    clock->setSpeed(25);
     const std::uint32_t start = clock->tickMs();
     EXPECT_EQ(reader->ChangePage(0, 1, 0), 0xFF);
     EXPECT_GE(clock->tickMs() - start, Reader::kPageBusyLimitMs);

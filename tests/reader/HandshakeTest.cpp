@@ -61,7 +61,9 @@ class HandshakeRefused : public ReaderTest, public ::testing::WithParamInterface
 TEST_P(HandshakeRefused, IsNotAcceptedAndLeavesTheModeAlone) {
     makeReader();
     ASSERT_TRUE(reader->link().FindReader(2));
-    clock->setSpeed(10);
+    // Each attempt still waits 50 ms of real time, so the device has taken every handshake
+    // before the counters are read.
+    clock->setSpeed(4);
     device().setFaults(GetParam().faults);
     device().resetCounters();
 
