@@ -1,0 +1,71 @@
+#pragma once
+// The one thread that talks to the reader while the window runs. It owns the serial line, the
+// clock and the Reader, and runs one operation at a time:
+//
+// - start(): a command (refresh, backup, restore, a transfer, the first reader search). The
+//   worker reports busy from the call until the command ended, so that the window disables every
+//   command that needs the reader; a second start() meanwhile is refused, never queued.
+// - poll(): the 250 ms status poll. Run only when the worker is idle, dropped otherwise, so the
+//   poll is paused for as long as a command runs. A poll never reports busy.
+//
+// Inside an operation, context.user is a forwarding user interaction: each call is handed to the
+// window's user interaction on the window's thread (UiDispatcher::runOnUi) and the worker waits
+// for its answer. Pumping events is a no-op there: the window keeps its own event loop running.
+// onDone callbacks and the busy listener run on the window's thread too.
+//
+// Threads: every member is called on the window's thread. The Reader is used by operations on
+// the worker; the window may read its state (readerState(), CardMode(), ...) only while the
+// worker is idle, e.g. in an onDone callback.
+#include "ops/Operation.h"
+#include "platform/Clock.h"
+#include "platform/SerialLine.h"
+#include "platform/UiDispatcher.h"
+#include "platform/UserInteraction.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace ombrel::ops {
+
+class OperationWorker {
+public:
+    // uiUser is the window's own user interaction, called on the window's thread only. seed feeds
+    // the reader's handshake challenges.
+    OperationWorker(std::unique_ptr<SerialLine> line, std::unique_ptr<Clock> clock,
+                    std::uint32_t seed, UiDispatcher& ui, UserInteraction& uiUser);
+    // Cancels the running operation, stops the dispatcher (a question still open is answered
+    // with its negative button), waits for the operation to end, then switches a found reader
+    // off and closes its port on the worker.
+    ~OperationWorker();
+    OperationWorker(const OperationWorker&) = delete;
+    OperationWorker& operator=(const OperationWorker&) = delete;
+
+    // Starts a command. False (and nothing runs) while another command is running. A poll step
+    // that is running is finished first. onDone runs on the window's thread once the command
+    // has ended and the worker is idle again.
+    bool start(Operation op, std::function<void()> onDone = {});
+    // Runs one poll step when the worker is idle; false when it was dropped.
+    bool poll(Operation op, std::function<void()> onDone = {});
+    // Asks the running command to stop at its next frame. Harmless when none runs.
+    void cancel();
+    // True from start() until the command has ended.
+    bool busy() const;
+
+    // Told on the window's thread when busy() changes: true inside start(), false after the
+    // command ended and before its onDone.
+    void setBusyListener(std::function<void(bool busy)> listener);
+    // Called on the worker with true before each command and with false after it: the card
+    // panel's refresh connects its Busy flag here, which keeps the poll out of the command.
+    void setBracket(std::function<void(bool busy)> bracket);
+
+    // For objects that the window builds once and that operations then use on the worker (the
+    // card refresh): the reader, and the forwarding user interaction of context.user.
+    Reader& reader();
+    UserInteraction& user();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace ombrel::ops
