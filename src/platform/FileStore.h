@@ -1,0 +1,65 @@
+#pragma once
+// Whole files on disk: read a file into memory, ask what a path names, and replace a file's
+// contents as one step. Database files are small, so every operation reads its file whole,
+// changes the bytes in memory and commits them; a failed commit leaves the old file as it was.
+// QtFileStore is the implementation on disk; tests also use a store that fails on purpose.
+#include "platform/Bytes.h"
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace ombrel {
+
+// The largest file read whole: a .GME database file (header, notes and a 128 KB card image).
+inline constexpr std::size_t kMaxStoredFileSize = 134976;
+
+// Why a file could not be read or written.
+enum class FileProblem {
+    NotFound,     // no file of that name
+    IsFolder,     // the name is a folder
+    NoPermission, // the file, or its folder, may not be read or written
+    TooLarge,     // longer than the reader's limit: not read at all
+    ReadFailed,   // opened, but reading stopped with an error
+    CannotCreate, // the new contents could not be started beside the file
+    WriteFailed,  // writing the new contents did not complete
+    CommitFailed, // the new contents could not take the old file's place
+    WrongSize,    // a database file whose length is not its layout's: it is not changed
+};
+
+// A failure, with the file it concerns.
+struct FileError {
+    FileProblem problem;
+    std::filesystem::path path;
+    bool operator==(const FileError&) const = default;
+};
+
+// What a path names.
+enum class FileKind { Missing, File, Folder, Other };
+
+// A whole file read into memory, or why it was not.
+struct FileBytes {
+    std::vector<Byte> bytes;
+    std::optional<FileError> error;
+    bool ok() const { return !error.has_value(); }
+};
+
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+
+    virtual FileKind kind(const std::filesystem::path& path) = 0;
+
+    // The whole file. A file longer than maxSize (kMaxStoredFileSize for a database file) is not
+    // read and gives TooLarge.
+    virtual FileBytes read(const std::filesystem::path& path, std::size_t maxSize) = 0;
+
+    // Makes bytes the file's whole contents, creating the file when there is none: the bytes are
+    // written to a temporary file in the same folder, flushed to disk and renamed over the file.
+    // Nothing when that worked. On failure the old file (or its absence) is as it was, no
+    // temporary file is left behind, and the error names the file.
+    virtual std::optional<FileError> commit(const std::filesystem::path& path,
+                                            ConstBytes bytes) = 0;
+};
+
+} // namespace ombrel

@@ -1,0 +1,16 @@
+#pragma once
+// The file store on disk through Qt: whole reads with QFile, commits with QSaveFile (a temporary
+// file in the same folder, flushed and renamed over the old file only when all of it was
+// written).
+#include "platform/FileStore.h"
+
+namespace ombrel {
+
+class QtFileStore : public FileStore {
+public:
+    FileKind kind(const std::filesystem::path& path) override;
+    FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override;
+    std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override;
+};
+
+} // namespace ombrel

@@ -1,0 +1,141 @@
+#include "platform/QtFileStore.h"
+#include "support/TempDir.h"
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace ombrel;
+
+namespace {
+
+std::vector<Byte> pattern(std::size_t size, Byte seed) {
+    std::vector<Byte> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = Byte(seed + i * 7);
+    return bytes;
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<Byte>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<Byte> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool runsAsRoot() {
+    return ::geteuid() == 0;
+}
+
+} // namespace
+
+TEST(QtFileStore, ReadsWholeFilesAndNamesWhatItCannotRead) {
+    test::TempDir dir;
+    QtFileStore store;
+    writeFile(dir.file("full.GME"), pattern(kMaxStoredFileSize, 3));
+    writeFile(dir.file("large.GME"), pattern(kMaxStoredFileSize + 1, 3));
+    writeFile(dir.file("empty.N64"), {});
+    std::filesystem::create_directory(dir.file("x.N64"));
+
+    FileBytes full = store.read(dir.file("full.GME"), kMaxStoredFileSize);
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(full.bytes, pattern(kMaxStoredFileSize, 3));
+    FileBytes empty = store.read(dir.file("empty.N64"), kMaxStoredFileSize);
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.bytes.empty());
+
+    struct Case {
+        const char* name;
+        FileProblem problem;
+    };
+    for (Case c : {Case{"large.GME", FileProblem::TooLarge}, Case{"x.N64", FileProblem::IsFolder},
+                   Case{"none.GME", FileProblem::NotFound}}) {
+        FileBytes read = store.read(dir.file(c.name), kMaxStoredFileSize);
+        ASSERT_FALSE(read.ok()) << c.name;
+        EXPECT_EQ(*read.error, (FileError{c.problem, dir.file(c.name)})) << c.name;
+        EXPECT_TRUE(read.bytes.empty()) << c.name;
+    }
+    EXPECT_EQ(store.kind(dir.file("full.GME")), FileKind::File);
+    EXPECT_EQ(store.kind(dir.file("x.N64")), FileKind::Folder);
+    EXPECT_EQ(store.kind(dir.file("none.GME")), FileKind::Missing);
+}
+
+TEST(QtFileStore, AFileItMayNotReadIsNoPermission) {
+    if (runsAsRoot())
+        GTEST_SKIP() << "permissions do not stop root";
+    test::TempDir dir;
+    writeFile(dir.file("locked.GME"), pattern(64, 1));
+    std::filesystem::permissions(dir.file("locked.GME"), std::filesystem::perms::none);
+    QtFileStore store;
+    FileBytes read = store.read(dir.file("locked.GME"), kMaxStoredFileSize);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error->problem, FileProblem::NoPermission);
+}
+
+TEST(QtFileStore, CommitReplacesTheWholeFileAndLeavesNothingElse) {
+    test::TempDir dir;
+    QtFileStore store;
+    writeFile(dir.file("a.N64"), pattern(5000, 9));
+    EXPECT_EQ(store.commit(dir.file("a.N64"), pattern(300, 4)), std::nullopt);
+    EXPECT_EQ(fileBytes(dir.file("a.N64")), pattern(300, 4));
+    EXPECT_EQ(store.commit(dir.file("new.GME"), pattern(700, 5)), std::nullopt);
+    EXPECT_EQ(fileBytes(dir.file("new.GME")), pattern(700, 5));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.N64", "new.GME"}));
+}
+
+TEST(QtFileStore, AFailedCommitLeavesTheOldFileAndNoTemporaryFile) {
+    test::TempDir dir;
+    QtFileStore store;
+    std::filesystem::create_directory(dir.file("x.GME"));
+    EXPECT_EQ(store.commit(dir.file("x.GME"), pattern(10, 1)),
+              (FileError{FileProblem::IsFolder, dir.file("x.GME")}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("x.GME")));
+
+    const std::filesystem::path nowhere = dir.file("missing-folder") / "b.GME";
+    EXPECT_EQ(store.commit(nowhere, pattern(10, 1)),
+              (FileError{FileProblem::CannotCreate, nowhere}));
+
+    // The file-size limit stops the write part way, as a full disk would.
+    writeFile(dir.file("old.GME"), pattern(4096, 2));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 8192;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::optional<FileError> midWrite = store.commit(dir.file("old.GME"), pattern(100000, 6));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(midWrite, (FileError{FileProblem::WriteFailed, dir.file("old.GME")}));
+    EXPECT_EQ(fileBytes(dir.file("old.GME")), pattern(4096, 2));
+
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"old.GME", "x.GME"}));
+}
+
+TEST(QtFileStore, AFolderItMayNotWriteIsNoPermission) {
+    if (runsAsRoot())
+        GTEST_SKIP() << "permissions do not stop root";
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("locked"));
+    writeFile(dir.file("locked") / "c.N64", pattern(100, 3));
+    std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+    QtFileStore store;
+    std::optional<FileError> error = store.commit(dir.file("locked") / "c.N64", pattern(50, 8));
+    std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(error, (FileError{FileProblem::NoPermission, dir.file("locked") / "c.N64"}));
+    EXPECT_EQ(fileBytes(dir.file("locked") / "c.N64"), pattern(100, 3));
+    EXPECT_EQ(namesIn(dir.file("locked")), (std::vector<std::string>{"c.N64"}));
+}
