@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     }
     ombrel::QtSerialLine line;
     ombrel::SystemClock clock;
-    ombrel::SilentUser user;
-    ombrel::Reader reader(line, clock, user, 1);
+    ombrel::Reader reader(line, clock, 1);
     reader.link().setPorts({server.devicePath()});
     if (!reader.link().FindReader(kBaudIndex38400) || !reader.InitReader()) {
         std::fprintf(stderr, "the virtual reader did not answer\n");

@@ -125,8 +125,7 @@ private:
 };
 
 void runReader(SerialLine& line, FuzzClock& clock, Byte choices, std::uint16_t frame) {
-    SilentUser user;
-    Reader reader(line, clock, user, kReaderSeed);
+    Reader reader(line, clock, kReaderSeed);
     reader.link().setPorts({"fuzz"});
     reader.DetectReader();
     fuzz::require(reader.link().receiveCount() <= ReaderLink::kReceiveBufferSize,

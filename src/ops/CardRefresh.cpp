@@ -5,6 +5,7 @@
 #include "card/PakTables.h"
 #include "card/PsEntries.h"
 #include "ops/ReaderFrameSource.h"
+#include "ops/ReaderSearch.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
 #include <array>
@@ -67,7 +68,7 @@ void CardRefresh::PollStatus() {
         }
         break;
     case protocol::kNoAnswer:
-        m_reader.reportReaderLost();
+        reportReaderLost(m_reader, m_user);
         break;
     default:
         if (isCardReady(status)) {
@@ -186,7 +187,7 @@ CardRefresh::Pass CardRefresh::unformattedCard(ReaderFrameSource& card, bool& de
     // The user declined: the reader is searched again, and the icon pass runs over whatever
     // directory the card holds without listing anything. Those tables are not kept: they describe
     // no listed entry.
-    m_reader.searchReaderAgain();
+    searchReaderAgain(m_reader, m_user);
     ps::DirectoryTables unlisted;
     ps::ScanDirectory(card, unlisted);
     readIcons(card, unlisted);

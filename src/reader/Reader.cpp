@@ -5,8 +5,8 @@ namespace ombrel {
 
 using namespace protocol;
 
-Reader::Reader(SerialLine& line, Clock& clock, UserInteraction& user, std::uint32_t seed)
-    : m_link(line, clock), m_user(user), m_random(seed) {}
+Reader::Reader(SerialLine& line, Clock& clock, std::uint32_t seed)
+    : m_link(line, clock), m_random(seed) {}
 
 std::size_t Reader::frameSize() const {
     return isPlayStation() ? kPsFrameSize : kN64FrameSize;

@@ -2,9 +2,10 @@
 // The reader as the rest of the program sees it: the link, the values the handshake learns
 // (CardMode, FirmwareVersion), whether the reader was found (ReaderState), and the command set.
 // One object lives for the whole run; every command blocks until answered or out of attempts.
+// The reader tells what happened (a bool, an answer code, a SearchOutcome); it never talks to the
+// user: the operations in ops/ decide what the user is told.
 #include "platform/Bytes.h"
 #include "platform/CardMode.h"
-#include "platform/UserInteraction.h"
 #include "reader/ReaderLink.h"
 #include <cstdint>
 #include <random>
@@ -13,10 +14,18 @@ namespace ombrel {
 
 enum class ReaderState : Byte { NotSearched = 0, NotFound = 1, Found = 2 };
 
+// How a search for the reader ended.
+enum class SearchOutcome {
+    AlreadyStarted,  // the first search had been made before: nothing was done
+    NoReader,        // no port answered the wake-up probe
+    HandshakeFailed, // a device answered but InitReader failed (firmwareNeedsWarning may hold)
+    Found,           // handshake passed, reader switched on, ReaderState Found
+};
+
 class Reader {
 public:
     // seed feeds the generator of the handshake challenges.
-    Reader(SerialLine& line, Clock& clock, UserInteraction& user, std::uint32_t seed);
+    Reader(SerialLine& line, Clock& clock, std::uint32_t seed);
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -35,14 +44,14 @@ public:
     std::uint32_t FrameAnswerTimeout() const;
 
     // The first search of the run: FindReader and InitReader, then the reader is switched on.
-    // A failure is reported as status 255 and with the "not found" message. Later calls do
-    // nothing.
-    void DetectReader();
-    // The reader stopped answering or was not found: ReaderState becomes NotFound, status 255 is
-    // reported and the "not found" message shown.
-    void reportReaderLost();
-    // A later search on the same link (after the reader was lost). Reports nothing itself.
-    bool searchReaderAgain();
+    // Without success ReaderState becomes NotFound. Later calls do nothing (AlreadyStarted).
+    SearchOutcome DetectReader();
+    // A later search on the same link (after the reader was lost): FindReader, InitReader and,
+    // on success, SetOnOff(1) and ReaderState Found. A failure leaves ReaderState as it was.
+    SearchOutcome searchReaderAgain();
+    // True when the last handshake met a PlayStation reader whose firmware is older than the
+    // first supported version: the caller of a search or of InitReader shows the warning.
+    bool firmwareNeedsWarning() const;
 
     bool InitReader();
     Byte GetStatus();
@@ -59,7 +68,6 @@ public:
 
 private:
     enum class PageWait { Done, Busy, Nothing };
-    void warnAboutOldFirmware();
     void sendAfterHandshakeCommands();
     bool readChecksumMatches(std::uint16_t frame, std::size_t answerLength) const;
     bool writeAddress(std::uint16_t frame);
@@ -78,7 +86,6 @@ private:
     }
 
     ReaderLink m_link;
-    UserInteraction& m_user;
     std::minstd_rand m_random;
     ombrel::CardMode m_cardMode = CardMode::Unknown;
     Byte m_firmware = 0;

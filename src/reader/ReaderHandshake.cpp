@@ -1,7 +1,6 @@
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
 #include "reader/VerifyChallenge.h"
-#include "res/StringTable.h"
 #include <algorithm>
 
 namespace ombrel {
@@ -35,7 +34,6 @@ bool Reader::InitReader() {
         Byte status = GetStatus();
         ok = status != kStatusUnformatted && status != kStatusFailure && status != kNoAnswer;
     }
-    warnAboutOldFirmware();
     return ok;
 }
 
@@ -53,12 +51,8 @@ void Reader::sendAfterHandshakeCommands() {
     }
 }
 
-void Reader::warnAboutOldFirmware() {
-    if (m_cardMode != CardMode::PlayStation || m_firmware >= kFirstSupportedFirmware)
-        return;
-    m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
-                               std::string(str::text(str::kFirmwareWarning)), Buttons::Ok,
-                               MessageIcon::Warning});
+bool Reader::firmwareNeedsWarning() const {
+    return m_cardMode == CardMode::PlayStation && m_firmware < kFirstSupportedFirmware;
 }
 
 } // namespace ombrel

@@ -111,7 +111,6 @@ TEST_F(PollTest, LostReaderIsToldOnceAndPollingEnds) {
     vreader::Faults faults;
     faults.noAnswer = true;
     device().setFaults(faults);
-    hurry();
     EXPECT_TRUE(refresh->tick());
     EXPECT_EQ(reader->readerState(), ReaderState::NotFound);
     EXPECT_EQ(user.statuses, std::vector<int>{status::kReaderNotFound});

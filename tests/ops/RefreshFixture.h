@@ -1,5 +1,5 @@
 #pragma once
-// A card refresh over a reader that talks to the virtual reader, listing into text.
+// A card refresh over a reader that talks to the virtual reader in-process, listing into text.
 #include "ops/CardRefresh.h"
 #include "ops/TextListing.h"
 #include "reader/ReaderFixture.h"
@@ -17,8 +17,6 @@ protected:
         refresh = std::make_unique<ops::CardRefresh>(*reader, user, listing);
     }
     const std::vector<std::string>& lines() const { return listing.lines(); }
-    // Failed frame reads and status queries wait out their real budgets; let them pass sooner.
-    void hurry() { clock->setSpeed(50); }
 
     ops::TextListing listing;
     std::unique_ptr<ops::CardRefresh> refresh;

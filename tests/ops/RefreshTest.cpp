@@ -58,8 +58,6 @@ TEST_F(RefreshTest, WithoutReadingTheCardOnlyTheRootIsListed) {
 TEST_F(RefreshTest, NoCardReportsItAndListsTheRootAlone) {
     start();
     device().remove();
-    // The clock keeps real time: the no-card answer of the last read attempt must arrive within
-    // its budget, however busy the machine.
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kRootOnly);
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotInserted});
@@ -71,7 +69,6 @@ TEST_F(RefreshTest, AReaderThatStopsAnsweringIsNotTakenForAnUnformattedCard) {
     vreader::Faults faults;
     faults.noAnswer = true;
     device().setFaults(faults);
-    hurry();
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kRootOnly);
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});

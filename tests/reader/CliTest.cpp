@@ -1,5 +1,5 @@
 #include "app/cli/Cli.h"
-#include "ReaderFixture.h"
+#include "PtyFixture.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/TerminalUser.h"
 #include "res/StringTable.h"

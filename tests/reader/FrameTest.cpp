@@ -74,14 +74,14 @@ TEST_F(ReaderTest, BadReadChecksumsAreRetriedWithPausesAfterTheSixthAttempt) {
     device().setFaults(faults);
     EXPECT_FALSE(reader->ReadFrame(1));
     EXPECT_EQ(device().counters().frameReads, 10);
-    EXPECT_EQ(clock->sleeps, std::vector<std::uint32_t>(4, 100));
+    EXPECT_EQ(clock.sleeps, std::vector<std::uint32_t>(4, 100));
 
     forget();
     faults.wrongReadChecksums = 3;
     device().setFaults(faults);
     EXPECT_TRUE(reader->ReadFrame(1));
     EXPECT_EQ(device().counters().frameReads, 4);
-    EXPECT_TRUE(clock->sleeps.empty());
+    EXPECT_TRUE(clock.sleeps.empty());
     EXPECT_EQ(answerData(*reader), frameOf(device().image(), 1, 128));
 }
 
@@ -129,13 +129,11 @@ TEST_F(ReaderTest, ChangePageWaitsThroughBusyAnswersWithoutResending) {
 
 TEST_F(ReaderTest, ChangePageGivesUpOnAReaderThatStaysBusyForAMinute) {
     connect();
-    // At 25 times real speed a page wait still lasts 12 ms of real time, long enough for the
-    // next busy answer on a loaded machine, and the minute passes in under 3 s.
-    busyPageChanges(device(), 5000, std::chrono::milliseconds(1));
-    clock->setSpeed(25);
-    const std::uint32_t start = clock->tickMs();
+    // Busy answers for 100 s, well within each 300 ms page wait.
+    busyPageChanges(device(), 5000, std::chrono::milliseconds(20));
+    const std::uint32_t start = clock.tickMs();
     EXPECT_EQ(reader->ChangePage(0, 1, 0), 0xFF);
-    EXPECT_GE(clock->tickMs() - start, Reader::kPageBusyLimitMs);
+    EXPECT_GE(clock.tickMs() - start, Reader::kPageBusyLimitMs);
 }
 
 TEST_F(ReaderTest, ChangePageModeBytesAndUnknownKinds) {

@@ -1,4 +1,5 @@
 #include "ReaderFixture.h"
+#include "ops/ReaderSearch.h"
 #include "res/StringTable.h"
 
 namespace ombrel::test {
@@ -18,7 +19,7 @@ class HandshakeModes : public ReaderTest, public ::testing::WithParamInterface<H
 TEST_P(HandshakeModes, SetsModeAndFirmwareAndWarnsOnlyOldPlayStationReaders) {
     const HandshakeCase c = GetParam();
     makeReader(c.kind, c.firmware);
-    reader->DetectReader();
+    EXPECT_TRUE(ops::detectReader(*reader, user));
 
     EXPECT_EQ(reader->readerState(), ReaderState::Found);
     EXPECT_EQ(reader->CardMode(), c.expectedMode);
@@ -61,9 +62,6 @@ class HandshakeRefused : public ReaderTest, public ::testing::WithParamInterface
 TEST_P(HandshakeRefused, IsNotAcceptedAndLeavesTheModeAlone) {
     makeReader();
     ASSERT_TRUE(reader->link().FindReader(2));
-    // Each attempt still waits 50 ms of real time, so the device has taken every handshake
-    // before the counters are read.
-    clock->setSpeed(4);
     device().setFaults(GetParam().faults);
     device().resetCounters();
 
@@ -71,7 +69,7 @@ TEST_P(HandshakeRefused, IsNotAcceptedAndLeavesTheModeAlone) {
     EXPECT_EQ(device().counters().handshakes, 20);
     EXPECT_EQ(device().counters().wakeCommands, 0);
     EXPECT_EQ(reader->CardMode(), CardMode::Unknown);
-    EXPECT_TRUE(user.messages.empty());
+    EXPECT_FALSE(reader->firmwareNeedsWarning());
 }
 
 vreader::Faults shortAnswer() {
@@ -98,17 +96,17 @@ TEST_F(ReaderTest, HandshakeFailsOnAnUnformattedCardButKeepsWhatItLearned) {
     EXPECT_FALSE(reader->InitReader());
     EXPECT_EQ(reader->CardMode(), CardMode::PlayStation);
     EXPECT_EQ(reader->FirmwareVersion(), 0x43);
-    // The firmware warning is the last step whatever the outcome.
-    EXPECT_EQ(user.messages.size(), 1u);
+    // The firmware warning is due whatever the outcome.
+    EXPECT_TRUE(reader->firmwareNeedsWarning());
 }
 
 TEST_F(ReaderTest, AfterTheHandshakeTenUnreadCommandsAre20MsApart) {
     makeReader();
     ASSERT_TRUE(reader->link().FindReader(2));
-    clock->sleeps.clear();
+    clock.sleeps.clear();
     ASSERT_TRUE(reader->InitReader());
-    EXPECT_EQ(clock->sleepsOf(5), 1);
-    EXPECT_EQ(clock->sleepsOf(20), 10);
+    EXPECT_EQ(clock.sleepsOf(5), 1);
+    EXPECT_EQ(clock.sleepsOf(20), 10);
     ASSERT_EQ(line.writesOf(0x27).size(), 10u);
     EXPECT_EQ(line.writesOf(0x27)[0], (std::vector<Byte>{'I', 'A', 'I', 0x27}));
     const auto handshakes = line.writesOf(0x00);
@@ -120,8 +118,8 @@ TEST_F(ReaderTest, AfterTheHandshakeTenUnreadCommandsAre20MsApart) {
 TEST_F(ReaderTest, DetectionFailureReportsAndTellsTheUserOnce) {
     makeReader();
     reader->link().setPorts({"/nonexistent/ombrel-tty"});
-    reader->DetectReader();
-    reader->DetectReader();
+    EXPECT_FALSE(ops::detectReader(*reader, user));
+    EXPECT_FALSE(ops::detectReader(*reader, user));
 
     EXPECT_EQ(reader->readerState(), ReaderState::NotFound);
     EXPECT_EQ(user.statuses, std::vector<int>{255});

@@ -1,43 +1,39 @@
 #pragma once
-// A reader talking to a virtual reader over a pseudo-terminal, with a recording line, a test
-// clock and a scripted user.
+// A reader talking to a virtual reader in-process, on virtual time: a recording line over the
+// in-process line, a test clock and a scripted user.
 #include "RecordingLine.h"
 #include "TestClock.h"
 #include "reader/Reader.h"
 #include "support/ScriptedUser.h"
-#include "vreader/PtyServer.h"
+#include "vreader/InProcessLine.h"
 #include "vreader/VirtualReader.h"
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace ombrel::test {
 
-// A virtual reader served on its own pty.
-struct ServedReader {
-    explicit ServedReader(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation,
-                          Byte firmware = 0x44)
-        : device(kind, firmware), server(device) {
-        device.insert(kind == vreader::ReaderKind::PlayStation ? vreader::demoPlayStationCard()
-                                                               : vreader::demoN64Pak());
-        std::string error;
-        started = server.start(error);
-        EXPECT_TRUE(started) << error;
-    }
-    std::string path() const { return server.devicePath(); }
-
-    vreader::VirtualReader device;
-    vreader::PtyServer server;
-    bool started = false;
-};
+// A virtual reader holding the demo card or pak of its kind.
+inline std::unique_ptr<vreader::VirtualReader>
+demoDevice(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation, Byte firmware = 0x44) {
+    auto device = std::make_unique<vreader::VirtualReader>(kind, firmware);
+    device->insert(kind == vreader::ReaderKind::PlayStation ? vreader::demoPlayStationCard()
+                                                            : vreader::demoN64Pak());
+    return device;
+}
 
 class ReaderTest : public ::testing::Test {
 protected:
+    static constexpr const char* kPort = vreader::InProcessLine::kDefaultPort;
+
     void makeReader(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation,
                     Byte firmware = 0x44) {
-        served = std::make_unique<ServedReader>(kind, firmware);
-        clock = std::make_unique<TestClock>();
-        reader = std::make_unique<Reader>(line, *clock, user, 1234);
-        reader->link().setPorts({served->path()});
+        inner.close();
+        m_device = demoDevice(kind, firmware);
+        inner.attach(kPort, *m_device);
+        line.writes.clear();
+        clock.sleeps.clear();
+        reader = std::make_unique<Reader>(line, clock, 1234);
+        reader->link().setPorts({kPort});
     }
     // Finds the reader and passes the handshake, then forgets what that cost.
     void connect(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation) {
@@ -48,16 +44,19 @@ protected:
     }
     void forget() {
         line.writes.clear();
-        clock->sleeps.clear();
-        served->device.resetCounters();
+        clock.sleeps.clear();
+        m_device->resetCounters();
     }
-    vreader::VirtualReader& device() { return served->device; }
+    vreader::VirtualReader& device() { return *m_device; }
 
-    RecordingLine line;
+    TestClock clock;
+    vreader::InProcessLine inner{clock};
+    RecordingLine line{inner};
     ScriptedUser user;
-    std::unique_ptr<ServedReader> served;
-    std::unique_ptr<TestClock> clock;
     std::unique_ptr<Reader> reader;
+
+private:
+    std::unique_ptr<vreader::VirtualReader> m_device;
 };
 
 } // namespace ombrel::test

@@ -1,14 +1,16 @@
 #pragma once
-// The real serial line with every write recorded, so that tests can check the exact bytes of
-// each command.
+// A serial line with every write recorded, so that tests can check the exact bytes of each
+// command.
 #include "platform/Bytes.h"
-#include "reader/QtSerialLine.h"
+#include "platform/SerialLine.h"
 #include <vector>
 
 namespace ombrel::test {
 
 class RecordingLine : public SerialLine {
 public:
+    explicit RecordingLine(SerialLine& line) : m_line(line) {}
+
     bool open(const std::string& device, std::string& error) override {
         return m_line.open(device, error);
     }
@@ -38,7 +40,7 @@ public:
     std::vector<std::vector<Byte>> writes;
 
 private:
-    QtSerialLine m_line;
+    SerialLine& m_line;
 };
 
 } // namespace ombrel::test

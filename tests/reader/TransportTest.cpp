@@ -1,5 +1,4 @@
 #include "ReaderFixture.h"
-#include <chrono>
 
 namespace ombrel::test {
 namespace {
@@ -29,12 +28,10 @@ TEST_F(ReaderTest, ASilentReaderCostsEachCommandItsBudgetAndNoMore) {
     faults.noAnswer = true;
     device().setFaults(faults);
 
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint32_t start = clock.tickMs();
     EXPECT_EQ(reader->GetStatus(), 0xFF);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // 20 attempts of 50 ms; the bound above is generous for a loaded machine.
-    EXPECT_GE(elapsed, std::chrono::milliseconds(950));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(4000));
+    // 20 attempts of 50 ms.
+    EXPECT_EQ(clock.tickMs() - start, 20u * 50u);
     EXPECT_EQ(line.writesOf(0x01).size(), 20u);
 }
 
@@ -43,26 +40,28 @@ TEST_F(ReaderTest, WithoutAPortAWaitPassesInReadWaits) {
     EXPECT_FALSE(reader->link().isOpen());
     EXPECT_FALSE(reader->link().AnswerWait(20, [](const ReaderLink&) { return false; }));
     // Each empty receive step passes as a 5 ms read wait would.
-    EXPECT_FALSE(clock->sleeps.empty());
-    EXPECT_LE(clock->sleeps.size(), 4u);
-    EXPECT_EQ(clock->sleepsOf(ReaderLink::kReadWaitMs), int(clock->sleeps.size()));
+    EXPECT_FALSE(clock.sleeps.empty());
+    EXPECT_LE(clock.sleeps.size(), 4u);
+    EXPECT_EQ(clock.sleepsOf(ReaderLink::kReadWaitMs), int(clock.sleeps.size()));
     reader->link().ClosePort();
 }
 
 TEST_F(ReaderTest, DiscoverySkipsUnusablePortsAndTakesTheFirstThatAnswers) {
     makeReader();
-    ServedReader silent;
+    auto silent = demoDevice();
     vreader::Faults mute;
     mute.noAnswer = true;
-    silent.device.setFaults(mute);
-    ServedReader second;
-    reader->link().setPorts({"/nonexistent/ombrel-tty", silent.path(), served->path(),
-                             second.path(), "/dev/never-tried"});
+    silent->setFaults(mute);
+    auto second = demoDevice();
+    inner.attach("/dev/silent", *silent);
+    inner.attach("/dev/second", *second);
+    reader->link().setPorts(
+        {"/nonexistent/ombrel-tty", "/dev/silent", kPort, "/dev/second", "/dev/never-tried"});
 
     int com = 0;
     ASSERT_TRUE(reader->link().FindReader(2, &com));
     EXPECT_EQ(com, 3);
-    EXPECT_EQ(reader->link().portDevice(), served->path());
+    EXPECT_EQ(reader->link().portDevice(), kPort);
     EXPECT_EQ(reader->link().BaudIndex(), 2);
     const auto& scan = reader->link().lastScan();
     ASSERT_EQ(scan.size(), 3u);
@@ -70,10 +69,10 @@ TEST_F(ReaderTest, DiscoverySkipsUnusablePortsAndTakesTheFirstThatAnswers) {
     EXPECT_FALSE(scan[0].error.empty());
     EXPECT_EQ(scan[1].result, PortOutcome::Result::NoAnswer);
     EXPECT_EQ(scan[2].result, PortOutcome::Result::Answered);
-    EXPECT_EQ(silent.device.counters().probes, 5);
-    EXPECT_EQ(second.device.counters().probes, 0);
+    EXPECT_EQ(silent->counters().probes, 5);
+    EXPECT_EQ(second->counters().probes, 0);
     // Two ports opened: each had its line pulse of three 200 ms steps.
-    EXPECT_EQ(clock->sleepsOf(200), 6);
+    EXPECT_EQ(clock.sleepsOf(200), 6);
 
     ASSERT_TRUE(reader->InitReader());
     EXPECT_EQ(reader->GetStatus(), 0x23);

@@ -1,25 +1,45 @@
 #include "app/cli/CliSession.h"
+#include "ops/ReaderSearch.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
+#include "reader/QtSerialLine.h"
 #include "vreader/CardImageFormat.h"
-#include "vreader/PtyServer.h"
+#include "vreader/InProcessLine.h"
+#include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
 #include <ostream>
 #include <random>
 
 namespace ombrel::cli {
 
+namespace {
+
+std::unique_ptr<Clock> makeClock(const CliOptions& options) {
+    if (options.virtualReader)
+        return std::make_unique<vreader::VirtualClock>();
+    return std::make_unique<SystemClock>();
+}
+
+std::unique_ptr<SerialLine> makeLine(const CliOptions& options, Clock& clock) {
+    if (options.virtualReader)
+        return std::make_unique<vreader::InProcessLine>(static_cast<vreader::VirtualClock&>(clock));
+    return std::make_unique<QtSerialLine>();
+}
+
+} // namespace
+
 CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostream& err,
                        UserInteraction& user, const SettingsStore& settings)
     : m_options(options), m_out(out), m_err(err), m_user(user), m_settings(settings),
-      m_reader(m_line, m_clock, user, std::random_device{}()) {}
+      m_clock(makeClock(options)), m_line(makeLine(options, *m_clock)),
+      m_virtualLine(options.virtualReader ? static_cast<vreader::InProcessLine*>(m_line.get())
+                                          : nullptr),
+      m_reader(*m_line, *m_clock, std::random_device{}()) {}
 
 CliSession::~CliSession() {
     if (m_reader.readerState() == ReaderState::Found)
         m_reader.SetOnOff(0);
     m_reader.link().ClosePort();
-    if (m_server)
-        m_server->stop();
 }
 
 bool CliSession::connect() {
@@ -40,7 +60,7 @@ bool CliSession::connect() {
         m_err << (ports.empty() ? " none found\n" : "\n");
     }
     m_reader.link().setPorts(ports);
-    m_reader.DetectReader();
+    ops::detectReader(m_reader, m_user);
     if (m_options.verbose)
         reportScan();
     return m_reader.readerState() == ReaderState::Found;
@@ -60,12 +80,8 @@ bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
     // The reader serves the kind of card it holds.
     m_virtual = std::make_unique<vreader::VirtualReader>(card.kind);
     m_virtual->insert(std::move(card.bytes));
-    m_server = std::make_unique<vreader::PtyServer>(*m_virtual);
-    if (!m_server->start(error)) {
-        m_err << "virtual reader: " << error << '\n';
-        return false;
-    }
-    ports = {m_server->devicePath()};
+    m_virtualLine->attach(vreader::InProcessLine::kDefaultPort, *m_virtual);
+    ports = {vreader::InProcessLine::kDefaultPort};
     return true;
 }
 

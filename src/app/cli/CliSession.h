@@ -1,20 +1,20 @@
 #pragma once
 // What a command of the tool works with: its options, the terminal, the user's settings (read
-// once, never written) and the reader, found on first use. A virtual reader with the demo card
-// (or an image) is served on a pseudo-terminal in-process when --virtual is given. When the
+// once, never written) and the reader, found on first use. With --virtual the reader is the
+// virtual reader with the demo card (or an image), talked to in-process on virtual time. When the
 // session ends, a reader that was found is switched off and its port closed.
 #include "app/cli/CliOptions.h"
 #include "platform/Clock.h"
+#include "platform/SerialLine.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
-#include "reader/QtSerialLine.h"
 #include "reader/Reader.h"
 #include <iosfwd>
 #include <memory>
 
 namespace ombrel::vreader {
 class VirtualReader;
-class PtyServer;
+class InProcessLine;
 } // namespace ombrel::vreader
 
 namespace ombrel::cli {
@@ -51,9 +51,9 @@ private:
     UserInteraction& m_user;
     const SettingsStore& m_settings;
     std::unique_ptr<vreader::VirtualReader> m_virtual;
-    std::unique_ptr<vreader::PtyServer> m_server;
-    QtSerialLine m_line;
-    SystemClock m_clock;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<SerialLine> m_line;
+    vreader::InProcessLine* m_virtualLine = nullptr; // m_line with --virtual
     Reader m_reader;
 };
 

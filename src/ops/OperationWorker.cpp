@@ -1,0 +1,182 @@
+#include "ops/OperationWorker.h"
+#include "ops/ForwardingUser.h"
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace ombrel::ops {
+
+namespace {
+
+struct Job {
+    Operation op;
+    std::function<void()> onDone;
+    bool command = false;
+};
+
+} // namespace
+
+struct OperationWorker::Impl {
+    // Declared in this order so that the reader goes before the line and the line before the
+    // clock it may use.
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<SerialLine> line;
+    Reader reader;
+    UiDispatcher& ui;
+    ForwardingUser user;
+    CancelToken cancel;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<Job> pending; // guarded by mutex
+    bool running = false;       // guarded by mutex: a job is being run
+    bool busy = false;          // guarded by mutex: a command was started and has not ended
+    bool stopping = false;      // guarded by mutex
+    std::function<void(bool)> busyListener;
+    std::function<void(bool)> bracket;
+    std::thread thread;
+
+    Impl(std::unique_ptr<SerialLine> l, std::unique_ptr<Clock> c, std::uint32_t seed,
+         UiDispatcher& dispatcher, UserInteraction& uiUser)
+        : clock(std::move(c)), line(std::move(l)), reader(*line, *clock, seed), ui(dispatcher),
+          user(dispatcher, uiUser) {}
+
+    void loop();
+    void run(Job& job);
+    void switchOff();
+};
+
+void OperationWorker::Impl::loop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || pending.has_value(); });
+            if (stopping)
+                break;
+            job = std::move(*pending);
+            pending.reset();
+            running = true;
+        }
+        run(job);
+    }
+    switchOff();
+}
+
+void OperationWorker::Impl::run(Job& job) {
+    std::function<void(bool)> bracketNow;
+    std::function<void(bool)> listenerNow;
+    {
+        std::lock_guard lock(mutex);
+        bracketNow = bracket;
+        listenerNow = busyListener;
+    }
+    if (job.command && bracketNow)
+        bracketNow(true);
+    OperationContext context{reader, user, cancel};
+    job.op(context);
+    if (job.command && bracketNow)
+        bracketNow(false);
+    {
+        std::lock_guard lock(mutex);
+        running = false;
+        if (job.command)
+            busy = false;
+    }
+    if (!job.command)
+        listenerNow = nullptr;
+    if (listenerNow || job.onDone) {
+        ui.runOnUi([listener = std::move(listenerNow), onDone = std::move(job.onDone)] {
+            if (listener)
+                listener(false);
+            if (onDone)
+                onDone();
+        });
+    }
+}
+
+void OperationWorker::Impl::switchOff() {
+    if (reader.readerState() == ReaderState::Found)
+        reader.SetOnOff(0);
+    reader.link().ClosePort();
+}
+
+OperationWorker::OperationWorker(std::unique_ptr<SerialLine> line, std::unique_ptr<Clock> clock,
+                                 std::uint32_t seed, UiDispatcher& ui, UserInteraction& uiUser)
+    : m_impl(std::make_unique<Impl>(std::move(line), std::move(clock), seed, ui, uiUser)) {
+    m_impl->thread = std::thread([impl = m_impl.get()] { impl->loop(); });
+}
+
+OperationWorker::~OperationWorker() {
+    Impl& d = *m_impl;
+    d.cancel.request();
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopping = true;
+        d.pending.reset();
+    }
+    d.wake.notify_all();
+    d.ui.stop();
+    d.thread.join();
+}
+
+bool OperationWorker::start(Operation op, std::function<void()> onDone) {
+    Impl& d = *m_impl;
+    std::function<void(bool)> listener;
+    {
+        std::lock_guard lock(d.mutex);
+        if (d.busy || d.stopping)
+            return false;
+        d.busy = true;
+        d.cancel.reset();
+        // A poll step that has not begun yet gives way to the command.
+        d.pending = Job{std::move(op), std::move(onDone), true};
+        listener = d.busyListener;
+    }
+    d.wake.notify_all();
+    if (listener)
+        listener(true);
+    return true;
+}
+
+bool OperationWorker::poll(Operation op, std::function<void()> onDone) {
+    Impl& d = *m_impl;
+    {
+        std::lock_guard lock(d.mutex);
+        if (d.busy || d.running || d.pending || d.stopping)
+            return false;
+        d.pending = Job{std::move(op), std::move(onDone), false};
+    }
+    d.wake.notify_all();
+    return true;
+}
+
+void OperationWorker::cancel() {
+    m_impl->cancel.request();
+}
+
+bool OperationWorker::busy() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->busy;
+}
+
+void OperationWorker::setBusyListener(std::function<void(bool)> listener) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->busyListener = std::move(listener);
+}
+
+void OperationWorker::setBracket(std::function<void(bool)> bracket) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->bracket = std::move(bracket);
+}
+
+Reader& OperationWorker::reader() {
+    return m_impl->reader;
+}
+
+UserInteraction& OperationWorker::user() {
+    return m_impl->user;
+}
+
+} // namespace ombrel::ops

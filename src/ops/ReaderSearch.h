@@ -1,0 +1,22 @@
+#pragma once
+// The searches for the reader and what the user is told about them: the firmware warning after
+// every handshake, and the "not found" report when the first search fails or the reader stops
+// answering.
+#include "platform/UserInteraction.h"
+#include "reader/Reader.h"
+
+namespace ombrel::ops {
+
+// The first search of the run (the window's start, the tool's first use of the reader). Does
+// nothing when it ran before. True when the reader is found.
+bool detectReader(Reader& reader, UserInteraction& user);
+// A later search on the same link; only the firmware warning is shown. True when found.
+bool searchReaderAgain(Reader& reader, UserInteraction& user);
+// The reader did not answer: ReaderState becomes NotFound, status 255 is reported and the "not
+// found" message shown.
+void reportReaderLost(Reader& reader, UserInteraction& user);
+// The warning about firmware older than the first supported version, when the last handshake met
+// such a PlayStation reader.
+void warnAboutOldFirmware(const Reader& reader, UserInteraction& user);
+
+} // namespace ombrel::ops

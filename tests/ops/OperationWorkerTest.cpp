@@ -1,0 +1,209 @@
+#include "ops/OperationWorker.h"
+#include "app/QtUiDispatcher.h"
+#include "ops/ReaderFrameSource.h"
+#include "ops/ReaderSearch.h"
+#include "reader/ReaderFixture.h"
+#include "support/QueueUiDispatcher.h"
+#include <QCoreApplication>
+#include <array>
+#include <thread>
+
+namespace ombrel::test {
+namespace {
+
+constexpr int kFrames = 40;
+constexpr int kQuestionAtFrame = 12;
+
+// The window's side: a scripted user that notes the thread of every call and lets the test act
+// in the middle of a question or a progress step, as a user clicking Cancel would.
+class WindowUser : public ScriptedUser {
+public:
+    Answer showMessage(const Message& m) override {
+        threads.push_back(std::this_thread::get_id());
+        if (onQuestion)
+            onQuestion();
+        return ScriptedUser::showMessage(m);
+    }
+    void setProgress(int value, int maximum) override {
+        threads.push_back(std::this_thread::get_id());
+        ScriptedUser::setProgress(value, maximum);
+        if (onProgress)
+            onProgress(value);
+    }
+
+    std::vector<std::thread::id> threads;
+    std::function<void()> onQuestion;
+    std::function<void(int)> onProgress;
+};
+
+// What the transfer-like operation did.
+struct Transfer {
+    int framesRead = 0;
+    bool cancelled = false;
+    std::optional<Answer> answer;
+};
+
+// Reads kFrames frames with progress, asking a Retry/Cancel question before frame
+// kQuestionAtFrame, and stops at the first frame after a cancel request.
+ops::Operation transfer(Transfer& result) {
+    return [&result](ops::OperationContext& context) {
+        ops::ReaderFrameSource card(context.reader);
+        std::array<Byte, 128> frame{};
+        for (int i = 0; i < kFrames; ++i) {
+            if (context.cancel.requested()) {
+                result.cancelled = true;
+                return;
+            }
+            if (i == kQuestionAtFrame) {
+                result.answer = context.user.showMessage(
+                    Message{"Ombrel", "Go on?", Buttons::RetryCancel, MessageIcon::Question});
+                if (*result.answer != Answer::Retry)
+                    return;
+            }
+            if (!card.readFrame(unsigned(i), frame))
+                return;
+            ++result.framesRead;
+            context.user.setProgress(i + 1, kFrames);
+        }
+    };
+}
+
+class OperationWorkerTest : public ::testing::Test {
+protected:
+    OperationWorkerTest() {
+        auto clock = std::make_unique<vreader::VirtualClock>();
+        auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
+        worker =
+            std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock), 1, ui, user);
+        worker->reader().link().setPorts({vreader::InProcessLine::kDefaultPort});
+        worker->setBusyListener([this](bool busy) { busyChanges.push_back(busy); });
+    }
+    // Runs op as a command and serves the worker's calls until it is done.
+    void runCommand(ops::Operation op) {
+        bool done = false;
+        ASSERT_TRUE(worker->start(std::move(op), [&] { done = true; }));
+        ASSERT_TRUE(ui.runUntil([&] { return done; }));
+    }
+    void detect() {
+        runCommand([](ops::OperationContext& c) { ops::detectReader(c.reader, c.user); });
+        ASSERT_EQ(worker->reader().readerState(), ReaderState::Found);
+        busyChanges.clear();
+    }
+
+    std::unique_ptr<vreader::VirtualReader> device = demoDevice();
+    QueueUiDispatcher ui;
+    WindowUser user;
+    std::vector<bool> busyChanges;
+    std::unique_ptr<ops::OperationWorker> worker;
+};
+
+TEST_F(OperationWorkerTest, AQuestionIsAnsweredOnTheWindowsThreadAndACancelStopsAtTheNextFrame) {
+    detect();
+    Transfer result;
+    user.answerNext(Answer::Retry);
+    user.onQuestion = [&] {
+        // While the question is open the reader is taken: no second command, no poll.
+        EXPECT_TRUE(worker->busy());
+        EXPECT_FALSE(worker->start([](ops::OperationContext&) {}));
+        EXPECT_FALSE(worker->poll([](ops::OperationContext&) {}));
+        // The user answers Retry, then clicks Cancel before the next frame.
+        worker->cancel();
+    };
+    runCommand(transfer(result));
+
+    // Retry reads the frame the question was about; the cancel stops the frame after it.
+    EXPECT_EQ(result.answer, Answer::Retry);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.framesRead, kQuestionAtFrame + 1);
+    EXPECT_EQ(device->counters().frameReads, kQuestionAtFrame + 1);
+    ASSERT_EQ(user.progress.size(), std::size_t(kQuestionAtFrame + 1));
+    EXPECT_EQ(user.progress.back(), (std::pair{kQuestionAtFrame + 1, kFrames}));
+    for (std::thread::id id : user.threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(worker->busy());
+}
+
+TEST_F(OperationWorkerTest, ACancelDuringProgressTakesEffectAtTheNextFrame) {
+    detect();
+    Transfer result;
+    user.answerNext(Answer::Retry);
+    user.onProgress = [&](int value) {
+        if (value == 20)
+            worker->cancel();
+    };
+    runCommand(transfer(result));
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.framesRead, 20);
+
+    // The next command starts afresh, without the old cancel request.
+    Transfer again;
+    user.onProgress = nullptr;
+    user.answerNext(Answer::Retry);
+    runCommand(transfer(again));
+    EXPECT_FALSE(again.cancelled);
+    EXPECT_EQ(again.framesRead, kFrames);
+}
+
+TEST_F(OperationWorkerTest, PollStepsRunOnlyWhenIdleAndTheBracketSurroundsCommands) {
+    detect();
+    std::vector<std::string> events;
+    worker->setBracket([&](bool busy) { events.push_back(busy ? "bracket on" : "bracket off"); });
+
+    bool polled = false;
+    ASSERT_TRUE(worker->poll(
+        [&](ops::OperationContext& c) {
+            events.push_back("poll " + std::to_string(c.reader.GetStatus()));
+        },
+        [&] { polled = true; }));
+    ASSERT_TRUE(ui.runUntil([&] { return polled; }));
+    EXPECT_TRUE(busyChanges.empty());
+
+    runCommand([&](ops::OperationContext&) { events.push_back("command"); });
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"poll 35", "bracket on", "command", "bracket off"}));
+}
+
+TEST_F(OperationWorkerTest, ClosingWithAQuestionOpenAnswersItNegativelyAndSwitchesTheReaderOff) {
+    detect();
+    Transfer result;
+    bool asked = false;
+    user.onQuestion = [&] { asked = true; };
+    ASSERT_TRUE(worker->start(transfer(result)));
+    ASSERT_TRUE(ui.runUntil([&] { return user.progress.size() == std::size_t(kQuestionAtFrame); }));
+    // The window never gets to the question: it closes while the worker waits for it.
+    ASSERT_TRUE(ui.waitForTask());
+    worker.reset();
+
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(result.answer, Answer::Cancel);
+    EXPECT_EQ(result.framesRead, kQuestionAtFrame);
+    EXPECT_EQ(device->counters().lastOnOffArgument, 0);
+}
+
+TEST_F(OperationWorkerTest, TheQtDispatcherRunsTheWorkersCallsInTheEventLoop) {
+    QtUiDispatcher qtUi;
+    auto clock = std::make_unique<vreader::VirtualClock>();
+    auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
+    ops::OperationWorker qtWorker(std::move(line), std::move(clock), 1, qtUi, user);
+    qtWorker.reader().link().setPorts({vreader::InProcessLine::kDefaultPort});
+
+    bool done = false;
+    Transfer result;
+    user.answerNext(Answer::Retry);
+    ASSERT_TRUE(qtWorker.start(
+        [&](ops::OperationContext& c) {
+            ops::detectReader(c.reader, c.user);
+            transfer(result)(c);
+        },
+        [&] { done = true; }));
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(result.framesRead, kFrames);
+    EXPECT_EQ(user.messages.size(), 1u);
+    for (std::thread::id id : user.threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+} // namespace
+} // namespace ombrel::test
