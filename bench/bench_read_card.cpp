@@ -1,13 +1,16 @@
 // Reads every frame of a PlayStation card through the virtual reader on a pseudo-terminal:
 // once as fast as the link goes, once with the reader modelling the wire time at 38,400 baud,
-// compared with the least time the bytes need on the wire.
+// compared with the least time the bytes need on the wire. Then the same over the in-process
+// line on virtual time: the modelled time of the whole card, and the real time it took.
 #include "card/PsLayout.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "reader/Protocol.h"
 #include "reader/QtSerialLine.h"
 #include "reader/Reader.h"
+#include "vreader/InProcessLine.h"
 #include "vreader/PtyServer.h"
+#include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
 #include <QCoreApplication>
 #include <chrono>
@@ -68,5 +71,23 @@ int main(int argc, char** argv) {
     const double wire = kFrames * kBytesPerFrame * kBitsPerByte / kBaud;
     std::printf("at %d baud: %.3f s, wire minimum %.3f s, ratio %.4f (aim: at most 1.03)\n", kBaud,
                 paced, wire, paced / wire);
+
+    ombrel::vreader::VirtualClock virtualTime;
+    ombrel::vreader::InProcessLine inProcess(device, virtualTime);
+    ombrel::Reader direct(inProcess, virtualTime, 1);
+    direct.link().setPorts({ombrel::vreader::InProcessLine::kDefaultPort});
+    if (!direct.link().FindReader(kBaudIndex38400) || !direct.InitReader()) {
+        std::fprintf(stderr, "the virtual reader did not answer in-process\n");
+        return 1;
+    }
+    const auto modelledStart = virtualTime.now();
+    const double real = readCard(direct);
+    if (real < 0)
+        return 1;
+    const double modelled =
+        std::chrono::duration<double>(virtualTime.now() - modelledStart).count();
+    std::printf("in-process at %d baud: modelled %.3f s, ratio %.4f to the wire minimum, in %.3f s "
+                "of real time\n",
+                kBaud, modelled, modelled / wire, real);
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "ops/OperationWorker.h"
+#include "RefreshFixture.h"
 #include "app/QtUiDispatcher.h"
 #include "ops/ReaderFrameSource.h"
 #include "ops/ReaderSearch.h"
-#include "reader/ReaderFixture.h"
 #include "support/QueueUiDispatcher.h"
 #include <QCoreApplication>
 #include <array>
@@ -145,23 +145,32 @@ TEST_F(OperationWorkerTest, ACancelDuringProgressTakesEffectAtTheNextFrame) {
     EXPECT_EQ(again.framesRead, kFrames);
 }
 
-TEST_F(OperationWorkerTest, PollStepsRunOnlyWhenIdleAndTheBracketSurroundsCommands) {
+TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands) {
     detect();
-    std::vector<std::string> events;
-    worker->setBracket([&](bool busy) { events.push_back(busy ? "bracket on" : "bracket off"); });
+    ops::TextListing listing;
+    ops::CardRefresh refresh(worker->reader(), worker->user(), listing);
+    worker->setBracket([&](bool busy) { refresh.setBusy(busy); });
+    auto tick = [&] {
+        bool done = false;
+        ASSERT_TRUE(
+            worker->poll([&](ops::OperationContext&) { refresh.tick(); }, [&] { done = true; }));
+        ASSERT_TRUE(ui.runUntil([&] { return done; }));
+    };
 
-    bool polled = false;
-    ASSERT_TRUE(worker->poll(
-        [&](ops::OperationContext& c) {
-            events.push_back("poll " + std::to_string(c.reader.GetStatus()));
-        },
-        [&] { polled = true; }));
-    ASSERT_TRUE(ui.runUntil([&] { return polled; }));
-    EXPECT_TRUE(busyChanges.empty());
+    device->remove();
+    tick();
+    EXPECT_EQ(listing.lines(), std::vector<std::string>{"Memory Card"});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotInserted});
+    EXPECT_TRUE(busyChanges.empty()); // a poll step leaves the window's commands alone
 
-    runCommand([&](ops::OperationContext&) { events.push_back("command"); });
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"poll 35", "bracket on", "command", "bracket off"}));
+    int busyDuringCommand = 0;
+    runCommand([&](ops::OperationContext&) { busyDuringCommand = refresh.Busy(); });
+    EXPECT_EQ(busyDuringCommand, 1);
+    EXPECT_EQ(refresh.Busy(), 0);
+
+    device->insert(vreader::demoPlayStationCard());
+    tick();
+    EXPECT_EQ(listing.lines(), kDemoCardLines);
 }
 
 TEST_F(OperationWorkerTest, ClosingWithAQuestionOpenAnswersItNegativelyAndSwitchesTheReaderOff) {
