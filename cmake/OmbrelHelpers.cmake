@@ -33,13 +33,19 @@ function(ombrel_library name)
     endif()
 endfunction()
 
-# ombrel_test(NAME DIR LINKS ...): one GoogleTest executable of every .cpp in DIR, registered with
-# ctest test by test. Tests run on Qt's offscreen platform so that none ever needs a display.
+# ombrel_test(NAME [GUI] LINKS ...): one GoogleTest executable of every .cpp in DIR, registered with
+# ctest test by test. GUI tests get a QApplication, the others a QCoreApplication. Tests run on
+# Qt's offscreen platform so that none ever needs a display.
 function(ombrel_test name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} ombrel_test_support GTest::gtest GTest::gmock)
+    if(ARG_GUI)
+        set(test_main ombrel_test_main_gui)
+    else()
+        set(test_main ombrel_test_main)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${test_main} ombrel_test_support GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "OMBREL_SAMPLES=set:${PROJECT_SOURCE_DIR}/../shared/samples"

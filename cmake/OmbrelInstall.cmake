@@ -1,0 +1,32 @@
+# What `cmake --install` puts in place: the programs, the desktop entry, the program icon in the
+# hicolor theme, the description of the database file types, and the command-line tool's manual.
+include(GNUInstallDirs)
+
+set(installed_programs ombrel-cli ombrel-vreader)
+if(TARGET ombrel)
+    list(PREPEND installed_programs ombrel)
+endif()
+install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/ombrel.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/ombrel-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ombrel.xml)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/ombrel-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The icon: the SVG source as the scalable one, and PNGs drawn from it at build time.
+set(icon_dir ${CMAKE_BINARY_DIR}/icons)
+set(icon_pngs)
+foreach(size 16 24 32 48 64 128 256)
+    list(APPEND icon_pngs ${icon_dir}/${size}x${size}/apps/ombrel.png)
+endforeach()
+add_custom_command(
+    OUTPUT ${icon_pngs}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:ombrel-art> icons ${icon_dir}
+    DEPENDS ombrel-art ${PROJECT_SOURCE_DIR}/res/art/program-icon.svg
+    COMMENT "Drawing the program icon for the icon theme")
+add_custom_target(ombrel-icons ALL DEPENDS ${icon_pngs})
+install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/res/art/program-icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ombrel.svg)

@@ -1,0 +1,117 @@
+#pragma once
+// The command bar: the strip at the bottom of the main window with its background picture and
+// eight picture buttons (Backup, Restore, Duplicate, Re-Format, E-mail, Delete, Refresh, Exit),
+// each captioned below. A button acts only when pressed and released inside it; a press dragged
+// off the button is abandoned. The bar also runs the first reader search and the Refresh
+// button's search, and switches the reader off when it is destroyed.
+//
+// The bar does not run the commands itself: it emits signals that the window connects.
+#include "ui/BarLayout.h"
+#include <QWidget>
+#include <array>
+
+namespace ombrel::ui {
+
+class CommandBarReader;
+
+// One button slot: caption string, pictures (normal layout, compact layout), the application
+// command it requests (0 for the buttons with their own action) and its help context.
+struct BarButtonSpec {
+    int captionId;
+    int normalPicture, pressedPicture;
+    int compactNormalPicture, compactPressedPicture;
+    int commandId;
+    int helpContext;
+};
+
+// Application commands requested by the first five buttons.
+namespace command {
+inline constexpr int kBackup = 32807;
+inline constexpr int kRestore = 32808;
+inline constexpr int kDuplicate = 32778;
+inline constexpr int kReformat = 32774;
+inline constexpr int kEmail = 32817;
+} // namespace command
+
+// The slots, left to right.
+extern const std::array<BarButtonSpec, kBarButtonCount> kBarButtons;
+inline constexpr int kDeleteSlot = 5, kRefreshSlot = 6, kExitSlot = 7;
+// Help lookup result for a point that hits no button.
+inline constexpr int kNoHelpContext = 255;
+
+class CommandBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommandBar(QWidget* parent = nullptr);
+    ~CommandBar() override;
+
+    // The reader the bar searches, refreshes and switches off; owned by the caller and kept
+    // alive longer than the bar.
+    void setReader(CommandBarReader* reader) { m_reader = reader; }
+    void setCompactLayout(bool compact);
+    // The display's logical resolution for the caption font; 0 when not read.
+    void setDisplayDpi(int dpi);
+
+    // The first reader search (once the window is up).
+    void detectReader();
+    // The Refresh button and menu command: search again for a missing reader, then have the
+    // panels re-read.
+    void refreshButton();
+    // The window asks for the buttons to be placed again at the next paint (after it was resized).
+    void requestButtonLayout();
+    // The pointer moved over `target` at `pos` (in target's coordinates): a pressed button that
+    // the pointer left goes back to normal.
+    void pointerMoved(const QWidget* target, QPoint pos);
+    // Help pick mode: the help context of the button under pos on `target`, or kNoHelpContext.
+    // A hit makes the next button release on the bar do nothing but end the lookup.
+    int helpContextAt(const QWidget* target, QPoint pos);
+
+    // For tests and the window: the current button rectangles and whether a slot is pressed.
+    BarRect buttonRect(int slot) const { return m_buttons[slot].rect; }
+    bool isPressed(int slot) const { return m_buttons[slot].pressed; }
+    int captionHeight() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // An application command (Backup, Restore, Duplicate, Re-Format, E-mail).
+    void commandRequested(int commandId);
+    // The Delete button: the selected save is deleted, in the N64 or the PlayStation form.
+    void deleteN64Requested();
+    void deletePlayStationRequested();
+    // The Exit button: the window is asked to close.
+    void closeRequested();
+    // The Refresh button, in this order: the card panel re-reads the card, the file panel lists
+    // the database file again, the card panel rebuilds its title button.
+    void refreshCardPanel();
+    void reopenDatabaseFile();
+    void rebuildTitleButton();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Button {
+        BarRect rect;
+        int normalPicture = 0;
+        int pressedPicture = 0;
+        bool pressed = false;
+    };
+    void layOutButtons();
+    void setPressed(int slot, bool pressed);
+    void runAction(int slot);
+
+    std::array<Button, kBarButtonCount> m_buttons;
+    CommandBarReader* m_reader = nullptr;
+    bool m_compact = false;
+    int m_displayDpi = 0;
+    bool m_layoutPending = true;
+    bool m_helpHit = false;
+    bool m_paintedOnce = false;
+};
+
+} // namespace ombrel::ui

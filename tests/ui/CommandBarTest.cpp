@@ -1,0 +1,247 @@
+#include "ui/CommandBar.h"
+#include "ui/BarLayout.h"
+#include "ui/CommandBarReader.h"
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ombrel::ui {
+namespace {
+
+using Lefts = std::array<int, kBarButtonCount>;
+
+TEST(BarLayout, SlotLeftsFixedUpToTheLimitThenSpread) {
+    struct Case {
+        int width;
+        bool compact;
+        Lefts lefts;
+    };
+    const Case cases[] = {
+        {600, false, {10, 120, 230, 340, 450, 560, 670, 780}},
+        {902, false, {10, 120, 230, 340, 450, 560, 670, 780}},
+        {903, false, {13, 124, 235, 346, 457, 568, 679, 790}},
+        {1000, false, {24, 146, 268, 390, 512, 634, 756, 878}},
+        {640, true, {4, 83, 162, 241, 320, 399, 478, 557}},
+        {300, true, {4, 83, 162, 241, 320, 399, 478, 557}},
+        {641, true, {9, 88, 167, 246, 325, 404, 483, 562}},
+        {700, true, {15, 100, 185, 270, 355, 440, 525, 610}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(barSlotLefts(c.width, c.compact), c.lefts)
+            << c.width << (c.compact ? " compact" : "");
+}
+
+TEST(BarLayout, ButtonRectanglesAndCaptionPlaces) {
+    EXPECT_EQ(barButtonRect(120, false), (BarRect{120, 15, 218, 111}));
+    EXPECT_EQ(barButtonRect(83, true), (BarRect{83, 10, 153, 78}));
+    // Edges are inclusive.
+    const BarRect r = barButtonRect(10, false);
+    EXPECT_TRUE(r.contains(10, 15));
+    EXPECT_TRUE(r.contains(108, 111));
+    EXPECT_FALSE(r.contains(109, 50));
+    EXPECT_FALSE(r.contains(50, 112));
+    // Centred on an assumed 9 (compact 7) pixels per character, truncated.
+    EXPECT_EQ(barCaptionPosition(10, 6, false), (BarPoint{32, 111}));
+    EXPECT_EQ(barCaptionPosition(230, 9, false), (BarPoint{238, 111}));
+    EXPECT_EQ(barCaptionPosition(4, 6, true), (BarPoint{18, 80}));
+    EXPECT_EQ(barCaptionPosition(162, 9, true), (BarPoint{165, 80}));
+}
+
+TEST(BarLayout, CaptionHeightFromDisplayDpi) {
+    struct Case {
+        int dpi, normal, compact;
+    };
+    // 0 means not read; a resolution so low that the height truncates to 0 falls back likewise.
+    const Case cases[] = {{96, 16, 11},  {120, 20, 14}, {0, 20, 14},
+                          {144, 24, 16}, {72, 12, 8},   {5, 20, 14}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(barCaptionHeight(c.dpi, false), c.normal) << c.dpi;
+        EXPECT_EQ(barCaptionHeight(c.dpi, true), c.compact) << c.dpi;
+    }
+}
+
+// A scripted reader that records what the bar asked of it.
+class FakeReader : public CommandBarReader {
+public:
+    void detectReader() override { calls.push_back("detect"); }
+    bool readerNotFound() const override { return notFound; }
+    bool searchAgain() override {
+        calls.push_back("search");
+        if (searchFinds)
+            notFound = false;
+        return searchFinds;
+    }
+    void showReaderNotFound() override { calls.push_back("not found message"); }
+    bool n64Mode() const override { return n64; }
+    void shutDown() override { calls.push_back("shut down"); }
+
+    bool notFound = false;
+    bool searchFinds = false;
+    bool n64 = false;
+    std::vector<std::string> calls;
+};
+
+class CommandBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bar.setReader(&reader);
+        QObject::connect(&bar, &CommandBar::commandRequested,
+                         [this](int id) { log.push_back("command " + std::to_string(id)); });
+        QObject::connect(&bar, &CommandBar::deleteN64Requested,
+                         [this] { log.push_back("delete n64"); });
+        QObject::connect(&bar, &CommandBar::deletePlayStationRequested,
+                         [this] { log.push_back("delete ps"); });
+        QObject::connect(&bar, &CommandBar::closeRequested, [this] { log.push_back("close"); });
+        QObject::connect(&bar, &CommandBar::refreshCardPanel, [this] { log.push_back("card"); });
+        QObject::connect(&bar, &CommandBar::reopenDatabaseFile, [this] { log.push_back("file"); });
+        QObject::connect(&bar, &CommandBar::rebuildTitleButton, [this] { log.push_back("title"); });
+        bar.resize(900, 136);
+        bar.grab(); // paints once, which places the buttons
+    }
+    void TearDown() override { bar.setReader(nullptr); }
+
+    QPoint centre(int slot) const {
+        const BarRect r = bar.buttonRect(slot);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, bar.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &event);
+    }
+    void press(QPoint at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void move(QPoint at) { send(QEvent::MouseMove, at, Qt::LeftButton); }
+    void release(QPoint at) { send(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+    void click(int slot) {
+        press(centre(slot));
+        release(centre(slot));
+    }
+
+    FakeReader reader;
+    CommandBar bar;
+    // The signals the bar emitted, in order.
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(CommandBarTest, ButtonsStandWhereTheLayoutSays) {
+    const Lefts lefts = barSlotLefts(900, false);
+    for (int slot = 0; slot < kBarButtonCount; ++slot)
+        EXPECT_EQ(bar.buttonRect(slot), barButtonRect(lefts[slot], false));
+    // A wider bar keeps its buttons until the window asks for a new layout.
+    bar.resize(1000, 136);
+    bar.grab();
+    EXPECT_EQ(bar.buttonRect(0).left, 10);
+    bar.requestButtonLayout();
+    bar.grab();
+    EXPECT_EQ(bar.buttonRect(0).left, 24);
+    EXPECT_EQ(bar.buttonRect(7).left, 878);
+}
+
+TEST_F(CommandBarTest, PressAndReleaseInsideRunsTheButton) {
+    for (int slot = 0; slot < kBarButtonCount; ++slot) {
+        press(centre(slot));
+        EXPECT_TRUE(bar.isPressed(slot));
+        release(centre(slot));
+        EXPECT_FALSE(bar.isPressed(slot));
+    }
+    // Delete in PlayStation mode, Refresh with the reader found, Exit.
+    EXPECT_EQ(log, (Log{"command 32807", "command 32808", "command 32778", "command 32774",
+                        "command 32817", "delete ps", "card", "file", "title", "close"}));
+}
+
+TEST_F(CommandBarTest, PressDraggedOffIsAbandoned) {
+    // Released on another button: nothing runs, and the pressed button is normal again.
+    press(centre(0));
+    move(centre(1));
+    EXPECT_FALSE(bar.isPressed(0));
+    release(centre(1));
+    EXPECT_FALSE(bar.isPressed(1));
+    // Dragged off and back on before release: the press was abandoned on the way.
+    press(centre(2));
+    move(QPoint(bar.buttonRect(2).right + 1, centre(2).y()));
+    EXPECT_FALSE(bar.isPressed(2));
+    move(centre(2));
+    release(centre(2));
+    // Moved outside the bar (over another window).
+    press(centre(3));
+    move(QPoint(centre(3).x(), -20));
+    EXPECT_FALSE(bar.isPressed(3));
+    release(centre(3));
+    // Released on the gap between buttons.
+    press(centre(4));
+    release(QPoint(bar.buttonRect(4).right + 2, centre(4).y()));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CommandBarTest, DeleteFollowsTheCardMode) {
+    click(kDeleteSlot);
+    reader.n64 = true;
+    click(kDeleteSlot);
+    EXPECT_EQ(log, (Log{"delete ps", "delete n64"}));
+}
+
+TEST_F(CommandBarTest, HelpLookupNamesTheButtonAndSwallowsTheNextRelease) {
+    const int contexts[] = {89, 62, 122, 98, 15, 55, 67, 93};
+    for (int slot = 0; slot < kBarButtonCount; ++slot) {
+        EXPECT_EQ(bar.helpContextAt(&bar, centre(slot)), contexts[slot]);
+        release(centre(slot)); // only ends the lookup
+    }
+    EXPECT_EQ(bar.helpContextAt(&bar, QPoint(2, 2)), kNoHelpContext);
+    QWidget other;
+    EXPECT_EQ(bar.helpContextAt(&other, centre(2)), kNoHelpContext);
+
+    EXPECT_EQ(bar.helpContextAt(&bar, centre(2)), 122);
+    press(centre(0)); // ignored while the lookup hit is pending
+    EXPECT_FALSE(bar.isPressed(0));
+    release(centre(0));
+    EXPECT_TRUE(log.empty());
+    click(0);
+    EXPECT_EQ(log, Log{"command 32807"});
+}
+
+TEST_F(CommandBarTest, RefreshSearchesOnlyForAMissingReader) {
+    const Log refreshes{"card", "file", "title"};
+
+    click(kRefreshSlot); // reader found: no search, the three refreshes in order
+    EXPECT_TRUE(reader.calls.empty());
+    EXPECT_EQ(log, refreshes);
+
+    log.clear();
+    reader.notFound = true;
+    bar.refreshButton(); // still missing: the message, no refresh
+    EXPECT_EQ(reader.calls, (std::vector<std::string>{"search", "not found message"}));
+    EXPECT_TRUE(log.empty());
+
+    reader.calls.clear();
+    log.clear();
+    reader.searchFinds = true;
+    bar.refreshButton(); // found again: refreshes
+    EXPECT_EQ(reader.calls, std::vector<std::string>{"search"});
+    EXPECT_EQ(log, refreshes);
+}
+
+TEST(CommandBarLifetime, DetectsAtStartAndSwitchesTheReaderOffAtTheEnd) {
+    FakeReader reader;
+    {
+        CommandBar bar;
+        bar.setReader(&reader);
+        bar.detectReader();
+    }
+    EXPECT_EQ(reader.calls, (std::vector<std::string>{"detect", "shut down"}));
+}
+
+TEST(CommandBarLayoutSwitch, CompactLayoutUsesTheSmallButtons) {
+    CommandBar bar;
+    bar.setCompactLayout(true);
+    bar.setDisplayDpi(96);
+    bar.resize(634, 92);
+    bar.grab();
+    EXPECT_EQ(bar.buttonRect(7), barButtonRect(557, true));
+    EXPECT_EQ(bar.captionHeight(), 11);
+}
+
+} // namespace
+} // namespace ombrel::ui
