@@ -30,3 +30,26 @@ add_custom_target(ombrel-icons ALL DEPENDS ${icon_pngs})
 install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/res/art/program-icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ombrel.svg)
+
+# Installed straight onto the system (no staging DESTDIR): refresh the desktop's caches so that
+# the file types, the entry and the icon take effect at once. Missing tools are skipped.
+install(CODE "set(ombrel_data_dir \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+    if("$ENV{DESTDIR}" STREQUAL "")
+        set(data "${CMAKE_INSTALL_PREFIX}/${ombrel_data_dir}")
+        find_program(ombrel_update_mime update-mime-database)
+        find_program(ombrel_update_desktop update-desktop-database)
+        find_program(ombrel_update_icons gtk-update-icon-cache)
+        if(ombrel_update_mime)
+            execute_process(COMMAND ${ombrel_update_mime} "${data}/mime" OUTPUT_QUIET ERROR_QUIET)
+        endif()
+        if(ombrel_update_desktop)
+            execute_process(COMMAND ${ombrel_update_desktop} -q "${data}/applications"
+                            OUTPUT_QUIET ERROR_QUIET)
+        endif()
+        if(ombrel_update_icons)
+            execute_process(COMMAND ${ombrel_update_icons} -q -t -f "${data}/icons/hicolor"
+                            OUTPUT_QUIET ERROR_QUIET)
+        endif()
+    endif()
+]])
