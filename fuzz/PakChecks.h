@@ -6,6 +6,7 @@
 #include "card/PakInode.h"
 #include "card/PakListing.h"
 #include "card/PakTables.h"
+#include <algorithm>
 #include <array>
 
 namespace ombrel::fuzz {
@@ -14,6 +15,7 @@ inline void checkPakTables(const PakTables& tables, bool withFreePages) {
     int notes = tables.noteCount();
     require(notes <= n64::kMaxNotes, "at most 16 notes");
     std::array<bool, n64::kPageCount> inChain{};
+    std::array<int, n64::kPageCount> holders{};
     int position = 0;
     int found = 0;
     while (position < int(PakTables::kSize) &&
@@ -22,11 +24,17 @@ inline void checkPakTables(const PakTables& tables, bool withFreePages) {
         require(v == ++found, "notes follow one another in table order");
         require(tables.notePosition(v) == position, "a note is found where it begins");
         int pages = tables.pageCountAt(position);
-        require(pages >= 1 && position + pages < int(PakTables::kSize), "a note's chain fits");
+        require(pages >= 1 && pages <= n64::kDataPageCount &&
+                    position + pages < int(PakTables::kSize),
+                "a note's chain fits");
+        std::array<bool, n64::kPageCount> own{};
         for (int i = position; i < position + pages; ++i) {
             Byte page = tables.chainPages[std::size_t(i)];
-            if (page < n64::kPageCount)
-                inChain[page] = true;
+            if (page < n64::kPageCount) {
+                require(!own[page], "a chain holds each page once");
+                own[page] = inChain[page] = true;
+                ++holders[page];
+            }
             if (i > position)
                 require(tables.noteNumbers[std::size_t(i)] == 0, "one note number per note");
         }
@@ -37,6 +45,10 @@ inline void checkPakTables(const PakTables& tables, bool withFreePages) {
         position += pages;
     }
     require(found == notes, "every used entry is one note");
+    require(position == tables.positionCount(), "the positions end after the last note");
+    for (int page = n64::kFirstDataPage; page <= n64::kLastDataPage; ++page)
+        require(tables.sharedPage(page) == (holders[std::size_t(page)] > 1),
+                "shared pages are those more than one chain holds");
     require(tables.notePosition(0) == -1 && tables.notePosition(notes + 1) == -1,
             "no position for a note that is not there");
     require(tables.startPage(0) == PakTables::kEnd &&
@@ -56,11 +68,7 @@ inline void checkPakTables(const PakTables& tables, bool withFreePages) {
 
 inline void checkPakListing(const PakTables& tables, ConstBytes noteTable) {
     PakListing listing = presentPakNotes(tables, noteTable);
-    std::size_t withinListing = 0;
-    for (int v = 1; v <= tables.noteCount(); ++v)
-        withinListing += tables.notePosition(v) < n64::kDataPageCount;
-    require(listing.notes.size() == withinListing,
-            "one item per note that begins within the first 123 chain positions");
+    require(listing.notes.size() == std::size_t(tables.noteCount()), "one item per note");
     int used = 0;
     for (std::size_t i = 0; i < listing.notes.size(); ++i) {
         const PakNoteItem& item = listing.notes[i];
@@ -69,8 +77,8 @@ inline void checkPakListing(const PakTables& tables, ConstBytes noteTable) {
         used += item.pageCount;
     }
     require(listing.usedPages == used, "used pages add up");
-    require(listing.emptyPages >= 0 && listing.emptyPages <= n64::kDataPageCount,
-            "empty pages within the pak");
+    require(listing.emptyPages == std::max(n64::kDataPageCount - used, 0),
+            "empty pages are the rest of the pak");
 }
 
 inline void checkNoteName(const NoteName& name) {

@@ -80,15 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(BuildPakTables(pak, pasteTables, true), "a whole pak builds its tables");
     checkPastePlan(pasteTables, directory, pasteLength % (n64::kDataPageCount + 2), noteEntry);
 
-    // Deleting every note, page by page, leaves a pak without notes.
-    PakTables tables;
-    BuildPakTables(directory, tables, false);
+    // Deleting every note, last first, leaves a pak without notes; each delete leaves the
+    // other notes' chains as they were.
     for (int v = tables.noteCount(); v >= 1; --v) {
-        int position = tables.notePosition(v);
-        bool entryCleared = false;
-        for (int i = 0; i < tables.pageCountAt(position); ++i)
-            fuzz::require(FreeNote(pak, tables.chainPages[std::size_t(position + i)], entryCleared),
-                          "a page of a whole pak can be freed");
+        PakTables before;
+        fuzz::require(BuildPakTables(pak, before, false), "a whole pak builds its tables");
+        fuzz::require(DeletePakNote(pak, planNoteDeletion(before, v)), "a note can be deleted");
+        PakTables left;
+        BuildPakTables(pak, left, false);
+        const int others = before.notePosition(v);
+        fuzz::require(left.positionCount() == others &&
+                          std::equal(left.chainPages.begin(), left.chainPages.begin() + others,
+                                     before.chainPages.begin()),
+                      "a delete leaves the other notes' pages");
     }
     PakTables after;
     fuzz::require(BuildPakTables(pak, after, true), "the pak builds its tables again");

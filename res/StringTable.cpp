@@ -148,6 +148,8 @@ constexpr Entry kEntries[] = {
     {61216, "Memory card not recognized.\nPlease click \"Cancel\" and re-insert the memory card to "
             "try again \nor click \"OK\" to format the card."},
     {61218, "Data file error"},
+    {61260, "Memory card ID area damaged"},
+    {61261, "Memory card damaged: game saves share pages"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by
@@ -210,6 +212,8 @@ constexpr std::pair<int, int> kStatusTexts[] = {
     {0x40, kStatusReaderWithCard},
     {0x41, kStatusReaderWithCard},
     {status::kCardNotFormatted, kStatusNotFormatted},
+    {status::kPakIdAreaDamaged, kStatusPakIdAreaDamaged},
+    {status::kPakDamaged, kStatusPakDamaged},
     {status::kReaderNotFound, kStatusReaderNotFound},
 };
 

@@ -51,6 +51,8 @@ inline constexpr int kStatusNewCard = 57388;             // 0x25
 inline constexpr int kStatusReaderWithCard = 57389;      // 0x23, 0x40, 0x41
 inline constexpr int kStatusDataFileError = 61218;       // 0x26
 inline constexpr int kStatusNotFormatted = 57383;        // 85
+inline constexpr int kStatusPakIdAreaDamaged = 61260;    // 86
+inline constexpr int kStatusPakDamaged = 61261;          // 87
 inline constexpr int kStatusReaderNotFound = 57382;      // 255
 
 // Main window: idle status text, key-state indicators, creation failures, exit question.

@@ -48,6 +48,13 @@ NoteName DecodeNoteName(ConstBytes noteTable, int startPage) {
     return {};
 }
 
+NoteName decodeEntryName(ConstBytes noteTable, int entry) {
+    const std::size_t at = std::size_t(entry) * n64::kNoteEntrySize;
+    if (entry < 0 || at + n64::kNoteEntrySize > noteTable.size())
+        return {};
+    return decodeName(noteTable, at + n64::kNoteNameOffset);
+}
+
 NoteName DecodeNoteName(FrameSource& pak, int startPage) {
     NoteTableBytes noteTable{};
     readNoteTable(pak, noteTable);

@@ -18,5 +18,7 @@ struct NoteName {
 NoteName DecodeNoteName(ConstBytes noteTable, int startPage);
 // The same, reading the note table from pages 3 and 4; unread bytes count as zeros.
 NoteName DecodeNoteName(FrameSource& pak, int startPage);
+// The name of note table entry 0..15, whatever its start page.
+NoteName decodeEntryName(ConstBytes noteTable, int entry);
 
 } // namespace ombrel

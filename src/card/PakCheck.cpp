@@ -1,24 +1,19 @@
 #include "card/PakCheck.h"
-#include "card/PakIdBlock.h"
-#include "card/PakInode.h"
+#include "card/N64Layout.h"
 #include <array>
 
 namespace ombrel {
 
-bool CheckPak(FrameSource& pak) {
-    std::array<Byte, n64::kPageSize> page{};
-    if (!pak.readFrame(n64::kIdPage, page))
-        return false;
-    bool usable = idFormatBytesValid(page) && idCopiesAgree(page);
-    if (!pak.readFrame(n64::kIdPage, page))
-        return false;
-    usable = usable && idChecksumValid(page);
-    for (int inodePage : {n64::kInodePage, n64::kInodeCopyPage}) {
-        if (!pak.readFrame(unsigned(inodePage), page))
-            return false;
-        usable = usable && inodeChecksumValid(page);
-    }
-    return usable;
+std::optional<PakIdAreaCheck> CheckPak(FrameSource& pak) {
+    using Page = std::array<Byte, n64::kPageSize>;
+    Page page0{};
+    Page inodePage{};
+    Page inodeCopyPage{};
+    if (!pak.readFrame(n64::kIdPage, page0) || !pak.readFrame(n64::kIdPage, page0) ||
+        !pak.readFrame(n64::kInodePage, inodePage) ||
+        !pak.readFrame(n64::kInodeCopyPage, inodeCopyPage))
+        return std::nullopt;
+    return checkPakIdArea(page0, inodePage, inodeCopyPage);
 }
 
 } // namespace ombrel

@@ -1,6 +1,5 @@
 #include "card/PakFreeNote.h"
 #include "card/PakInode.h"
-#include "card/PakTables.h"
 
 namespace ombrel {
 
@@ -8,7 +7,7 @@ namespace {
 
 bool freeInodeEntry(FrameSource& pak, int page) {
     InodeTableBytes inodeTable{};
-    if (!pak.readFrame(n64::kInodePage, inodeTable))
+    if (!readInodeTable(pak, inodeTable))
         return false;
     markInodeFree(inodeTable, page);
     setInodeChecksum(inodeTable);
@@ -16,18 +15,11 @@ bool freeInodeEntry(FrameSource& pak, int page) {
            pak.writeFrame(n64::kInodeCopyPage, inodeTable);
 }
 
-bool clearNoteEntry(FrameSource& pak, int page, bool& entryCleared) {
+bool clearNoteEntry(FrameSource& pak, int entry) {
     NoteTableBytes noteTable{};
     if (!readNoteTable(pak, noteTable))
         return false;
-    for (std::size_t entry = 0; entry < n64::kNoteTableSize; entry += n64::kNoteEntrySize) {
-        Byte& start = noteTable[entry + n64::kNoteStartPageOffset];
-        if (start != 0 && start == page) {
-            start = 0;
-            entryCleared = true;
-            break;
-        }
-    }
+    noteTable[std::size_t(entry) * n64::kNoteEntrySize + n64::kNoteStartPageOffset] = 0;
     ConstBytes table(noteTable);
     return pak.writeFrame(n64::kNotePage0, table.first(n64::kPageSize)) &&
            pak.writeFrame(n64::kNotePage1, table.subspan(n64::kPageSize));
@@ -35,10 +27,37 @@ bool clearNoteEntry(FrameSource& pak, int page, bool& entryCleared) {
 
 } // namespace
 
-bool FreeNote(FrameSource& pak, int page, bool& entryCleared) {
-    if (isPakDataPage(page) && !freeInodeEntry(pak, page))
+PakNoteDeletion planNoteDeletion(const PakTables& tables, int noteNumber) {
+    PakNoteDeletion deletion;
+    const int position = tables.notePosition(noteNumber);
+    if (position < 0)
+        return deletion;
+    deletion.entry = tables.noteEntries[std::size_t(noteNumber - 1)];
+    const int pages = tables.pageCountAt(position);
+    for (int i = position; i < position + pages; ++i) {
+        const int page = tables.chainPages[std::size_t(i)];
+        if (!isPakDataPage(page))
+            continue;
+        (tables.sharedPage(page) ? deletion.keptPages : deletion.freedPages).push_back(page);
+    }
+    return deletion;
+}
+
+bool DeletePakNote(FrameSource& pak, const PakNoteDeletion& deletion,
+                   const std::function<void()>& pageFreed) {
+    if (deletion.entry < 0 || deletion.entry >= n64::kMaxNotes)
         return false;
-    return entryCleared || clearNoteEntry(pak, page, entryCleared);
+    bool entryCleared = false;
+    for (int page : deletion.freedPages) {
+        if (!freeInodeEntry(pak, page))
+            return false;
+        if (!entryCleared && !clearNoteEntry(pak, deletion.entry))
+            return false;
+        entryCleared = true;
+        if (pageFreed)
+            pageFreed();
+    }
+    return entryCleared || clearNoteEntry(pak, deletion.entry);
 }
 
 } // namespace ombrel

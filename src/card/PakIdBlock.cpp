@@ -40,9 +40,4 @@ bool idCopiesAgree(ConstBytes page0) {
         [&](std::size_t at) { return std::equal(first.begin(), first.end(), page0.begin() + at); });
 }
 
-bool idChecksumValid(ConstBytes page0) {
-    ConstBytes block = firstCopy(page0);
-    return readBe16(block.data() + n64::kIdChecksumOffset) == idChecksum(block);
-}
-
 } // namespace ombrel

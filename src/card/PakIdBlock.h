@@ -17,11 +17,9 @@ void setIdChecksums(Bytes idBlock);
 // Writes the block at each of its four places on page 0.
 void placeIdBlockCopies(Bytes page0, ConstBytes idBlock);
 
-// The checks a pak must pass to count as formatted, each on page 0 as read.
+// Parts of the ID area check (PakIdArea.h), each on page 0 as read: bytes 56..58 are 0, 1, 1;
+// the copies at 96, 128 and 192 equal the block at 32.
 bool idFormatBytesValid(ConstBytes page0);
 bool idCopiesAgree(ConstBytes page0);
-// Compares the first copy's checksum field with the sum of its words; the complement at
-// 30..31 is not looked at, so blocks written before it was kept right still count.
-bool idChecksumValid(ConstBytes page0);
 
 } // namespace ombrel

@@ -1,5 +1,6 @@
 #include "card/PakListing.h"
 #include "card/NoteName.h"
+#include "card/PakInode.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cstdio>
@@ -18,10 +19,9 @@ std::string formatTwo(const char* format, int a, int b) {
 
 PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
     PakListing listing;
-    // The listing looks at as many chain positions as a pak has data pages. Only a note whose
-    // start page is no data page, or one another note took, can push notes beyond them.
-    for (std::size_t i = 0;
-         i < std::size_t(n64::kDataPageCount) && tables.noteNumbers[i] != PakTables::kEnd; ++i) {
+    // Every note is listed with its whole chain, also where notes share pages; the empty pages
+    // are then counted from the listed pages and never drop below 0.
+    for (std::size_t i = 0; i < PakTables::kSize && tables.noteNumbers[i] != PakTables::kEnd; ++i) {
         int v = tables.noteNumbers[i];
         if (v < 1 || v > n64::kMaxNotes)
             continue;
@@ -30,7 +30,10 @@ PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
         item.startPage = tables.startPage(v);
         item.pageCount = tables.pageCountAt(int(i));
         item.broken = tables.brokenNotes[std::size_t(v - 1)];
-        NoteName name = DecodeNoteName(noteTable, item.startPage);
+        // Named from its own entry: notes that share a start page each keep their own name.
+        NoteName name = isPakDataPage(item.startPage)
+                            ? decodeEntryName(noteTable, tables.noteEntries[std::size_t(v - 1)])
+                            : NoteName{};
         item.text = name.valid ? name.text : std::string(str::text(str::kTitleNotInEnglish));
         item.text += str::format(str::kNoteGame, formatTwo(kNotePagesFormat, v, item.pageCount));
         listing.usedPages += item.pageCount;
@@ -38,6 +41,7 @@ PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
     }
     listing.emptyPages = std::max(n64::kDataPageCount - listing.usedPages, 0);
     listing.totalsText = formatTwo(kPakTotalsFormat, listing.usedPages, listing.emptyPages);
+    listing.crossLinked = tables.crossLinked();
     return listing;
 }
 

@@ -26,6 +26,7 @@ struct PakListing {
     int usedPages = 0;
     int emptyPages = 0;
     std::string totalsText;
+    bool crossLinked = false; // notes share pages: the pak is damaged
 };
 
 // Names come from noteTable, the table the tables were built from. Notes are listed in the

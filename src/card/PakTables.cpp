@@ -6,10 +6,6 @@ namespace ombrel {
 
 namespace {
 
-// Every note takes at least one position and no data page is taken twice, so the positions
-// in use stay well inside the tables, with room for the closing kEnd.
-static_assert(n64::kDataPageCount + n64::kMaxNotes < int(PakTables::kSize));
-
 class ChainBuilder {
 public:
     ChainBuilder(ConstBytes inodeTable, PakTables& tables)
@@ -17,41 +13,45 @@ public:
 
     void addNote(int noteIndex, int startPage) {
         m_tables.noteNumbers[m_position] = Byte(noteIndex + 1);
+        if (!isPakDataPage(startPage)) {
+            end(startPage, noteIndex);
+            return;
+        }
+        std::array<bool, n64::kPageCount> own{};
         int page = startPage;
-        bool followLinks = takePage(page);
-        while (true) {
-            m_tables.chainPages[m_position] = Byte(page);
-            Byte link = followLinks ? inodeLink(m_inodeTable, page) : Byte(0);
+        for (int pages = 1;; ++pages) {
+            own[std::size_t(page)] = true;
+            ++m_tables.holders[std::size_t(page)];
+            const Byte link = inodeLink(m_inodeTable, page);
             if (link == n64::kInodeLastPage) {
-                m_tables.nextPages[m_position++] = link;
+                add(page, link);
                 return;
             }
-            if (!followLinks || !takePage(link)) {
-                m_tables.nextPages[m_position++] = n64::kInodeLastPage;
-                m_tables.brokenNotes[std::size_t(noteIndex)] = true;
+            if (!isPakDataPage(link) || own[link] || pages == n64::kDataPageCount) {
+                end(page, noteIndex);
                 return;
             }
-            m_tables.nextPages[m_position++] = link;
+            add(page, link);
             page = link;
         }
     }
 
     void finish() { m_tables.noteNumbers[m_position] = PakTables::kEnd; }
 
-    bool taken(int page) const { return m_taken[std::size_t(page)]; }
-
 private:
-    bool takePage(int page) {
-        if (!isPakDataPage(page) || m_taken[std::size_t(page)])
-            return false;
-        m_taken[std::size_t(page)] = true;
-        return true;
+    void add(int page, Byte next) {
+        m_tables.chainPages[m_position] = Byte(page);
+        m_tables.nextPages[m_position++] = next;
+    }
+    // The chain ends here without its last-page mark.
+    void end(int page, int noteIndex) {
+        add(page, n64::kInodeLastPage);
+        m_tables.brokenNotes[std::size_t(noteIndex)] = true;
     }
 
     ConstBytes m_inodeTable;
     PakTables& m_tables;
     std::size_t m_position = 0;
-    std::array<bool, n64::kPageCount> m_taken{};
 };
 
 bool readPages(FrameSource& pak, int firstPage, Bytes out) {
@@ -74,7 +74,9 @@ void PakTables::reset() {
     nextPages.fill(kEnd);
     noteNumbers.fill(0);
     freePages.fill(kEnd);
+    noteEntries.fill(0);
     brokenNotes.fill(false);
+    holders.fill(0);
 }
 
 // Counted from the note numbers: a note's start page may itself be the byte kEnd.
@@ -87,6 +89,10 @@ int PakTables::noteCount() const {
 
 int PakTables::freePageCount() const {
     return int(std::find(freePages.begin(), freePages.end(), kEnd) - freePages.begin());
+}
+
+int PakTables::positionCount() const {
+    return int(std::find(noteNumbers.begin(), noteNumbers.end(), kEnd) - noteNumbers.begin());
 }
 
 int PakTables::startPage(int noteNumber) const {
@@ -112,13 +118,23 @@ int PakTables::pageCountAt(int position) const {
     return count;
 }
 
+bool PakTables::sharedPage(int page) const {
+    return page >= 0 && page < int(n64::kPageCount) && holders[std::size_t(page)] > 1;
+}
+
+bool PakTables::crossLinked() const {
+    return std::any_of(holders.begin(), holders.end(), [](Byte n) { return n > 1; });
+}
+
 void BuildPakTables(const PakDirectory& directory, PakTables& tables, bool withFreePages) {
     tables.reset();
     std::size_t notes = 0;
-    for (std::size_t entry = 0; entry < n64::kNoteTableSize; entry += n64::kNoteEntrySize) {
-        Byte start = directory.noteTable[entry + n64::kNoteStartPageOffset];
-        if (start != 0)
+    for (std::size_t entry = 0; entry < std::size_t(n64::kMaxNotes); ++entry) {
+        Byte start = directory.noteTable[entry * n64::kNoteEntrySize + n64::kNoteStartPageOffset];
+        if (start != 0) {
+            tables.noteEntries[notes] = Byte(entry);
             tables.startPages[notes++] = start;
+        }
     }
     ChainBuilder chains(directory.inodeTable, tables);
     for (std::size_t n = 0; n < notes; ++n)
@@ -128,7 +144,8 @@ void BuildPakTables(const PakDirectory& directory, PakTables& tables, bool withF
         return;
     std::size_t free = 0;
     for (int page = n64::kFirstDataPage; page <= n64::kLastDataPage; ++page)
-        if (inodeLink(directory.inodeTable, page) == n64::kInodeFreePage && !chains.taken(page))
+        if (inodeLink(directory.inodeTable, page) == n64::kInodeFreePage &&
+            tables.holders[std::size_t(page)] == 0)
             tables.freePages[free++] = Byte(page);
 }
 
@@ -136,9 +153,20 @@ bool readNoteTable(FrameSource& pak, NoteTableBytes& noteTable) {
     return readPages(pak, n64::kNotePage0, noteTable);
 }
 
+bool readInodeTable(FrameSource& pak, InodeTableBytes& inodeTable) {
+    if (!readPages(pak, n64::kInodePage, inodeTable))
+        return false;
+    if (!inodeChecksumValid(inodeTable)) {
+        InodeTableBytes copy{};
+        if (pak.readFrame(n64::kInodeCopyPage, copy) && inodeChecksumValid(copy))
+            inodeTable = copy;
+    }
+    return true;
+}
+
 bool readPakDirectory(FrameSource& pak, PakDirectory& directory) {
     bool notesRead = readNoteTable(pak, directory.noteTable);
-    return readPages(pak, n64::kInodePage, directory.inodeTable) && notesRead;
+    return readInodeTable(pak, directory.inodeTable) && notesRead;
 }
 
 bool BuildPakTables(FrameSource& pak, PakTables& tables, bool withFreePages) {

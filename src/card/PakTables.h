@@ -1,7 +1,7 @@
 #pragma once
 // The tables by which the N64 side finds the notes of a pak (or of the pak image inside a .N64
-// file): the first page of every used note, all notes' pages in chain order, where each note
-// begins, and the free pages a paste may take.
+// file): the first page of every used note, every note's pages in chain order, where each note
+// begins, which pages more than one note holds, and the free pages a paste may take.
 #include "card/FrameSource.h"
 #include "card/N64Layout.h"
 #include "platform/Bytes.h"
@@ -19,7 +19,9 @@ struct PakDirectory {
 };
 
 struct PakTables {
-    static constexpr std::size_t kSize = 288;
+    // Every note's chain is at most as long as the pak has data pages; on a damaged pak notes
+    // may share pages, so all 16 chains may be that long. One more position for the closing kEnd.
+    static constexpr std::size_t kSize = n64::kMaxNotes * n64::kDataPageCount + 1;
     static constexpr Byte kEnd = 254; // marks an empty position and ends every list
 
     // Used entries' start pages, in note table order: note v starts at startPages[v - 1].
@@ -33,33 +35,46 @@ struct PakTables {
     std::array<Byte, kSize> noteNumbers;
     // Free data pages in ascending order; filled only for a paste.
     std::array<Byte, kSize> freePages;
+    // The note table entry (0..15) of note v at noteEntries[v - 1].
+    std::array<Byte, n64::kMaxNotes> noteEntries;
     // Notes whose chain does not end with a last-page mark (see BuildPakTables).
     std::array<bool, n64::kMaxNotes> brokenNotes;
+    // How many notes' chains hold each page.
+    std::array<Byte, n64::kPageCount> holders;
 
     PakTables() { reset(); }
     void reset();
 
     int noteCount() const;
     int freePageCount() const;
+    // Chain positions in use: the position of the closing kEnd.
+    int positionCount() const;
     // The start page of note v (1-based), or kEnd.
     int startPage(int noteNumber) const;
     // The chain position where note v begins, or -1.
     int notePosition(int noteNumber) const;
     // Positions from position up to and including the next last-page mark.
     int pageCountAt(int position) const;
+    // The chains of more than one note hold this page.
+    bool sharedPage(int page) const;
+    // Some page is held by more than one note: the pak is damaged.
+    bool crossLinked() const;
 };
 
-// Builds the tables. Each note's chain is followed from its start page until a last-page mark;
-// a link to anything but a page 5..127 that no chain has taken yet (a free mark, a system page,
-// a page seen before) cuts the chain there: its last page found is taken as its end, and the
-// note is marked broken. A start page outside 5..127 or taken already makes a note of that one
-// page. So every used entry is one note, no page belongs to two notes, and the tables never
-// fill. Free pages are the data pages whose entry is free and that no chain holds.
+// Builds the tables. Each note is followed along its own chain from its start page until a
+// last-page mark. The chain also stops, marking the note broken and taking its last page found
+// as its end, where its next link would revisit one of its own pages, is the free mark or
+// leaves 5..127, or would pass 123 pages. A page whose own entry is free ends the chain after
+// it. A start page outside 5..127 makes a broken note of that one position. Chains of
+// different notes may share pages (a cross-linked pak): each note still keeps its whole chain,
+// and holders counts the notes on every page. Free pages are the data pages whose entry is
+// free and that no chain holds.
 void BuildPakTables(const PakDirectory& directory, PakTables& tables, bool withFreePages);
 
-// Reads the note table (pages 3, 4) and the inode table (page 1). A page that cannot be read
-// leaves zeros; false then.
+// Reads the note table (pages 3, 4) and the inode table (page 1; page 2 instead when page 1's
+// checksum fails and page 2's holds). A page that cannot be read leaves zeros; false then.
 bool readNoteTable(FrameSource& pak, NoteTableBytes& noteTable);
+bool readInodeTable(FrameSource& pak, InodeTableBytes& inodeTable);
 bool readPakDirectory(FrameSource& pak, PakDirectory& directory);
 // readPakDirectory, then the tables. On a failed read the tables stay reset.
 bool BuildPakTables(FrameSource& pak, PakTables& tables, bool withFreePages);

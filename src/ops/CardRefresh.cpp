@@ -1,6 +1,5 @@
 #include "ops/CardRefresh.h"
 #include "card/PakCheck.h"
-#include "card/PakIdBlock.h"
 #include "card/PakListing.h"
 #include "card/PakTables.h"
 #include "card/PsEntries.h"
@@ -59,6 +58,7 @@ void CardRefresh::PollStatus() {
     case protocol::kStatusNoCardToo:
         m_cardRemoved = 1;
         m_pollGate = 1;
+        m_readyStatus = status::kCardReady;
         if (m_cardShown == 1) {
             m_listing.clear();
             m_user.reportStatus(status::kCardNotInserted);
@@ -76,7 +76,7 @@ void CardRefresh::PollStatus() {
             if (m_cardRemoved == 1)
                 Refresh(1, 1);
             m_cardRemoved = 0;
-            m_user.reportStatus(status::kCardReady);
+            m_user.reportStatus(m_readyStatus);
         }
         m_lastStatus = 0;
         break;
@@ -101,6 +101,7 @@ CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& qu
     m_cardFormatted = 1;
     m_busy = 1;
     m_cardListed = false;
+    m_readyStatus = status::kCardReady;
     m_icons.clearPresent();
     m_directory.reset();
     m_listing.clear();
@@ -119,9 +120,10 @@ CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& qu
         return Pass::Done;
     }
     if (!m_reader.isPlayStation()) {
-        // A pak whose ID block does not say formatted is not checked any further.
-        if (idFormatBytesValid(frame0) && CheckPak(card))
-            listN64(card);
+        // A pak whose saves are sound is listed even when its ID area is damaged.
+        const std::optional<PakIdAreaCheck> check = CheckPak(card);
+        if (check && check->state() != PakIdAreaState::Unformatted)
+            listN64(card, check->state() == PakIdAreaState::Damaged);
         else
             unrecognisedPak();
         return Pass::Done;
@@ -194,16 +196,19 @@ CardRefresh::Pass CardRefresh::unformattedCard(ReaderFrameSource& card, bool& de
     return Pass::Done;
 }
 
-void CardRefresh::listN64(ReaderFrameSource& card) {
-    m_user.reportStatus(status::kCardReady);
+void CardRefresh::listN64(ReaderFrameSource& card, bool idAreaDamaged) {
     PakDirectory directory;
     PakTables tables;
     readPakDirectory(card, directory);
     BuildPakTables(directory, tables, false);
     const PakListing notes = presentPakNotes(tables, directory.noteTable);
+    // While this pak stays in, the poll's ready report says what is wrong with it.
+    m_readyStatus = notes.crossLinked ? status::kPakDamaged
+                    : idAreaDamaged   ? status::kPakIdAreaDamaged
+                                      : status::kCardReady;
+    m_user.reportStatus(m_readyStatus);
     std::size_t next = 0;
-    for (std::size_t i = 0;
-         i < std::size_t(n64::kDataPageCount) && tables.noteNumbers[i] != PakTables::kEnd; ++i) {
+    for (std::size_t i = 0; i < std::size_t(tables.positionCount()); ++i) {
         if (!cardStillReady())
             return;
         const int v = tables.noteNumbers[i];

@@ -65,7 +65,7 @@ private:
     Pass refreshPass(int readCard, bool& declined, int& questions);
     Pass unformattedCard(ReaderFrameSource& card, bool& declined, int& questions);
     void listPlayStation(ReaderFrameSource& card);
-    void listN64(ReaderFrameSource& card);
+    void listN64(ReaderFrameSource& card, bool idAreaDamaged);
     void unrecognisedPak();
     // Fills the icon slots of the listed blocks, the save's icon in every block of the save. One
     // status query comes before each block; the pass ends at the first that does not answer ready.
@@ -87,6 +87,8 @@ private:
     int m_busy = 0;
     std::uint16_t m_cardRemoved = 0;
     int m_cardFormatted = 1;
+    // Reported while the card is ready: a damaged pak's own status in place of "card ready".
+    int m_readyStatus = status::kCardReady;
     bool m_cardListed = false;
     bool m_cursorShown = false;
     IconCache m_icons;

@@ -1,6 +1,7 @@
 #include "PakFixture.h"
 #include "card/PakCheck.h"
 #include "card/PakListing.h"
+#include "dbfile/DbLayout.h"
 #include "dbfile/N64FileCreate.h"
 #include "dbfile/N64FileScan.h"
 #include "support/TempDir.h"

@@ -1,75 +1,123 @@
 #include "card/PakCheck.h"
 #include "PakFixture.h"
+#include "card/PakIdArea.h"
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace ombrel::test {
 namespace {
 
-struct CheckCase {
+// Writes bytes 24..31 of the ID block at `at`: the three bytes 24..26 and the two checksums.
+void idTail(TestPak& p, int at, std::initializer_list<Byte> bytes) {
+    std::copy(bytes.begin(), bytes.end(), p.page(0).begin() + at + 24);
+}
+void zeroCopies(TestPak& p) {
+    for (int at : {96, 128, 192})
+        std::fill_n(p.page(0).begin() + at, 32, Byte(0));
+}
+
+struct IdAreaCase {
     const char* what;
-    std::function<void(TestPak&)> damage;
-    bool usable;
+    std::function<void(TestPak&)> change;
+    PakIdAreaState state;
 };
 
-TEST(CheckPak, JudgesTheIdAreaAndBothInodePages) {
-    const CheckCase cases[] = {
-        {"fresh pak", [](TestPak&) {}, true},
-        {"copy at 192 differs in one byte", [](TestPak& p) { p.page(0)[192 + 5] ^= 1; }, false},
-        {"copy at 96 differs in its checksum", [](TestPak& p) { p.page(0)[96 + 29] ^= 1; }, false},
-        {"format bytes FF FF 01",
+PakIdAreaState classify(TestPak& pak) {
+    return classifyPakIdArea(pak.page(0), pak.page(1), pak.page(2));
+}
+
+TEST(PakIdArea, ClassifiesByThePrimaryBlockAndEitherInodePage) {
+    using enum PakIdAreaState;
+    const IdAreaCase cases[] = {
+        {"fresh pak", [](TestPak&) {}, Sound},
+        {"copy at 192 differs in one byte", [](TestPak& p) { p.page(0)[192 + 5] ^= 1; }, Damaged},
+        {"copies zeroed", zeroCopies, Damaged},
+        {"older second checksum FEFD, copies alike",
          [](TestPak& p) {
-             for (std::size_t at : n64::kIdBlockOffsets)
+             for (int at : TestPak::kIdCopies)
+                 idTail(p, at, {0x00, 0x01, 0x01, 0x00, 0x01, 0x01, 0xFE, 0xFD});
+         },
+         Sound},
+        {"older second checksum FEFD, copies zeroed",
+         [](TestPak& p) {
+             idTail(p, 32, {0x00, 0x01, 0x01, 0x00, 0x01, 0x01, 0xFE, 0xFD});
+             zeroCopies(p);
+         },
+         Damaged},
+        {"bytes 56..58 FF FF 01 with both checksums kept right",
+         [](TestPak& p) {
+             for (int at : TestPak::kIdCopies)
+                 idTail(p, at, {0xFF, 0xFF, 0x01, 0x00, 0x00, 0xFF, 0xFE, 0xF3});
+         },
+         Damaged},
+        {"bytes 56..58 FF FF 01, checksums not updated",
+         [](TestPak& p) {
+             for (int at : TestPak::kIdCopies)
                  p.page(0)[at + 24] = p.page(0)[at + 25] = 0xFF;
          },
-         false},
-        {"ID checksum wrong in every copy",
+         Unformatted},
+        {"first checksum wrong in the primary block only",
+         [](TestPak& p) { p.page(0)[32 + 29] ^= 1; }, Unformatted},
+        {"second checksum by neither rule",
          [](TestPak& p) {
-             for (std::size_t at : n64::kIdBlockOffsets)
-                 p.page(0)[at + 29] ^= 1;
+             for (int at : TestPak::kIdCopies)
+                 p.page(0)[at + 31] = 0xF0;
          },
-         false},
-        {"second ID checksum is not tested",
+         Unformatted},
+        {"primary block zeroed, copies right",
+         [](TestPak& p) { std::fill_n(p.page(0).begin() + 32, 32, Byte(0)); }, Unformatted},
+        {"blank pak: every byte zero",
+         [](TestPak& p) { std::fill(p.image().begin(), p.image().end(), Byte(0)); }, Unformatted},
+        {"page 1 checksum wrong, page 2 right", [](TestPak& p) { p.page(1)[1] ^= 1; }, Sound},
+        {"page 2 checksum wrong, page 1 right", [](TestPak& p) { p.page(2)[1] ^= 1; }, Sound},
+        {"both inode checksums wrong",
          [](TestPak& p) {
-             for (std::size_t at : n64::kIdBlockOffsets)
-                 p.page(0)[at + 31] = 0xFD;
+             p.page(1)[1] ^= 1;
+             p.page(2)[1] ^= 1;
          },
-         true},
-        {"page 1 checksum wrong", [](TestPak& p) { p.page(1)[1] ^= 1; }, false},
-        {"page 2 checksum wrong, page 1 right", [](TestPak& p) { p.page(2)[1] ^= 1; }, false},
+         Unformatted},
         {"bytes 0..9 of page 1 are outside its checksum", [](TestPak& p) { p.page(1)[9] = 7; },
-         true},
+         Sound},
     };
     for (const auto& c : cases) {
         TestPak pak;
-        c.damage(pak);
-        MemoryFrameSource source(pak.image(), n64::kPageSize);
-        EXPECT_EQ(CheckPak(source), c.usable) << c.what;
+        c.change(pak);
+        EXPECT_EQ(classify(pak), c.state) << c.what;
+        MemoryFrameSource source(pak.image(), 256);
+        std::optional<PakIdAreaCheck> check = CheckPak(source);
+        ASSERT_TRUE(check) << c.what;
+        EXPECT_EQ(check->state(), c.state) << c.what;
     }
 }
 
-TEST(CheckPak, AnUnreadablePageMakesThePakUnusable) {
+TEST(PakIdArea, RepairWritesTheNewSecondChecksumAndTheCopies) {
+    TestPak pak;
+    idTail(pak, 32, {0x00, 0x01, 0x01, 0x00, 0x01, 0x01, 0xFE, 0xFD});
+    zeroCopies(pak);
+    pak.page(0)[0] = 0x5A; // outside the blocks: left alone
+    pak.page(0)[64] = 0x5B;
+    std::vector<Byte> primary(pak.page(0).begin() + 32, pak.page(0).begin() + 64);
+    primary[31] = 0xF1;
+
+    repairPakIdArea(pak.page(0));
+
+    for (int at : TestPak::kIdCopies)
+        EXPECT_TRUE(std::equal(primary.begin(), primary.end(), pak.page(0).begin() + at)) << at;
+    EXPECT_EQ(pak.page(0)[0], 0x5A);
+    EXPECT_EQ(pak.page(0)[64], 0x5B);
+    EXPECT_EQ(classify(pak), PakIdAreaState::Sound);
+}
+
+TEST(CheckPak, ReadsPageZeroTwiceThenBothInodePagesAndStopsAtAFailedRead) {
+    TestPak pak;
+    FlakyPak source(pak.image());
+    ASSERT_TRUE(CheckPak(source));
+    EXPECT_EQ(source.reads, 4);
     for (unsigned failing : {0u, 1u, 2u}) {
-        TestPak pak;
-        FlakyPak source(pak.image());
-        source.failReads = {failing};
-        EXPECT_FALSE(CheckPak(source)) << "page " << failing;
+        FlakyPak flaky(pak.image());
+        flaky.failReads = {failing};
+        EXPECT_FALSE(CheckPak(flaky)) << "page " << failing;
     }
-}
-
-TEST(PakIdBlock, ChecksumsOfANewBlockAddUpToFFF2) {
-    IdBlockBytes block{};
-    block[24] = 0;
-    block[25] = 1;
-    block[26] = 1;
-    setIdChecksums(block);
-    EXPECT_EQ(readBe16(&block[28]), 0x0101);
-    EXPECT_EQ(readBe16(&block[30]), 0xFEF1);
-
-    for (std::size_t i = 0; i < 24; ++i)
-        block[i] = Byte(0xA5 + 3 * i);
-    setIdChecksums(block);
-    EXPECT_EQ(std::uint16_t(readBe16(&block[28]) + readBe16(&block[30])), 0xFFF2);
 }
 
 } // namespace

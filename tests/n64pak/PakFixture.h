@@ -1,14 +1,11 @@
 #pragma once
-// A freshly formatted pak in memory, with helpers to put notes on it and to make pages fail.
+// Paks in memory, written byte by byte at the offsets of the pak layout (and never with the
+// code under test), with helpers to put notes on them and to make pages fail.
 #include "card/FrameSource.h"
-#include "card/N64Layout.h"
-#include "card/PakIdBlock.h"
-#include "card/PakInode.h"
-#include "dbfile/DbLayout.h"
-#include "dbfile/N64FileCreate.h"
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace ombrel::test {
@@ -21,61 +18,76 @@ inline std::vector<Byte> nameCodes(const std::string& text) {
     return codes;
 }
 
+// Byte 1 of an inode page: the low byte of the sum of its bytes 10..255.
+inline Byte inodeSum(ConstBytes inodePage) {
+    unsigned sum = 0;
+    for (std::size_t i = 10; i < 256; ++i)
+        sum += inodePage[i];
+    return Byte(sum);
+}
+
 class TestPak {
 public:
-    // The pak image of a new database file: formatted, every data page free.
+    static constexpr int kPageBytes = 256;
+    static constexpr int kIdCopies[4] = {32, 96, 128, 192}; // the ID block and its three copies
+
+    // A freshly formatted pak: every data page free.
     TestPak() {
-        std::vector<Byte> file = newN64FileImage();
-        std::copy(file.begin() + db::n64file::kImageOffset, file.end(), m_image.begin());
+        // The ID block: bytes 24..26 are 00 01 01; its word sum 0x0101 at 28..29 and
+        // 0xFFF2 - 0x0101 at 30..31.
+        const Byte block[8] = {0x00, 0x01, 0x01, 0x00, 0x01, 0x01, 0xFE, 0xF1};
+        for (int at : kIdCopies)
+            std::copy_n(block, 8, page(0).begin() + at + 24);
+        // Inode entries 5..127 (bytes 10..255 of page 1) read 00 03: free.
+        for (int p = 5; p <= 127; ++p)
+            page(1)[2 * p + 1] = 0x03;
+        sealInode();
     }
 
-    Bytes page(int number) {
-        return Bytes(m_image).subspan(number * n64::kPageSize, n64::kPageSize);
-    }
-    Bytes noteTable() {
-        return Bytes(m_image).subspan(n64::kNotePage0 * n64::kPageSize, n64::kNoteTableSize);
-    }
-    Bytes noteEntry(int entry) {
-        return noteTable().subspan(entry * n64::kNoteEntrySize, n64::kNoteEntrySize);
-    }
-    Bytes inodeTable() { return page(n64::kInodePage); }
+    Bytes page(int number) { return Bytes(m_image).subspan(number * kPageBytes, kPageBytes); }
+    // Pages 3 and 4: 16 entries of 32 bytes.
+    Bytes noteTable() { return Bytes(m_image).subspan(3 * kPageBytes, 2 * kPageBytes); }
+    Bytes noteEntry(int entry) { return noteTable().subspan(entry * 32, 32); }
+    Bytes inodeTable() { return page(1); }
     std::vector<Byte>& image() { return m_image; }
 
-    // Sets raw inode links (low bytes), then seals both inode pages.
+    // Sets raw inode links (the low byte of entry n is byte 2n + 1), then seals both pages.
     void link(std::initializer_list<std::pair<int, Byte>> links) {
         for (auto [from, to] : links)
-            setInodeLink(inodeTable(), from, to);
+            inodeTable()[2 * from + 1] = to;
         sealInode();
     }
-    // A note in entry k: its pages chained in order, its name written, its start in byte 7.
+    // A note in entry k: its pages chained in order (the last marked 1), its name from byte 16,
+    // its start page in byte 7.
     void addNote(int entry, std::vector<int> pages, const std::string& name) {
         for (std::size_t i = 0; i < pages.size(); ++i)
-            setInodeLink(inodeTable(), pages[i],
-                         i + 1 < pages.size() ? Byte(pages[i + 1]) : n64::kInodeLastPage);
+            inodeTable()[2 * pages[i] + 1] = i + 1 < pages.size() ? Byte(pages[i + 1]) : 0x01;
         sealInode();
         setName(entry, nameCodes(name));
-        noteEntry(entry)[n64::kNoteStartPageOffset] = Byte(pages.front());
+        noteEntry(entry)[7] = Byte(pages.front());
     }
     void setName(int entry, const std::vector<Byte>& codes) {
-        Bytes name = noteEntry(entry).subspan(n64::kNoteNameOffset, n64::kNoteNameSize);
+        Bytes name = noteEntry(entry).subspan(16, 16);
         std::fill(name.begin(), name.end(), Byte(0));
         std::copy(codes.begin(), codes.end(), name.begin());
     }
+    // Page 2 is a copy of page 1.
     void sealInode() {
-        setInodeChecksum(inodeTable());
-        std::copy_n(inodeTable().begin(), n64::kPageSize, page(n64::kInodeCopyPage).begin());
+        inodeTable()[1] = inodeSum(inodeTable());
+        std::copy_n(inodeTable().begin(), kPageBytes, page(2).begin());
     }
 
 private:
-    std::vector<Byte> m_image = std::vector<Byte>(n64::kPakSize, 0);
+    std::vector<Byte> m_image = std::vector<Byte>(128 * kPageBytes, 0);
 };
 
 // A pak whose chosen pages fail to read or to write; counts the writes that went through.
 class FlakyPak : public FrameSource {
 public:
-    explicit FlakyPak(std::vector<Byte>& image) : m_memory(image, n64::kPageSize) {}
-    std::size_t frameSize() const override { return n64::kPageSize; }
+    explicit FlakyPak(std::vector<Byte>& image) : m_memory(image, TestPak::kPageBytes) {}
+    std::size_t frameSize() const override { return TestPak::kPageBytes; }
     bool readFrame(unsigned frame, Bytes out) override {
+        ++reads;
         if (failReads.count(frame)) {
             std::fill(out.begin(), out.end(), Byte(0));
             return false;
@@ -92,6 +104,7 @@ public:
     std::set<unsigned> failReads;
     std::set<unsigned> failWrites;
     std::vector<unsigned> written;
+    int reads = 0;
 
 private:
     MemoryFrameSource m_memory;

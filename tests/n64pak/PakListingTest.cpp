@@ -39,16 +39,18 @@ TEST(PakListing, NotesCarryNameNumberPagesAndImagePair) {
     EXPECT_EQ(listing.totalsText, " Total used pages=6, Empty pages=117");
 }
 
-TEST(PakListing, LooksAtNoMoreChainPositionsThanThePakHasDataPages) {
+TEST(PakListing, ListsNotesBeyondTheFirst123ChainPositions) {
     TestPak pak;
     std::vector<int> everyPage;
-    for (int p = n64::kFirstDataPage; p <= n64::kLastDataPage; ++p)
+    for (int p = 5; p <= 127; ++p)
         everyPage.push_back(p);
     pak.addNote(0, everyPage, "ALL");
-    pak.noteEntry(1)[n64::kNoteStartPageOffset] = n64::kInodePage; // a one-position note after
+    pak.noteEntry(1)[7] = 1; // a one-position note after, starting on a system page
+    pak.addNote(2, {126, 127}, "END");
     PakListing listing = listPak(pak);
-    ASSERT_EQ(listing.notes.size(), 1u);
-    EXPECT_EQ(listing.totalsText, " Total used pages=123, Empty pages=0");
+    ASSERT_EQ(listing.notes.size(), 3u);
+    EXPECT_EQ(listing.notes[2].text, "END Game 3, 2 page(s) used");
+    EXPECT_EQ(listing.totalsText, " Total used pages=126, Empty pages=0");
 }
 
 struct NameCase {

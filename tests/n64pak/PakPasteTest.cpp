@@ -40,7 +40,7 @@ TEST(PakPaste, TakesFreePagesInOrderAndTheFirstUnusedEntry) {
     EXPECT_EQ(inode[2 * 7 + 1], 9);
     EXPECT_EQ(inode[2 * 9 + 1], 10);
     EXPECT_EQ(inode[2 * 10 + 1], 1);
-    EXPECT_TRUE(inodeChecksumValid(inode));
+    EXPECT_EQ(inode[1], inodeSum(inode));
 
     ConstBytes placed = ConstBytes(plan.directory.noteTable).subspan(32, 32);
     EXPECT_EQ(placed[7], 7);
@@ -54,6 +54,17 @@ TEST(PakPaste, TakesFreePagesInOrderAndTheFirstUnusedEntry) {
     ASSERT_EQ(listing.notes.size(), 3u);
     EXPECT_EQ(listing.notes[1].text, "A Game 2, 3 page(s) used");
     EXPECT_EQ(listing.totalsText, " Total used pages=6, Empty pages=117");
+}
+
+TEST(PakPaste, NeverTakesAPageAChainHolds) {
+    TestPak pak;
+    pak.addNote(0, {5}, "A");
+    pak.link({{5, 6}}); // page 6's entry still reads free
+    pak.addNote(1, {8, 7}, "B");
+    pak.link({{7, 9}}); // 9 is free too, but B's chain reaches it
+    Pasting before(pak);
+    EXPECT_EQ(planPakPaste(before.tables, before.directory, 2, copiedEntry()).pages,
+              (std::vector<int>{10, 11}));
 }
 
 TEST(PakPaste, RefusesWithoutWritingAnything) {

@@ -127,7 +127,7 @@ TEST(PakTables, AChainLinkGoingAstrayEndsTheNoteAtItsLastGoodPage) {
     expectNotes(loop, {"every data page in one loop", dataPages(), {123}, {true}});
 }
 
-TEST(PakTables, NotesSharingPagesKeepOnePositionEachAndNeverShareAPage) {
+TEST(PakTables, NotesSharingPagesEachKeepTheirWholeChain) {
     TestPak badStart;
     badStart.addNote(0, {5}, "A");
     badStart.noteEntry(0)[7] = 200;
@@ -138,12 +138,60 @@ TEST(PakTables, NotesSharingPagesKeepOnePositionEachAndNeverShareAPage) {
     crossLinked.addNote(0, {5, 6, 7}, "A");
     crossLinked.addNote(1, {8}, "B");
     crossLinked.link({{8, 6}});
-    expectNotes(crossLinked, {"linked into another note", {5, 6, 7, 8}, {3, 1}, {false, true}});
+    expectNotes(crossLinked,
+                {"linked into another note", {5, 6, 7, 8, 6, 7}, {3, 3}, {false, false}});
 
     TestPak sameStart;
     sameStart.addNote(0, {5, 6}, "A");
     sameStart.addNote(1, {5, 6}, "B");
-    expectNotes(sameStart, {"same start page", {5, 6, 5}, {2, 1}, {false, true}});
+    expectNotes(sameStart, {"same start page", {5, 6, 5, 6}, {2, 2}, {false, false}});
+    PakListing names = presentPakNotes(build(sameStart), sameStart.noteTable());
+    EXPECT_EQ(names.notes[1].text, "B Game 2, 2 page(s) used") << "each note keeps its own name";
+}
+
+TEST(PakTables, CrossLinkedPakListsBothNotesWhole) {
+    TestPak pak;
+    pak.addNote(0, {5, 9, 10}, "ONE");
+    pak.addNote(1, {9, 10}, "TWO");
+    PakTables tables = build(pak);
+    EXPECT_EQ(listed(tables.chainPages), (std::vector<int>{5, 9, 10, 9, 10}));
+    EXPECT_TRUE(tables.crossLinked());
+    for (int page = 0; page < 128; ++page)
+        EXPECT_EQ(tables.sharedPage(page), page == 9 || page == 10) << page;
+    EXPECT_EQ(tables.freePageCount(), 120);
+
+    PakListing listing = presentPakNotes(tables, pak.noteTable());
+    ASSERT_EQ(listing.notes.size(), 2u);
+    EXPECT_EQ(listing.notes[0].text, "ONE Game 1, 3 page(s) used");
+    EXPECT_EQ(listing.notes[1].text, "TWO Game 2, 2 page(s) used");
+    EXPECT_EQ(listing.totalsText, " Total used pages=5, Empty pages=118");
+    EXPECT_TRUE(listing.crossLinked);
+    TestPak fresh;
+    EXPECT_FALSE(presentPakNotes(build(fresh), fresh.noteTable()).crossLinked);
+}
+
+TEST(PakTables, SixteenNotesOnOneWholePakChainAllFit) {
+    TestPak pak;
+    for (int n = 0; n < 16; ++n)
+        pak.addNote(n, dataPages(), "N");
+    PakTables tables = build(pak);
+    EXPECT_EQ(tables.positionCount(), 16 * 123);
+    EXPECT_EQ(tables.freePageCount(), 0);
+    PakListing listing = presentPakNotes(tables, pak.noteTable());
+    ASSERT_EQ(listing.notes.size(), 16u);
+    EXPECT_EQ(listing.notes[15].text, "N Game 16, 123 page(s) used");
+    EXPECT_EQ(listing.totalsText, " Total used pages=1968, Empty pages=0");
+}
+
+TEST(PakTables, AnInodePageWhoseChecksumFailsGivesWayToItsCopy) {
+    TestPak pak;
+    pak.addNote(0, {5, 6}, "A");
+    pak.page(1)[2 * 5 + 1] = 0x01; // page 1 alone cut after page 5, its checksum now wrong
+    PakTables tables = build(pak);
+    EXPECT_EQ(listed(tables.chainPages), (std::vector<int>{5, 6}));
+
+    pak.page(2)[1] ^= 1; // neither holds: page 1 is taken as it is
+    EXPECT_EQ(listed(build(pak).chainPages), (std::vector<int>{5}));
 }
 
 TEST(PakTables, AStartPageByteEqualToTheEndMarkStillCountsAsOneNote) {

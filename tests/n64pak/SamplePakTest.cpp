@@ -1,5 +1,4 @@
-#include "card/PakIdBlock.h"
-#include "card/PakInode.h"
+#include "card/PakCheck.h"
 #include "card/PakListing.h"
 #include <cstdlib>
 #include <filesystem>
@@ -37,13 +36,9 @@ TEST(SamplePak, FiveNotesOfAnotherProgramList) {
     EXPECT_EQ(tables.freePageCount(), 113);
     EXPECT_EQ(listing.totalsText, " Total used pages=10, Empty pages=113");
 
-    ConstBytes page0 = ConstBytes(image).first(n64::kPageSize);
-    EXPECT_TRUE(idCopiesAgree(page0));
-    EXPECT_TRUE(idChecksumValid(page0));
-    EXPECT_EQ(std::uint16_t(readBe16(&page0[60]) + readBe16(&page0[62])), 0xFFF2);
-    EXPECT_TRUE(inodeChecksumValid(ConstBytes(image).subspan(n64::kPageSize, n64::kPageSize)));
-    // Emulators write FF FF 01 where a console-formatted pak holds 00 01 01.
-    EXPECT_FALSE(idFormatBytesValid(page0));
+    // Emulators write FF FF 01 at bytes 56..58 where a console-formatted pak holds 00 01 01:
+    // the saves list, and the ID area is reported as damaged.
+    EXPECT_EQ(CheckPak(pak)->state(), PakIdAreaState::Damaged);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ std::vector<Byte> unformattedCard() {
 
 std::vector<Byte> unrecognisedPak() {
     std::vector<Byte> pak = vreader::demoN64Pak();
-    pak[n64::kIdBlockOffsets[3] + 1] ^= 0x01; // the last ID block copy differs from the others
+    pak[n64::kIdBlockOffsets[0] + 1] ^= 0x01; // the ID block's words no longer match its sum
     return pak;
 }
 
@@ -148,17 +148,6 @@ TEST_F(RefreshTest, PakPulledBetweenNotesLosesTheTotals) {
     device().setFaults(faults);
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kRootOnly);
-}
-
-TEST_F(RefreshTest, PakNotMarkedFormattedIsNotCheckedFurther) {
-    start(vreader::ReaderKind::N64);
-    std::vector<Byte> pak = vreader::demoN64Pak();
-    pak[n64::kIdBlockOffsets[0] + n64::kIdFormatOffset + 1] = 0;
-    device().insert(pak);
-    refresh->Refresh(1, 1);
-    ASSERT_EQ(user.messages.size(), 1u);
-    expectQuestion(user.messages[0], str::kNotRecognizedQuestion);
-    EXPECT_EQ(device().counters().frameReads, 1); // page 0 alone
 }
 
 TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {

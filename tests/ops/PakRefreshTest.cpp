@@ -1,0 +1,96 @@
+// Refreshes of damaged paks: a pak whose saves are sound is listed whatever its ID area holds
+// beyond its primary block, notes that share pages list whole, and the status bar says so.
+#include "RefreshFixture.h"
+#include "n64pak/PakFixture.h"
+#include "res/StringTable.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace ombrel::test {
+namespace {
+
+// A pak with two notes whose ID area an older program wrote: the second checksum of the
+// block at 32 is FEFD, and the three copies are zero.
+TestPak olderPak() {
+    TestPak pak;
+    pak.addNote(0, {5, 6}, "GOLF");
+    pak.addNote(1, {7}, "RACER");
+    pak.page(0)[63] = 0xFD;
+    for (int at : {96, 128, 192})
+        std::fill_n(pak.page(0).begin() + at, 32, Byte(0));
+    return pak;
+}
+
+const std::vector<std::string> kOlderPakLines = {
+    "Memory Card",
+    "  GOLF Game 1, 2 page(s) used",
+    "  RACER Game 2, 1 page(s) used",
+    " Total used pages=3, Empty pages=120",
+};
+
+TEST_F(RefreshTest, PakWithAnOlderIdAreaIsListedWithoutAQuestion) {
+    start(vreader::ReaderKind::N64);
+    device().insert(olderPak().image());
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), kOlderPakLines);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kPakIdAreaDamaged});
+    EXPECT_EQ(str::statusText(status::kPakIdAreaDamaged), "Memory card ID area damaged");
+
+    // The poll keeps saying so while the pak stays in.
+    refresh->PollStatus();
+    EXPECT_EQ(user.statuses.back(), status::kPakIdAreaDamaged);
+}
+
+TEST_F(RefreshTest, EmulatorFormattedSamplePakIsListedWithoutAQuestion) {
+    const char* samples = std::getenv("OMBREL_SAMPLES");
+    const auto path = std::filesystem::path(samples ? samples : "") / "n64-pak-5-notes.mpk";
+    if (!samples || !std::filesystem::exists(path))
+        GTEST_SKIP() << "sample pak not found";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<Byte> image(std::istreambuf_iterator<char>(in), {});
+
+    start(vreader::ReaderKind::N64);
+    device().insert(image);
+    refresh->Refresh(1, 1);
+    EXPECT_TRUE(user.messages.empty());
+    ASSERT_EQ(lines().size(), 7u);
+    EXPECT_EQ(lines()[1], "  TWINE Game 1, 2 page(s) used");
+    EXPECT_EQ(lines()[6], " Total used pages=10, Empty pages=113");
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kPakIdAreaDamaged});
+}
+
+TEST_F(RefreshTest, PakWhosePrimaryIdBlockFailsIsStillAskedAbout) {
+    TestPak pak = olderPak();
+    pak.page(0)[32 + 3] ^= 0x10; // the words no longer add up to the first checksum
+    start(vreader::ReaderKind::N64);
+    device().insert(pak.image());
+    refresh->Refresh(1, 1);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, str::text(str::kNotRecognizedQuestion));
+    EXPECT_EQ(lines(), std::vector<std::string>{"Memory Card"});
+    EXPECT_EQ(refresh->CardFormatted(), 0);
+}
+
+TEST_F(RefreshTest, CrossLinkedPakListsBothNotesWholeAndIsReportedDamaged) {
+    TestPak pak;
+    pak.addNote(0, {5, 9, 10}, "ONE");
+    pak.addNote(1, {9, 10}, "TWO");
+    start(vreader::ReaderKind::N64);
+    device().insert(pak.image());
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Memory Card",
+                           "  ONE Game 1, 3 page(s) used",
+                           "  TWO Game 2, 2 page(s) used",
+                           " Total used pages=5, Empty pages=118",
+                       }));
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kPakDamaged});
+    EXPECT_FALSE(str::statusText(status::kPakDamaged).empty());
+}
+
+} // namespace
+} // namespace ombrel::test
