@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Deleting every note, last first, leaves a pak without notes; each delete leaves the
     // other notes' chains as they were.
-    for (int v = tables.noteCount(); v >= 1; --v) {
+    for (int v = pasteTables.noteCount(); v >= 1; --v) {
         PakTables before;
         fuzz::require(BuildPakTables(pak, before, false), "a whole pak builds its tables");
         fuzz::require(DeletePakNote(pak, planNoteDeletion(before, v)), "a note can be deleted");
