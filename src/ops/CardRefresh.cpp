@@ -207,9 +207,11 @@ void CardRefresh::listN64(ReaderFrameSource& card, bool idAreaDamaged) {
                     : idAreaDamaged   ? status::kPakIdAreaDamaged
                                       : status::kCardReady;
     m_user.reportStatus(m_readyStatus);
+    // One status query per chain position, as many as a pak has data pages at most: notes that
+    // share pages add positions but no queries.
     std::size_t next = 0;
     for (std::size_t i = 0; i < std::size_t(tables.positionCount()); ++i) {
-        if (!cardStillReady())
+        if (i < std::size_t(n64::kDataPageCount) && !cardStillReady())
             return;
         const int v = tables.noteNumbers[i];
         if (v >= 1 && v <= n64::kMaxNotes && next < notes.notes.size()) {

@@ -90,6 +90,26 @@ TEST_F(RefreshTest, CrossLinkedPakListsBothNotesWholeAndIsReportedDamaged) {
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(user.statuses, std::vector<int>{status::kPakDamaged});
     EXPECT_FALSE(str::statusText(status::kPakDamaged).empty());
+    EXPECT_EQ(device().counters().statusQueries, 5); // one per listed page
+}
+
+TEST_F(RefreshTest, NotesSharingAWholePakAskForNoMoreStatusesThanThePakHasPages) {
+    TestPak pak;
+    std::vector<int> everyPage;
+    for (int p = 5; p <= 127; ++p)
+        everyPage.push_back(p);
+    pak.addNote(0, everyPage, "ONE");
+    pak.addNote(1, everyPage, "TWO");
+    start(vreader::ReaderKind::N64);
+    device().insert(pak.image());
+    refresh->Refresh(1, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Memory Card",
+                           "  ONE Game 1, 123 page(s) used",
+                           "  TWO Game 2, 123 page(s) used",
+                           " Total used pages=246, Empty pages=0",
+                       }));
+    EXPECT_EQ(device().counters().statusQueries, 123);
 }
 
 } // namespace
