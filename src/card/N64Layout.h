@@ -24,7 +24,7 @@ inline constexpr int kNotePage1 = 4; // note entries 8..15
 // ID area (page 0): a 32-byte ID block at 32, with copies at 96, 128 and 192.
 inline constexpr std::size_t kIdBlockSize = 32;
 inline constexpr std::size_t kIdBlockOffsets[4] = {32, 96, 128, 192};
-inline constexpr std::size_t kIdFormatOffset = 24; // within the block: bytes 0, 1, 1 if formatted
+inline constexpr std::size_t kIdFormatOffset = 24; // within the block: 0, 1, 1 on a sound pak
 inline constexpr std::uint8_t kIdFormatBytes[3] = {0, 1, 1};
 inline constexpr std::size_t kIdChecksumOffset = 28;  // within the block: big-endian word sum 0..27
 inline constexpr std::size_t kIdChecksum2Offset = 30; // within the block: 0xFFF2 - first checksum
