@@ -46,6 +46,9 @@ PakIdAreaState PakIdAreaCheck::state() const {
 
 PakIdAreaCheck checkPakIdArea(ConstBytes page0, ConstBytes inodePage, ConstBytes inodeCopyPage) {
     PakIdAreaCheck check;
+    if (page0.size() < n64::kPageSize || inodePage.size() < n64::kPageSize ||
+        inodeCopyPage.size() < n64::kPageSize)
+        return check;
     check.primaryHolds = primaryBlockHolds(page0);
     check.inodeHolds = inodeChecksumValid(inodePage) || inodeChecksumValid(inodeCopyPage);
     check.copiesDiffer = !idCopiesAgree(page0);
@@ -58,6 +61,8 @@ PakIdAreaState classifyPakIdArea(ConstBytes page0, ConstBytes inodePage, ConstBy
 }
 
 void repairPakIdArea(Bytes page0) {
+    if (page0.size() < n64::kPageSize)
+        return;
     Bytes block = page0.subspan(n64::kIdBlockOffsets[0], n64::kIdBlockSize);
     setIdChecksums(block);
     for (std::size_t copy = 1; copy < std::size(n64::kIdBlockOffsets); ++copy)

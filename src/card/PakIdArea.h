@@ -30,7 +30,8 @@ struct PakIdAreaCheck {
     PakIdAreaState state() const;
 };
 
-// page0, inodePage and inodeCopyPage are pages 0, 1 and 2, 256 bytes each.
+// page0, inodePage and inodeCopyPage are pages 0, 1 and 2, 256 bytes each; a shorter page
+// makes the pak unformatted (and is left alone by the repair).
 PakIdAreaCheck checkPakIdArea(ConstBytes page0, ConstBytes inodePage, ConstBytes inodeCopyPage);
 PakIdAreaState classifyPakIdArea(ConstBytes page0, ConstBytes inodePage, ConstBytes inodeCopyPage);
 

@@ -88,6 +88,10 @@ TEST(PakIdArea, ClassifiesByThePrimaryBlockAndEitherInodePage) {
         ASSERT_TRUE(check) << c.what;
         EXPECT_EQ(check->state(), c.state) << c.what;
     }
+    TestPak pak;
+    EXPECT_EQ(classifyPakIdArea(pak.page(0).first(200), pak.page(1), pak.page(2)),
+              PakIdAreaState::Unformatted)
+        << "a short page 0";
 }
 
 TEST(PakIdArea, RepairWritesTheNewSecondChecksumAndTheCopies) {
