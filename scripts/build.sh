@@ -5,5 +5,5 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-"$here/build"}
 shift || true
 "$here/scripts/setup.sh"
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_WERROR=ON "$@" >/dev/null
 cmake --build "$dir"

@@ -5,9 +5,12 @@
 namespace ombrel::ps {
 namespace {
 
-// Numbers in the listing texts are given as " %d": a blank, then the number.
+// Numbers in the listing texts are given as " %d": a blank, then the number. Appended rather
+// than prepended, which GCC 12 misreads as an overlapping copy (-Wrestrict) when optimising.
 std::string listingNumber(int n) {
-    return " " + std::to_string(n);
+    std::string text(1, ' ');
+    text += std::to_string(n);
+    return text;
 }
 
 } // namespace

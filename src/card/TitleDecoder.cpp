@@ -81,10 +81,15 @@ DecodedTitle DecodeTitle(TitleBytes titleFrame, int block, TitleCut cut) {
         }
     }
 
-    if (isFreeState(titleFrame[kTitleNullMarkOffset]))
-        title.text = str::format(str::kGameNull, " " + std::to_string(block));
-    else if (!title.valid)
+    if (isFreeState(titleFrame[kTitleNullMarkOffset])) {
+        // " %d" of the block number, appended: GCC 12 misreads a prepended blank as an
+        // overlapping copy (-Wrestrict) when optimising.
+        std::string number(1, ' ');
+        number += std::to_string(block);
+        title.text = str::format(str::kGameNull, number);
+    } else if (!title.valid) {
         title.text = cutAtLastBlank(title.text, cut);
+    }
     return title;
 }
 
