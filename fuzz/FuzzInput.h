@@ -1,15 +1,12 @@
 #pragma once
 // Helpers shared by the fuzz targets: reading the fuzz input piece by piece, spreading it over
-// the parts of a card image or file that the parsers look at, a temporary file of the process,
-// and invariant checks that abort (which libFuzzer reports as a finding).
+// the parts of a card image or file that the parsers look at, and invariant checks that abort
+// (which libFuzzer reports as a finding).
 #include "platform/Bytes.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ombrel::fuzz {
@@ -81,30 +78,5 @@ inline std::size_t pickFileLength(FuzzInput& input, std::size_t layoutSize) {
     value = (value << 8) | input.takeByte();
     return value % (layoutSize + kBeyondLayout + 1);
 }
-
-// One file per process and extension, replaced by every write and removed at exit.
-class TempFile {
-public:
-    explicit TempFile(const std::string& extension)
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("ombrel-fuzz-" + std::to_string(::getpid()) + extension)) {}
-    ~TempFile() {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    void write(ConstBytes bytes) const {
-        std::FILE* f = std::fopen(m_path.c_str(), "wb");
-        require(f != nullptr, "temporary file can be created");
-        bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        require(std::fclose(f) == 0 && written, "temporary file is written");
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 } // namespace ombrel::fuzz

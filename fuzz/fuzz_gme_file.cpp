@@ -1,5 +1,7 @@
-// A .GME file of any length and contents: its listing (header mirrors, titles from the image,
-// note lines), its notes, and frame and note access through the file.
+// A .GME file of any length and contents, read whole from a store in memory: its listing
+// (header mirrors, titles from the image, note lines), its notes and frames from the bytes, and
+// a note edited and committed back.
+#include "FuzzFiles.h"
 #include "FuzzInput.h"
 #include "PsCardChecks.h"
 #include "Seeds.h"
@@ -9,6 +11,7 @@
 #include "dbfile/GmeListing.h"
 #include "dbfile/GmeNotes.h"
 #include "vreader/VirtualReader.h"
+#include <utility>
 #include <vector>
 
 using namespace ombrel;
@@ -16,7 +19,7 @@ using namespace ombrel::db;
 
 namespace {
 
-const fuzz::TempFile file(".GME");
+const std::filesystem::path kPath = "/fuzz/card.GME";
 
 // The header, the parts of the image that are parsed, then the notes.
 std::vector<fuzz::Region> gmeRegions() {
@@ -48,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static test::MemoryFileStore store;
     fuzz::FuzzInput input(data, size);
     const std::size_t length = fuzz::pickFileLength(input, gme::kFileSize);
     // Frames of the card and one block beyond it.
@@ -55,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     (ps::kFrameCount + ps::kFramesPerBlock));
     const std::size_t slot = input.takeByte() % (gme::kNoteSlots + 1);
 
-    std::vector<Byte> bytes(std::max(length, gme::kFileSize));
-    fuzz::spreadInto(bytes, input, gmeRegions());
-    bytes.resize(length);
-    file.write(bytes);
+    const std::vector<Byte>& stored =
+        fuzz::putFile(store, kPath, length, gme::kFileSize, input, gmeRegions());
+    DatabaseFile file = fuzz::loadFile(store, kPath, CardMode::PlayStation);
+    const ConstBytes bytes = std::as_const(file).bytes();
+    fuzz::require(bytes.size() >= gme::kFileSize, "a short file is padded to the layout");
 
-    gme::GmeListing listing = gme::ListGmeFile(file.path());
-    fuzz::require(listing.opened, "an existing file is listed");
+    gme::GmeListing listing = gme::ListGmeFile(bytes);
     fuzz::checkDirectoryTables(listing.tables);
     std::vector<ps::DirectoryEntry> entries;
     for (const gme::GmeListingEntry& item : listing.entries) {
@@ -72,28 +76,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkEntries(entries, ps::ListingSide::File);
 
     ps::DirectoryTables tables;
-    fuzz::require(gme::ScanFileDirectory(file.path(), tables), "an existing file scans");
+    gme::ScanFileDirectory(bytes, tables);
     fuzz::require(tables.DisplayOrder == listing.tables.DisplayOrder, "scan and listing agree");
+    const NoteSlotView note = gme::noteOfSlot(bytes, slot);
+    noteLineText(note);
 
-    auto notes = gme::readGmeNotes(file.path());
-    fuzz::require(notes.has_value(), "an existing file's notes read");
-    noteLineText(gme::noteOfSlot(*notes, slot));
-
-    // Frames read as zeros past the end of the file; writing needs the layout's exact size.
-    gme::GmeFrameSource image(file.path());
+    // Frames read the file's bytes and zeros past its end; only the card's frames exist.
+    MemoryFrameSource image = gme::readOnlyImageFrames(bytes);
     std::array<Byte, ps::kFrameSize> frameBytes;
     bool read = image.readFrame(frame, frameBytes);
     fuzz::require(read == (frame < ps::kFrameCount), "every frame of the card reads");
     const std::size_t at = gme::frameOffset(frame);
     for (std::size_t i = 0; read && i < ps::kFrameSize; ++i)
-        fuzz::require(frameBytes[i] == (at + i < length ? bytes[at + i] : 0),
+        fuzz::require(frameBytes[i] == (at + i < length ? stored[at + i] : 0),
                       "a frame reads the file's bytes, zeros past its end");
-    bool written = image.writeFrame(frame, frameBytes);
-    fuzz::require(written == (read && length == gme::kFileSize),
-                  "frames are written only into a file of the layout's size");
-    auto noteWrite = gme::writeGmeNote(file.path(), slot, gme::noteOfSlot(*notes, slot));
-    fuzz::require((noteWrite == DatabaseFile::Error::None) ==
-                      (slot < gme::kNoteSlots && length == gme::kFileSize),
+    fuzz::require(!image.writeFrame(frame, frameBytes), "a read-only image refuses writes");
+
+    // A note is committed only into a file of the layout's size, which then keeps its length.
+    std::array<Byte, kNoteSlotSize> edited;
+    std::copy(note.begin(), note.end(), edited.begin());
+    storeNoteText("edited", edited);
+    const bool written = !gme::writeGmeNote(store, kPath, slot, edited);
+    fuzz::require(written == (slot < gme::kNoteSlots && length == gme::kFileSize),
                   "notes are written only into a file of the layout's size");
+    fuzz::require(stored.size() == length, "a commit keeps the file's length");
     return 0;
 }

@@ -1,4 +1,6 @@
-// A .N64 file of any length and contents: the scan of its pak image and the notes listing.
+// A .N64 file of any length and contents, read whole from a store in memory: the scan of its
+// pak image and the notes of the listed saves, from the bytes.
+#include "FuzzFiles.h"
 #include "FuzzInput.h"
 #include "PakChecks.h"
 #include "Seeds.h"
@@ -7,6 +9,7 @@
 #include "dbfile/N64FileScan.h"
 #include "dbfile/NoteSlot.h"
 #include "vreader/VirtualReader.h"
+#include <utility>
 #include <vector>
 
 using namespace ombrel;
@@ -14,7 +17,7 @@ using namespace ombrel::db;
 
 namespace {
 
-const fuzz::TempFile file(".N64");
+const std::filesystem::path kPath = "/fuzz/pak.N64";
 
 // The system pages first: they are all the scan reads. Then the header, notes and data pages.
 std::vector<fuzz::Region> n64Regions() {
@@ -39,34 +42,31 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static test::MemoryFileStore store;
     fuzz::FuzzInput input(data, size);
     const std::size_t length = fuzz::pickFileLength(input, n64file::kFileSize);
 
-    std::vector<Byte> bytes(std::max(length, n64file::kFileSize));
-    fuzz::spreadInto(bytes, input, n64Regions());
-    bytes.resize(length);
-    file.write(bytes);
+    const std::vector<Byte>& stored =
+        fuzz::putFile(store, kPath, length, n64file::kFileSize, input, n64Regions());
+    DatabaseFile file = fuzz::loadFile(store, kPath, CardMode::N64);
+    const ConstBytes bytes = std::as_const(file).bytes();
 
     PakTables tables;
     PakDirectory directory;
-    fuzz::require(ScanN64File(file.path(), tables, directory), "an existing file scans");
+    ScanN64File(bytes, tables, directory);
     fuzz::checkPakTables(tables, true);
     fuzz::checkPakListing(tables, directory.noteTable);
     for (std::size_t i = 0; i < directory.noteTable.size(); ++i) {
         std::size_t at = n64file::kNoteTableOffset + i;
-        fuzz::require(directory.noteTable[i] == (at < length ? bytes[at] : 0),
+        fuzz::require(directory.noteTable[i] == (at < length ? stored[at] : 0),
                       "the note table reads the file's bytes, zeros past its end");
     }
-    for (std::size_t slot = 0; slot < n64file::kNoteSlots; ++slot) {
-        std::array<Byte, kNoteSlotSize> note{};
-        std::size_t at = n64file::noteOffset(slot);
-        for (std::size_t i = 0; i < note.size() && at + i < length; ++i)
-            note[i] = bytes[at + i];
-        fuzz::require(noteLineText(note).size() <= kNoteMaxLength, "a note line fits its slot");
-    }
+    for (std::size_t slot = 0; slot <= n64file::kNoteSlots; ++slot)
+        fuzz::require(noteLineText(n64NoteOfSlot(bytes, slot)).size() <= kNoteMaxLength,
+                      "a note line fits its slot");
 
     PakTables alone;
-    fuzz::require(ScanN64File(file.path(), alone), "an existing file scans on its own");
+    ScanN64File(bytes, alone);
     fuzz::require(alone.chainPages == tables.chainPages, "both scans agree");
     return 0;
 }

@@ -150,6 +150,15 @@ constexpr Entry kEntries[] = {
     {61218, "Data file error"},
     {61260, "Memory card ID area damaged"},
     {61261, "Memory card damaged: game saves share pages"},
+    {62100, "%1\nThis file does not exist."},
+    {62101, "%1\nThis is a folder, not a file."},
+    {62102, "%1\nYou have no permission to use this file or its folder."},
+    {62103, "%1\nThis file is too large to be a database file."},
+    {62104, "%1\nThis file could not be read."},
+    {62105, "%1\nThe file could not be created in its folder. Nothing was changed."},
+    {62106, "%1\nThe file could not be written. Nothing was changed."},
+    {62107, "%1\nThe file could not be saved. Nothing was changed."},
+    {62108, "%1\nThis file does not have the size of a database file. Nothing was changed."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

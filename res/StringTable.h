@@ -28,6 +28,17 @@ inline constexpr int kGmeNotFound = 57607;
 inline constexpr int kN64NotFound = 57676;
 inline constexpr int kN64NotFoundForRestore = 57687; // same text as kN64NotFound
 
+// Why a database file could not be read or written; %1 = the full path.
+inline constexpr int kFileNotFound = 62100;
+inline constexpr int kFileIsFolder = 62101;
+inline constexpr int kFileNoPermission = 62102;
+inline constexpr int kFileTooLarge = 62103;
+inline constexpr int kFileReadFailed = 62104;
+inline constexpr int kFileCannotCreate = 62105;
+inline constexpr int kFileWriteFailed = 62106;
+inline constexpr int kFileCommitFailed = 62107;
+inline constexpr int kFileWrongSize = 62108;
+
 // Database file selection: chooser titles, filters and the mode-dependent "Data File" items.
 inline constexpr int kSelectGmeFileTitle = 57375;
 inline constexpr int kGmeDatabaseFilter = 57376;

@@ -18,11 +18,14 @@ public:
     virtual bool writeFrame(unsigned frame, ConstBytes data) = 0;
 };
 
-// A whole card image held in memory.
+// A whole card image held in memory. A source made by readOnly() refuses every write.
 class MemoryFrameSource : public FrameSource {
 public:
     MemoryFrameSource(Bytes image, std::size_t frameSize)
-        : m_image(image), m_frameSize(frameSize) {}
+        : m_image(image), m_writable(image.data()), m_frameSize(frameSize) {}
+    static MemoryFrameSource readOnly(ConstBytes image, std::size_t frameSize) {
+        return MemoryFrameSource(ReadOnly{}, image, frameSize);
+    }
     std::size_t frameSize() const override { return m_frameSize; }
     bool readFrame(unsigned frame, Bytes out) override {
         std::size_t at = std::size_t(frame) * m_frameSize;
@@ -33,14 +36,19 @@ public:
     }
     bool writeFrame(unsigned frame, ConstBytes data) override {
         std::size_t at = std::size_t(frame) * m_frameSize;
-        if (at + m_frameSize > m_image.size() || data.size() < m_frameSize)
+        if (!m_writable || at + m_frameSize > m_image.size() || data.size() < m_frameSize)
             return false;
-        std::copy_n(data.begin(), m_frameSize, m_image.begin() + at);
+        std::copy_n(data.begin(), m_frameSize, m_writable + at);
         return true;
     }
 
 private:
-    Bytes m_image;
+    struct ReadOnly {};
+    MemoryFrameSource(ReadOnly, ConstBytes image, std::size_t frameSize)
+        : m_image(image), m_writable(nullptr), m_frameSize(frameSize) {}
+
+    ConstBytes m_image;
+    Byte* m_writable; // the same bytes as m_image; null when read-only
     std::size_t m_frameSize;
 };
 

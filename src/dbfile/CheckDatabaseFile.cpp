@@ -1,5 +1,6 @@
 #include "dbfile/CheckDatabaseFile.h"
 #include "dbfile/DatabasePath.h"
+#include "dbfile/FileErrorText.h"
 #include "res/StringTable.h"
 
 namespace ombrel::db {
@@ -12,17 +13,24 @@ void tell(UserInteraction& user, int textId) {
 
 } // namespace
 
-bool CheckDatabaseFile(const std::filesystem::path& path, CardMode mode, UserInteraction& user) {
+bool CheckDatabaseFile(FileStore& store, const std::filesystem::path& path, CardMode mode,
+                       UserInteraction& user) {
     if (splitPath(path).baseName.empty()) {
         tell(user, str::kInputFilename);
         return false;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        tell(user, mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound);
+    switch (store.kind(path)) {
+    case FileKind::File:
+        return true;
+    case FileKind::Folder:
+        tellFileError(user, FileError{FileProblem::IsFolder, path});
         return false;
+    case FileKind::Missing:
+    case FileKind::Other:
+        break;
     }
-    return true;
+    tell(user, mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound);
+    return false;
 }
 
 } // namespace ombrel::db

@@ -1,46 +1,43 @@
 #pragma once
-// A database file opened for one operation: read and write at fixed offsets, then closed.
-// Reads past the end of a short file yield zeros, never stale bytes. Writing is refused when
-// the file's size is not the layout's, and every write is checked.
+// A database file read whole for one operation. Its parts are parsed from the bytes in memory,
+// every change is made on those bytes, and a change reaches the disk only through commit(), all
+// of it or nothing. Nothing stays open between operations.
 #include "platform/Bytes.h"
-#include <cstdio>
+#include "platform/CardMode.h"
+#include "platform/FileStore.h"
 #include <filesystem>
-#include <string>
+#include <optional>
+#include <vector>
 
-namespace ombrel {
+namespace ombrel::db {
 
 class DatabaseFile {
 public:
-    enum class Mode { Read, ReadWrite };
-    enum class Error { None, CannotOpen, WrongSize, ReadFailed, WriteFailed };
+    // A file of the layout whose size is layoutSize (gme::kFileSize or n64file::kFileSize).
+    DatabaseFile(std::filesystem::path path, std::size_t layoutSize);
+    // The database file of the card mode: a .GME file or a .N64 file.
+    DatabaseFile(std::filesystem::path path, CardMode mode);
 
-    DatabaseFile() = default;
-    ~DatabaseFile();
-    DatabaseFile(const DatabaseFile&) = delete;
-    DatabaseFile& operator=(const DatabaseFile&) = delete;
+    // Reads the file whole. Nothing when it was read; the bytes then cover at least the layout,
+    // zeros standing past the end of a short file.
+    std::optional<FileError> load(FileStore& store);
 
-    // Opens an existing file. For ReadWrite, expectedSize (when not 0) must equal the file's
-    // size, else the file is not opened and error() is WrongSize.
-    bool open(const std::filesystem::path& path, Mode mode, std::size_t expectedSize = 0);
-    // Creates (or truncates) a file for writing from scratch.
-    bool create(const std::filesystem::path& path);
-    void close();
-    bool isOpen() const { return m_file != nullptr; }
-    std::size_t size() const { return m_size; }
-    Error error() const { return m_error; }
+    // Writes the bytes back as the file's whole contents. Only a file whose stored length is
+    // the layout's is changed; any other gives WrongSize and stays as it was.
+    std::optional<FileError> commit(FileStore& store) const;
 
-    // Fills out from offset; the part beyond the end of the file is zeroed. False when the file
-    // is not open or a read fails (out is then all zeros from the failing point).
-    bool read(std::size_t offset, Bytes out);
-    // Writes data at offset; false when the write did not complete.
-    bool write(std::size_t offset, ConstBytes data);
-    // Flushes and reports whether everything written reached the file.
-    bool flush();
+    const std::filesystem::path& path() const { return m_path; }
+    // The file's length on disk when it was read.
+    std::size_t storedSize() const { return m_storedSize; }
+    bool hasLayoutSize() const { return m_storedSize == m_layoutSize; }
+    ConstBytes bytes() const { return m_bytes; }
+    Bytes bytes() { return m_bytes; }
 
 private:
-    std::FILE* m_file = nullptr;
-    std::size_t m_size = 0;
-    Error m_error = Error::None;
+    std::filesystem::path m_path;
+    std::size_t m_layoutSize;
+    std::size_t m_storedSize = 0;
+    std::vector<Byte> m_bytes;
 };
 
-} // namespace ombrel
+} // namespace ombrel::db

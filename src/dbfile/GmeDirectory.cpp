@@ -1,19 +1,13 @@
 #include "dbfile/GmeDirectory.h"
-#include "dbfile/DatabaseFile.h"
 #include "dbfile/GmeHeader.h"
+#include <algorithm>
 
 namespace ombrel::db::gme {
 
-bool ScanFileDirectory(const std::filesystem::path& path, ps::DirectoryTables& tables) {
-    DatabaseFile file;
-    if (!file.open(path, DatabaseFile::Mode::Read))
-        return false;
+void ScanFileDirectory(ConstBytes file, ps::DirectoryTables& tables) {
     DatabaseHeaderBytes header{};
-    if (!file.read(0, header))
-        return false;
-    file.close();
+    std::copy_n(file.begin(), std::min(file.size(), header.size()), header.begin());
     tablesFromHeader(header, tables);
-    return true;
 }
 
 } // namespace ombrel::db::gme

@@ -1,14 +1,12 @@
 #pragma once
-// The block tables of a .GME file, built from its header mirrors. The file is opened for this
-// one read and closed again.
+// The block tables of a .GME file, built from the header mirrors of its bytes.
 #include "card/PsDirectory.h"
-#include <filesystem>
+#include "platform/Bytes.h"
 
 namespace ombrel::db::gme {
 
-// Fills the tables from the file's header. When the file cannot be opened the tables are left
-// as they were and the result is false. A file shorter than its header reads as zeros beyond
-// its end.
-bool ScanFileDirectory(const std::filesystem::path& path, ps::DirectoryTables& tables);
+// Fills the tables from the header at the start of file; bytes past a short file's end read
+// as zeros.
+void ScanFileDirectory(ConstBytes file, ps::DirectoryTables& tables);
 
 } // namespace ombrel::db::gme

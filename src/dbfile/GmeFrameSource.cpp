@@ -4,29 +4,22 @@
 
 namespace ombrel::db::gme {
 
-std::size_t GmeFrameSource::frameSize() const {
-    return ps::kFrameSize;
+namespace {
+
+// The image part of the bytes; frames beyond the end of shorter bytes do not read.
+template <typename Span> Span imageOf(Span file) {
+    Span image = file.subspan(std::min(kImageOffset, file.size()));
+    return image.first(std::min(ps::kCardSize, image.size()));
 }
 
-bool GmeFrameSource::readFrame(unsigned frame, Bytes out) {
-    std::fill(out.begin(), out.end(), Byte(0));
-    if (frame >= ps::kFrameCount || out.size() < ps::kFrameSize)
-        return false;
-    DatabaseFile file;
-    bool ok = file.open(m_path, DatabaseFile::Mode::Read) &&
-              file.read(frameOffset(frame), out.first(ps::kFrameSize));
-    m_lastError = file.error();
-    return ok;
+} // namespace
+
+MemoryFrameSource imageFrames(Bytes file) {
+    return MemoryFrameSource(imageOf(file), ps::kFrameSize);
 }
 
-bool GmeFrameSource::writeFrame(unsigned frame, ConstBytes data) {
-    if (frame >= ps::kFrameCount || data.size() < ps::kFrameSize)
-        return false;
-    DatabaseFile file;
-    bool ok = file.open(m_path, DatabaseFile::Mode::ReadWrite, kFileSize) &&
-              file.write(frameOffset(frame), data.first(ps::kFrameSize)) && file.flush();
-    m_lastError = file.error();
-    return ok;
+MemoryFrameSource readOnlyImageFrames(ConstBytes file) {
+    return MemoryFrameSource::readOnly(imageOf(file), ps::kFrameSize);
 }
 
 } // namespace ombrel::db::gme

@@ -1,27 +1,14 @@
 #pragma once
-// The card image inside a .GME file as a frame source. Every frame read or written opens the
-// file, works at the frame's offset and closes it again. Reads past the end of a short file
-// yield zeros; writes are refused unless the file has exactly the layout's size.
+// The card image inside the bytes of a .GME file, frame by frame. DatabaseFile gives the bytes
+// of the whole layout, a short file padded with zeros; frames past the end of shorter bytes do
+// not read.
 #include "card/FrameSource.h"
-#include "dbfile/DatabaseFile.h"
-#include <filesystem>
 
 namespace ombrel::db::gme {
 
-class GmeFrameSource : public FrameSource {
-public:
-    explicit GmeFrameSource(std::filesystem::path path) : m_path(std::move(path)) {}
-
-    std::size_t frameSize() const override;
-    bool readFrame(unsigned frame, Bytes out) override;
-    bool writeFrame(unsigned frame, ConstBytes data) override;
-
-    // Why the last read or write failed (WrongSize for a file whose size is not the layout's).
-    DatabaseFile::Error lastError() const { return m_lastError; }
-
-private:
-    std::filesystem::path m_path;
-    DatabaseFile::Error m_lastError = DatabaseFile::Error::None;
-};
+// Frames that read and write the image in place.
+MemoryFrameSource imageFrames(Bytes file);
+// Frames that only read; every write is refused.
+MemoryFrameSource readOnlyImageFrames(ConstBytes file);
 
 } // namespace ombrel::db::gme

@@ -12,24 +12,17 @@ bool isSaveState(Byte state) {
 
 } // namespace
 
-GmeListing ListGmeFile(const std::filesystem::path& path) {
+GmeListing ListGmeFile(ConstBytes file) {
     GmeListing listing;
-    if (!ScanFileDirectory(path, listing.tables))
-        return listing;
-    std::optional<NotesArea> notes = readGmeNotes(path);
-    if (!notes)
-        return listing;
-    listing.opened = true;
-
-    GmeFrameSource image(path);
+    ScanFileDirectory(file, listing.tables);
+    MemoryFrameSource image = readOnlyImageFrames(file);
     for (ps::DirectoryEntry& entry :
          ps::listEntries(listing.tables, ps::titlesFrom(image, ps::TitleCut::FilePanel),
                          ps::ListingSide::File)) {
         GmeListingEntry item{std::move(entry), std::nullopt};
         int block = item.entry.block;
-        if (block != 0 && isSaveState(listing.tables.state[std::size_t(block)])) {
-            item.note = noteLineText(noteOfSlot(*notes, std::size_t(block - 1)));
-        }
+        if (block != 0 && isSaveState(listing.tables.state[std::size_t(block)]))
+            item.note = noteLineText(noteOfSlot(file, std::size_t(block - 1)));
         listing.entries.push_back(std::move(item));
     }
     return listing;

@@ -2,7 +2,7 @@
 // What the file panel and the command-line tool list for a .GME file: the entries built from
 // the header mirrors, titles read from the image, and under every save block its note line.
 #include "card/PsEntries.h"
-#include <filesystem>
+#include "platform/Bytes.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +15,11 @@ struct GmeListingEntry {
 };
 
 struct GmeListing {
-    bool opened = false; // false: the file could not be read, only its name is shown
     ps::DirectoryTables tables;
     std::vector<GmeListingEntry> entries;
 };
 
-GmeListing ListGmeFile(const std::filesystem::path& path);
+// The listing of a file's bytes (the whole layout; see DatabaseFile).
+GmeListing ListGmeFile(ConstBytes file);
 
 } // namespace ombrel::db::gme

@@ -1,6 +1,5 @@
 #include "dbfile/GmeNewFile.h"
 #include "card/PsBlankCard.h"
-#include "dbfile/DatabaseFile.h"
 #include "dbfile/GmeHeader.h"
 #include <algorithm>
 
@@ -25,12 +24,8 @@ std::vector<Byte> emptyGmeFile() {
     return bytes;
 }
 
-bool CreateGmeFile(const std::filesystem::path& path) {
-    DatabaseFile file;
-    if (!file.create(path))
-        return false;
-    std::vector<Byte> bytes = emptyGmeFile();
-    return file.write(0, bytes) && file.flush();
+std::optional<FileError> CreateGmeFile(FileStore& store, const std::filesystem::path& path) {
+    return store.commit(path, emptyGmeFile());
 }
 
 } // namespace ombrel::db::gme

@@ -2,7 +2,9 @@
 // A new, empty .GME file: the header of a formatted card without saves, empty notes and the image
 // of a freshly formatted card.
 #include "platform/Bytes.h"
+#include "platform/FileStore.h"
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace ombrel::db::gme {
@@ -11,8 +13,8 @@ namespace ombrel::db::gme {
 // a copy of the card's header frame, and block 0 is a formatted card's system block.
 std::vector<Byte> emptyGmeFile();
 
-// Creates the file at path (replacing a file of that name) and writes an empty database into
-// it. False when the file cannot be created or a write does not complete.
-bool CreateGmeFile(const std::filesystem::path& path);
+// Commits an empty database as the file at path, replacing a file of that name. On failure the
+// old file, or its absence, is as it was.
+std::optional<FileError> CreateGmeFile(FileStore& store, const std::filesystem::path& path);
 
 } // namespace ombrel::db::gme

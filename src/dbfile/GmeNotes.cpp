@@ -1,34 +1,27 @@
 #include "dbfile/GmeNotes.h"
+#include "dbfile/DatabaseFile.h"
+#include <algorithm>
 
 namespace ombrel::db::gme {
 namespace {
 constexpr std::array<Byte, kNoteSlotSize> kEmptyNote{};
 }
 
-std::optional<NotesArea> readGmeNotes(const std::filesystem::path& path) {
-    NotesArea notes{};
-    DatabaseFile file;
-    if (!file.open(path, DatabaseFile::Mode::Read) || !file.read(kNotesOffset, notes))
-        return std::nullopt;
-    return notes;
-}
-
-NoteSlotView noteOfSlot(const NotesArea& notes, std::size_t slot) {
-    if (slot >= kNoteSlots)
+NoteSlotView noteOfSlot(ConstBytes file, std::size_t slot) {
+    if (slot >= kNoteSlots || file.size() < noteOffset(slot) + kNoteSlotSize)
         return kEmptyNote;
-    return std::span(notes).subspan(noteOffset(slot) - kNotesOffset).first<kNoteSlotSize>();
+    return file.subspan(noteOffset(slot)).first<kNoteSlotSize>();
 }
 
-DatabaseFile::Error writeGmeNote(const std::filesystem::path& path, std::size_t slot,
-                                 NoteSlotView note) {
+std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::path& path,
+                                      std::size_t slot, NoteSlotView note) {
     if (slot >= kNoteSlots)
-        return DatabaseFile::Error::WriteFailed;
-    DatabaseFile file;
-    if (!file.open(path, DatabaseFile::Mode::ReadWrite, kFileSize))
-        return file.error();
-    if (!file.write(noteOffset(slot), note) || !file.flush())
-        return DatabaseFile::Error::WriteFailed;
-    return DatabaseFile::Error::None;
+        return FileError{FileProblem::WriteFailed, path};
+    DatabaseFile file(path, kFileSize);
+    if (auto error = file.load(store))
+        return error;
+    std::copy(note.begin(), note.end(), file.bytes().begin() + std::ptrdiff_t(noteOffset(slot)));
+    return file.commit(store);
 }
 
 } // namespace ombrel::db::gme

@@ -1,26 +1,20 @@
 #pragma once
-// The notes area of a .GME file: one NoteSlot per card block, read whole for a listing and
-// written one slot at a time when a note is edited.
-#include "dbfile/DatabaseFile.h"
+// The notes area of a .GME file: one NoteSlot per card block (slot s belongs to block s + 1).
 #include "dbfile/DbLayout.h"
 #include "dbfile/NoteSlot.h"
-#include <array>
+#include "platform/FileStore.h"
 #include <filesystem>
 #include <optional>
 
 namespace ombrel::db::gme {
 
-using NotesArea = std::array<Byte, kNoteSlots * kNoteSlotSize>;
+// Slot s of the file's bytes (the whole layout); an empty note for a slot outside 0..14.
+NoteSlotView noteOfSlot(ConstBytes file, std::size_t slot);
 
-// The notes area, zeros beyond the end of a short file; nothing when the file cannot be read.
-std::optional<NotesArea> readGmeNotes(const std::filesystem::path& path);
-
-// Slot s (block s + 1) of a notes area; an empty note for a slot outside 0..14.
-NoteSlotView noteOfSlot(const NotesArea& notes, std::size_t slot);
-
-// Writes one slot into an existing file of the layout's size. The result says why it was not
-// written (WrongSize for a file of another size); None when it was.
-DatabaseFile::Error writeGmeNote(const std::filesystem::path& path, std::size_t slot,
-                                 NoteSlotView note);
+// Stores an edited note into slot s of the file: the file is read whole, the slot replaced and
+// the file committed. Only a file of the layout's size is changed (WrongSize otherwise); a slot
+// outside 0..14 changes nothing and gives WriteFailed.
+std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::path& path,
+                                      std::size_t slot, NoteSlotView note);
 
 } // namespace ombrel::db::gme

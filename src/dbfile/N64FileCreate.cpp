@@ -1,10 +1,8 @@
 #include "dbfile/N64FileCreate.h"
 #include "card/PakIdBlock.h"
 #include "card/PakInode.h"
-#include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabaseHeader.h"
 #include <algorithm>
-#include <system_error>
 
 namespace ombrel {
 
@@ -51,18 +49,8 @@ std::vector<Byte> newN64FileImage() {
     return file;
 }
 
-bool CreateN64File(const std::filesystem::path& path) {
-    std::vector<Byte> image = newN64FileImage();
-    DatabaseFile file;
-    if (!file.create(path))
-        return false;
-    bool written = file.write(0, image) && file.flush();
-    file.close();
-    if (!written) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    return written;
+std::optional<FileError> CreateN64File(FileStore& store, const std::filesystem::path& path) {
+    return store.commit(path, newN64FileImage());
 }
 
 } // namespace ombrel

@@ -1,7 +1,9 @@
 #pragma once
 // A new, empty .N64 database file: the header, empty notes and a freshly formatted pak image.
 #include "platform/Bytes.h"
+#include "platform/FileStore.h"
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace ombrel {
@@ -9,8 +11,8 @@ namespace ombrel {
 // The whole file, 36,928 bytes.
 std::vector<Byte> newN64FileImage();
 
-// Creates (or replaces) the file at path with the new image. False when the file cannot be
-// created or a write fails; a partly written file is then removed.
-bool CreateN64File(const std::filesystem::path& path);
+// Commits the new image as the file at path, replacing a file of that name. On failure the old
+// file, or its absence, is as it was.
+std::optional<FileError> CreateN64File(FileStore& store, const std::filesystem::path& path);
 
 } // namespace ombrel

@@ -1,5 +1,6 @@
 #include "ops/DatabaseFileChoice.h"
 #include "dbfile/DatabasePath.h"
+#include "dbfile/FileErrorText.h"
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
 #include "res/StringTable.h"
@@ -27,19 +28,23 @@ void SelectDatabaseFile(SettingsStore& settings, CardMode mode, const std::files
                        parts.baseName + parts.extension);
 }
 
-NewFileResult CreateNewDatabaseFile(const std::filesystem::path& path, CardMode mode,
-                                    UserInteraction& user) {
+NewFileResult CreateNewDatabaseFile(FileStore& store, const std::filesystem::path& path,
+                                    CardMode mode, UserInteraction& user) {
     if (db::splitPath(path).baseName.empty()) {
         tell(user, std::string(str::text(str::kInputFilename)), MessageIcon::Question);
         return NewFileResult::Refused;
     }
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
+    if (store.kind(path) != FileKind::Missing) {
         tell(user, str::format(str::kAlreadyExists, path.string()), MessageIcon::Warning);
         return NewFileResult::Refused;
     }
-    const bool created = mode == CardMode::N64 ? CreateN64File(path) : db::gme::CreateGmeFile(path);
-    return created ? NewFileResult::Created : NewFileResult::Failed;
+    const std::optional<FileError> error =
+        mode == CardMode::N64 ? CreateN64File(store, path) : db::gme::CreateGmeFile(store, path);
+    if (error) {
+        db::tellFileError(user, *error);
+        return NewFileResult::Failed;
+    }
+    return NewFileResult::Created;
 }
 
 } // namespace ombrel::ops

@@ -1,6 +1,7 @@
 #pragma once
 // Choosing the current database file of a card mode and creating a new, empty one.
 #include "platform/CardMode.h"
+#include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <filesystem>
@@ -16,9 +17,10 @@ void SelectDatabaseFile(SettingsStore& settings, CardMode mode, const std::files
 
 enum class NewFileResult { Created, Refused, Failed };
 
-// Writes a new, empty database file of the mode at path. An empty base name and an existing file
-// are refused with their messages; an existing file is never overwritten.
-NewFileResult CreateNewDatabaseFile(const std::filesystem::path& path, CardMode mode,
-                                    UserInteraction& user);
+// Commits a new, empty database file of the mode at path. An empty base name and an existing
+// file (or folder) are refused with their messages; an existing file is never overwritten. A
+// failed commit is told with a message naming the file and leaves nothing behind.
+NewFileResult CreateNewDatabaseFile(FileStore& store, const std::filesystem::path& path,
+                                    CardMode mode, UserInteraction& user);
 
 } // namespace ombrel::ops

@@ -3,58 +3,50 @@
 #include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
+#include "dbfile/FileErrorText.h"
 #include "dbfile/GmeFrameSource.h"
 #include "dbfile/GmeListing.h"
 #include "dbfile/N64FileScan.h"
 #include "dbfile/NoteSlot.h"
 #include "res/StringTable.h"
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 namespace ombrel::ops {
 
 namespace {
 
-void listGmeFile(const std::filesystem::path& path, FileListing& listing) {
-    db::gme::GmeListing gme = db::gme::ListGmeFile(path);
-    if (!gme.opened)
-        return;
+void listGmeFile(ConstBytes file, FileListing& listing) {
+    db::gme::GmeListing gme = db::gme::ListGmeFile(file);
     for (db::gme::GmeListingEntry& item : gme.entries)
         listing.entries.push_back(
             {std::move(item.entry.text), item.entry.imagePair, std::move(item.note)});
     listing.expanded = true;
-    db::gme::GmeFrameSource image(path);
+    MemoryFrameSource image = db::gme::readOnlyImageFrames(file);
     listing.icons = ps::readIconSlots(image, gme.tables);
 }
 
-void listN64File(const std::filesystem::path& path, FileListing& listing) {
+void listN64File(ConstBytes file, FileListing& listing) {
     PakTables tables;
     PakDirectory directory;
-    if (!ScanN64File(path, tables, directory))
-        return;
+    ScanN64File(file, tables, directory);
     const PakListing notes = presentPakNotes(tables, directory.noteTable);
     for (const PakNoteItem& note : notes.notes)
         listing.entries.push_back({note.text, note.imagePair, std::nullopt});
 
-    DatabaseFile file;
-    if (file.open(path, DatabaseFile::Mode::Read)) {
-        // Slot d holds the note of the listed note d + 1. The listed notes are counted, not the
-        // start pages, since a start page byte may itself read like the table's end mark.
-        const std::size_t listed = std::min(listing.entries.size(), db::n64file::kNoteSlots);
-        for (std::size_t d = 0; d < listed; ++d) {
-            std::array<Byte, db::kNoteSlotSize> slot{};
-            file.read(db::n64file::noteOffset(d), slot);
-            listing.entries[d].note = db::noteLineText(slot);
-        }
-    }
+    // Slot d holds the note of the listed note d + 1. The listed notes are counted, not the
+    // start pages, since a start page byte may itself read like the table's end mark.
+    const std::size_t listed = std::min(listing.entries.size(), db::n64file::kNoteSlots);
+    for (std::size_t d = 0; d < listed; ++d)
+        listing.entries[d].note = db::noteLineText(n64NoteOfSlot(file, d));
     listing.expanded = true;
     listing.totals = notes.totalsText;
 }
 
 } // namespace
 
-FileListing ListDatabaseFile(const SettingsStore& settings, CardMode mode, UserInteraction& user) {
+FileListing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMode mode,
+                             UserInteraction& user) {
     const std::filesystem::path path = db::DatabasePath(settings, mode);
     FileListing listing;
     listing.fileText = path.string();
@@ -65,10 +57,17 @@ FileListing ListDatabaseFile(const SettingsStore& settings, CardMode mode, UserI
             Buttons::Ok, MessageIcon::Warning});
         return listing;
     }
+    db::DatabaseFile file(path, mode);
+    if (std::optional<FileError> error = file.load(store)) {
+        // A missing file shows its name alone; a file that is there but cannot be read is told.
+        if (error->problem != FileProblem::NotFound)
+            db::tellFileError(user, *error);
+        return listing;
+    }
     if (mode == CardMode::N64)
-        listN64File(path, listing);
+        listN64File(file.bytes(), listing);
     else
-        listGmeFile(path, listing);
+        listGmeFile(file.bytes(), listing);
     return listing;
 }
 

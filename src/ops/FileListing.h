@@ -4,6 +4,7 @@
 // the icons of the PlayStation saves. The panel renders it; the command-line tool prints it.
 #include "card/PsEntries.h"
 #include "platform/CardMode.h"
+#include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <optional>
@@ -27,8 +28,11 @@ struct FileListing {
     ps::IconSlots icons;
 };
 
-// Lists DatabasePath of the mode. A path without the mode's extension is told to the user (and
-// lists the file item alone), as does a file that cannot be read (without a message).
-FileListing ListDatabaseFile(const SettingsStore& settings, CardMode mode, UserInteraction& user);
+// Lists DatabasePath of the mode, read whole from the store. A path without the mode's extension
+// is told to the user and lists the file item alone. So does a file that is there but cannot be
+// read (a folder of that name, no permission, a read error): the message names it. A missing
+// file lists the file item alone without a message.
+FileListing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMode mode,
+                             UserInteraction& user);
 
 } // namespace ombrel::ops

@@ -4,6 +4,7 @@
 #include "dbfile/DbLayout.h"
 #include "dbfile/N64FileCreate.h"
 #include "dbfile/N64FileScan.h"
+#include "platform/QtFileStore.h"
 #include "support/TempDir.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ std::vector<Byte> readAll(const std::filesystem::path& path) {
     return std::vector<Byte>(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeAll(const std::filesystem::path& path, ConstBytes bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 std::vector<Byte> at(const std::vector<Byte>& file, std::size_t offset, std::size_t size) {
     return {file.begin() + long(offset), file.begin() + long(offset + size)};
 }
@@ -28,7 +24,8 @@ std::vector<Byte> at(const std::vector<Byte>& file, std::size_t offset, std::siz
 TEST(CreateN64File, WritesTheEmptyFileByteForByte) {
     TempDir dir;
     auto path = dir.file("new.n64");
-    ASSERT_TRUE(CreateN64File(path));
+    QtFileStore store;
+    ASSERT_EQ(CreateN64File(store, path), std::nullopt);
     std::vector<Byte> file = readAll(path);
     ASSERT_EQ(file.size(), 36928u);
 
@@ -58,17 +55,14 @@ TEST(CreateN64File, WritesTheEmptyFileByteForByte) {
 }
 
 TEST(CreateN64File, TheNewPakImageIsUsableAndEmpty) {
-    TempDir dir;
-    auto path = dir.file("new.n64");
-    ASSERT_TRUE(CreateN64File(path));
-    std::vector<Byte> file = readAll(path);
+    std::vector<Byte> file = newN64FileImage();
     std::vector<Byte> image(file.begin() + 4160, file.end());
     MemoryFrameSource pak(image, n64::kPageSize);
     EXPECT_TRUE(CheckPak(pak));
 
     PakTables tables;
     PakDirectory directory;
-    ASSERT_TRUE(ScanN64File(path, tables, directory));
+    ScanN64File(file, tables, directory);
     EXPECT_EQ(tables.noteCount(), 0);
     EXPECT_EQ(tables.freePageCount(), 123);
     EXPECT_EQ(presentPakNotes(tables, directory.noteTable).totalsText,
@@ -77,7 +71,9 @@ TEST(CreateN64File, TheNewPakImageIsUsableAndEmpty) {
 
 TEST(CreateN64File, ReportsAFileItCannotCreate) {
     TempDir dir;
-    EXPECT_FALSE(CreateN64File(dir.file("missing-folder") / "new.n64"));
+    QtFileStore store;
+    const auto path = dir.file("missing-folder") / "new.n64";
+    EXPECT_EQ(CreateN64File(store, path), (FileError{FileProblem::CannotCreate, path}));
 }
 
 TEST(ScanN64File, ListsTheSavesOfThePakImage) {
@@ -86,12 +82,10 @@ TEST(ScanN64File, ListsTheSavesOfThePakImage) {
     pak.addNote(2, {9, 10}, "GOLF");
     std::vector<Byte> file = newN64FileImage();
     std::copy(pak.image().begin(), pak.image().end(), file.begin() + 4160);
-    TempDir dir;
-    writeAll(dir.file("two.N64"), file);
 
     PakTables tables;
     PakDirectory directory;
-    ASSERT_TRUE(ScanN64File(dir.file("two.N64"), tables, directory));
+    ScanN64File(file, tables, directory);
     EXPECT_EQ(tables.startPage(1), 5);
     EXPECT_EQ(tables.startPage(2), 9);
     EXPECT_EQ(directory.inodeTable[11], 6);
@@ -105,29 +99,21 @@ TEST(ScanN64File, ListsTheSavesOfThePakImage) {
     EXPECT_EQ(tables.freePageCount(), 118);
 }
 
-TEST(ScanN64File, AShortFileReadsAsZerosAndAMissingOneAsNothing) {
+TEST(ScanN64File, AShortFileReadsAsZerosPastItsEnd) {
     TestPak pak;
     pak.addNote(0, {5}, "A");
     std::vector<Byte> file = newN64FileImage();
     std::copy(pak.image().begin(), pak.image().end(), file.begin() + 4160);
-    TempDir dir;
-    // Cut inside the inode table: its entries from page 40 on are gone.
-    writeAll(dir.file("short.n64"), ConstBytes(file).first(4416 + 80));
-
     PakTables tables;
     PakDirectory directory;
     directory.noteTable.fill(0x77);
-    ASSERT_TRUE(ScanN64File(dir.file("short.n64"), tables, directory));
+    // Cut inside the inode table: its entries from page 40 on are gone.
+    ScanN64File(ConstBytes(file).first(4416 + 80), tables, directory);
     EXPECT_EQ(tables.noteCount(), 0) << "the note table lies past the end";
     EXPECT_EQ(directory.noteTable, NoteTableBytes{});
     EXPECT_EQ(directory.inodeTable[79], 0x03);
     EXPECT_EQ(directory.inodeTable[81], 0x00);
     EXPECT_EQ(tables.freePageCount(), 39 - 5) << "page 5 is the note's, 40 on are cut off";
-
-    directory.noteTable.fill(0x77);
-    EXPECT_FALSE(ScanN64File(dir.file("absent.n64"), tables, directory));
-    EXPECT_EQ(tables.noteCount(), 0);
-    EXPECT_EQ(directory.noteTable, NoteTableBytes{});
 }
 
 TEST(N64FileLayout, PagesAndNoteSlotsSitAtTheirOffsets) {

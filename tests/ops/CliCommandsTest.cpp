@@ -148,5 +148,26 @@ TEST(CliCommands, FileListRefusesOtherExtensionsLikeThePanel) {
     EXPECT_TRUE(missing.err.empty());
 }
 
+TEST(CliCommands, AFileThatCannotBeReadIsNamedAndFailsInBothModes) {
+    TempDir dir;
+    for (const char* name : {"x.N64", "x.GME"}) {
+        const std::filesystem::path path = dir.file(name);
+        std::filesystem::create_directory(path);
+        ToolRun run = runTool({"file-list", path.string()});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.out, path.string() + "\n") << name;
+        EXPECT_EQ(run.err, str::format(str::kFileIsFolder, path.string()) + "\n") << name;
+    }
+}
+
+TEST(CliCommands, ANewFileThatCannotBeWrittenIsNamedAndLeavesNothing) {
+    TempDir dir;
+    const std::filesystem::path path = dir.file("missing-folder") / "x.N64";
+    ToolRun run = runTool({"file-new", path.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, str::format(str::kFileCannotCreate, path.string()) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder")));
+}
+
 } // namespace
 } // namespace ombrel::test

@@ -2,8 +2,10 @@
 #include "dbfile/DbLayout.h"
 #include "dbfile/N64FileCreate.h"
 #include "ops/DatabaseFileChoice.h"
+#include "platform/QtFileStore.h"
 #include "pscard/PsCardFixture.h"
 #include "res/StringTable.h"
+#include "support/FailingFileStore.h"
 #include "support/ScriptedUser.h"
 #include "support/TempDir.h"
 #include "vreader/VirtualReader.h"
@@ -24,7 +26,8 @@ TEST(FileListing, WrongExtensionIsToldInTheFormOfTheMode) {
         MemorySettings settings;
         ops::SelectDatabaseFile(settings, c.mode, "/saves/" + c.name);
         ScriptedUser user;
-        ops::FileListing listing = ops::ListDatabaseFile(settings, c.mode, user);
+        QtFileStore store;
+        ops::FileListing listing = ops::ListDatabaseFile(settings, store, c.mode, user);
         EXPECT_EQ(listing.fileText, "/saves/" + c.name);
         EXPECT_FALSE(listing.expanded);
         EXPECT_TRUE(listing.entries.empty());
@@ -52,7 +55,8 @@ TEST(FileListing, EveryBlockOfASaveShowsTheSavesIcon) {
     MemorySettings settings;
     ops::SelectDatabaseFile(settings, CardMode::PlayStation, dir.file("i.GME"));
     ScriptedUser user;
-    ops::FileListing listing = ops::ListDatabaseFile(settings, CardMode::PlayStation, user);
+    QtFileStore store;
+    ops::FileListing listing = ops::ListDatabaseFile(settings, store, CardMode::PlayStation, user);
     ASSERT_TRUE(listing.expanded);
     for (std::size_t s = 0; s < listing.icons.size(); ++s)
         EXPECT_EQ(listing.icons[s].has_value(), s < 4) << "slot " << s;
@@ -75,9 +79,25 @@ TEST(FileListing, N64NoteLinesFollowEveryListedNoteEvenAfterAStartPageThatReadsL
     MemorySettings settings;
     ops::SelectDatabaseFile(settings, CardMode::N64, dir.file("p.N64"));
     ScriptedUser user;
-    ops::FileListing listing = ops::ListDatabaseFile(settings, CardMode::N64, user);
+    QtFileStore store;
+    ops::FileListing listing = ops::ListDatabaseFile(settings, store, CardMode::N64, user);
     ASSERT_EQ(listing.entries.size(), 3u);
     EXPECT_EQ(listing.entries[2].note, std::optional<std::string>("third"));
+}
+
+TEST(NewDatabaseFile, AFailedCommitIsToldByNameAndLeavesNoFile) {
+    TempDir dir;
+    QtFileStore disk;
+    FailingFileStore store(disk);
+    store.failAfterBytes(4096);
+    for (CardMode mode : {CardMode::PlayStation, CardMode::N64}) {
+        const std::filesystem::path path = dir.file(mode == CardMode::N64 ? "a.N64" : "a.GME");
+        ScriptedUser user;
+        EXPECT_EQ(ops::CreateNewDatabaseFile(store, path, mode, user), ops::NewFileResult::Failed);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text, str::format(str::kFileWriteFailed, path.string()));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 } // namespace

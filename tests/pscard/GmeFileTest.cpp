@@ -1,4 +1,5 @@
 #include "PsCardFixture.h"
+#include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabaseHeader.h"
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/GmeFrameSource.h"
@@ -6,6 +7,8 @@
 #include "dbfile/GmeListing.h"
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/GmeNotes.h"
+#include "platform/QtFileStore.h"
+#include "support/FailingFileStore.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 
@@ -42,7 +45,8 @@ TEST(GmeNewFile, IsAFormattedEmptyCardByteForByte) {
     test::TempDir dir;
     auto path = dir.file("new.GME");
     test::writeFile(path, std::vector<Byte>(200000, 0x77)); // replaced, not patched
-    ASSERT_TRUE(gme::CreateGmeFile(path));
+    QtFileStore store;
+    ASSERT_EQ(gme::CreateGmeFile(store, path), std::nullopt);
     std::vector<Byte> file = test::readFile(path);
     ASSERT_EQ(file.size(), 134976u);
 
@@ -79,8 +83,7 @@ TEST(GmeNewFile, IsAFormattedEmptyCardByteForByte) {
     EXPECT_EQ(file[4809], 0xFF);
     EXPECT_EQ(file[4927], 0xA0);
 
-    gme::GmeListing listing = gme::ListGmeFile(path);
-    EXPECT_TRUE(listing.opened);
+    gme::GmeListing listing = gme::ListGmeFile(file);
     EXPECT_EQ(texts(listing), std::vector<std::string>(15, "Null"));
     for (const auto& item : listing.entries)
         EXPECT_FALSE(item.note);
@@ -88,7 +91,9 @@ TEST(GmeNewFile, IsAFormattedEmptyCardByteForByte) {
 
 TEST(GmeNewFile, ReportsAFileThatCannotBeCreated) {
     test::TempDir dir;
-    EXPECT_FALSE(gme::CreateGmeFile(dir.file("missing-folder") / "x.GME"));
+    QtFileStore store;
+    const auto path = dir.file("missing-folder") / "x.GME";
+    EXPECT_EQ(gme::CreateGmeFile(store, path), (FileError{FileProblem::CannotCreate, path}));
 }
 
 TEST(GmeListing, ListsSavesFromTheMirrorsWithTheirNotes) {
@@ -109,11 +114,8 @@ TEST(GmeListing, ListsSavesFromTheMirrorsWithTheirNotes) {
     notes[0] = "note of a free block";
     std::vector<Byte> file = card.gmeFile(notes);
     file[0] = 'X'; // the signature is never checked
-    test::TempDir dir;
-    test::writeFile(dir.file("a.GME"), file);
 
-    gme::GmeListing listing = gme::ListGmeFile(dir.file("a.GME"));
-    ASSERT_TRUE(listing.opened);
+    gme::GmeListing listing = gme::ListGmeFile(file);
     std::vector<std::string> expected(15, "Null");
     expected[0] = "AB"; // cut at the blank at position 2, as the file panel does
     expected[1] = "Middle page of game  1";
@@ -134,9 +136,7 @@ TEST(GmeListing, DeletedSaveInTheMirrorIsFreeWhateverTheImageSays) {
     std::vector<Byte> file = card.gmeFile();
     file[25] = 0xA0;             // StateMirror of block 4
     file[3904 + 128 * 4] = 0xA1; // the directory frame keeps the kind
-    test::TempDir dir;
-    test::writeFile(dir.file("d.GME"), file);
-    gme::GmeListing listing = gme::ListGmeFile(dir.file("d.GME"));
+    gme::GmeListing listing = gme::ListGmeFile(file);
     EXPECT_EQ(texts(listing), std::vector<std::string>(15, "Null"));
     EXPECT_EQ(listing.tables.FreeList[4], 4);
 }
@@ -144,35 +144,34 @@ TEST(GmeListing, DeletedSaveInTheMirrorIsFreeWhateverTheImageSays) {
 TEST(GmeDirectory, UnusableMirrorStateLeavesOutItsPosition) {
     PsCard card;
     card.setDirectory(5, 0x00, 0xFF);
-    test::TempDir dir;
-    test::writeFile(dir.file("u.GME"), card.gmeFile());
-    EXPECT_EQ(gme::ListGmeFile(dir.file("u.GME")).entries.size(), 14u);
+    EXPECT_EQ(gme::ListGmeFile(card.gmeFile()).entries.size(), 14u);
 }
 
-TEST(GmeDirectory, ShortFileReadsZerosAndMissingFileLeavesTablesAlone) {
+TEST(DatabaseFile, AShortFileReadsAsZerosPastItsEndAndAMissingOneIsNotFound) {
     PsCard card;
     card.addSave({2, 3}, test::sjis("X"));
     std::vector<Byte> file = card.gmeFile();
-    test::TempDir dir;
-    test::writeFile(dir.file("full.GME"), file);
     file.resize(24); // mirrors of frames 0..2 only
+    test::TempDir dir;
     test::writeFile(dir.file("short.GME"), file);
+    QtFileStore store;
 
+    DatabaseFile shortFile(dir.file("short.GME"), CardMode::PlayStation);
+    ASSERT_EQ(shortFile.load(store), std::nullopt);
+    EXPECT_EQ(shortFile.storedSize(), 24u);
+    EXPECT_FALSE(shortFile.hasLayoutSize());
+    ASSERT_EQ(shortFile.bytes().size(), 134976u);
     ps::DirectoryTables tables;
-    ASSERT_TRUE(gme::ScanFileDirectory(dir.file("full.GME"), tables));
-    EXPECT_EQ(tables.blockAt(2), 3);
-    ps::DirectoryTables before = tables;
-    EXPECT_FALSE(gme::ScanFileDirectory(dir.file("none.GME"), tables));
-    EXPECT_EQ(tables.DisplayOrder, before.DisplayOrder);
-
-    ASSERT_TRUE(gme::ScanFileDirectory(dir.file("short.GME"), tables));
+    gme::ScanFileDirectory(shortFile.bytes(), tables);
     EXPECT_EQ(tables.state[2], 0x51);
-    EXPECT_EQ(tables.link[2], 0x00); // beyond the end: zero, not the link read before
+    EXPECT_EQ(tables.link[2], 0x00); // beyond the end: zero
     EXPECT_EQ(tables.state[3], 0x00);
     EXPECT_EQ(tables.blockAt(1), 2);
     EXPECT_EQ(tables.blockAt(2), 1);
     EXPECT_EQ(tables.blockAt(3), 0);
-    EXPECT_FALSE(gme::ListGmeFile(dir.file("none.GME")).opened);
+
+    DatabaseFile missing(dir.file("none.GME"), CardMode::PlayStation);
+    EXPECT_EQ(missing.load(store), (FileError{FileProblem::NotFound, dir.file("none.GME")}));
 }
 
 TEST(GmeHeader, HeaderFromCardMirrorsStatesAndLinks) {
@@ -194,29 +193,18 @@ TEST(GmeHeader, HeaderFromCardMirrorsStatesAndLinks) {
     EXPECT_EQ(std::vector<Byte>(header.begin(), header.end()), slice(card.gmeFile(), 0, 64));
 }
 
-TEST(GmeFrameSource, ReadsTheImageAndWritesOnlyIntoAFileOfTheRightSize) {
-    test::TempDir dir;
-    auto path = dir.file("f.GME");
-    ASSERT_TRUE(gme::CreateGmeFile(path));
-    gme::GmeFrameSource source(path);
+TEST(GmeFrameSource, FramesOfTheImageInMemory) {
+    std::vector<Byte> file = gme::emptyGmeFile();
+    MemoryFrameSource frames = gme::imageFrames(file);
     std::array<Byte, 128> frame{};
-    ASSERT_TRUE(source.readFrame(7, frame));
+    ASSERT_TRUE(frames.readFrame(7, frame));
     EXPECT_EQ(frame[0], 0xA0);
-    EXPECT_FALSE(source.readFrame(1024, frame));
-
+    EXPECT_FALSE(frames.readFrame(1024, frame));
     frame.fill(0x5A);
-    ASSERT_TRUE(source.writeFrame(1023, frame));
-    std::vector<Byte> file = test::readFile(path);
-    EXPECT_EQ(file.size(), 134976u);
+    ASSERT_TRUE(frames.writeFrame(1023, frame));
     EXPECT_EQ(slice(file, 134976 - 128, 128), std::vector<Byte>(128, 0x5A));
-
-    file.resize(4000);
-    test::writeFile(path, file);
-    EXPECT_FALSE(source.writeFrame(1, frame));
-    EXPECT_EQ(source.lastError(), DatabaseFile::Error::WrongSize);
-    EXPECT_EQ(test::readFile(path).size(), 4000u);
-    ASSERT_TRUE(source.readFrame(1, frame)); // past the end: zeros
-    EXPECT_EQ(frame, (std::array<Byte, 128>{}));
+    MemoryFrameSource readOnly = gme::readOnlyImageFrames(file);
+    EXPECT_FALSE(readOnly.writeFrame(0, frame));
 }
 
 TEST(GmeNotes, EditedNoteGoesToItsSlotOnlyInAFileOfTheRightSize) {
@@ -225,21 +213,57 @@ TEST(GmeNotes, EditedNoteGoesToItsSlotOnlyInAFileOfTheRightSize) {
     test::TempDir dir;
     auto path = dir.file("n.GME");
     test::writeFile(path, card.gmeFile());
-    gme::GmeListing listing = gme::ListGmeFile(path);
+    gme::GmeListing listing = gme::ListGmeFile(card.gmeFile());
     int block = listing.entries[1].entry.block; // the middle page's note is slot 6, at 1,600
     ASSERT_EQ(block, 7);
 
+    QtFileStore store;
     std::array<Byte, kNoteSlotSize> slot{};
     storeNoteText("AB\nC", slot);
-    EXPECT_EQ(gme::writeGmeNote(path, std::size_t(block - 1), slot), DatabaseFile::Error::None);
+    EXPECT_EQ(gme::writeGmeNote(store, path, std::size_t(block - 1), slot), std::nullopt);
     std::vector<Byte> file = test::readFile(path);
     EXPECT_EQ(slice(file, 1600, 4), (std::vector<Byte>{0x41, 0xC2, 0x43, 0x00}));
-    EXPECT_EQ(gme::ListGmeFile(path).entries[1].note, "ABC");
-    EXPECT_EQ(gme::writeGmeNote(path, 15, slot), DatabaseFile::Error::WriteFailed);
+    EXPECT_EQ(gme::ListGmeFile(file).entries[1].note, "ABC");
+    EXPECT_EQ(gme::writeGmeNote(store, path, 15, slot),
+              (FileError{FileProblem::WriteFailed, path}));
 
-    file.push_back(0);
+    file.resize(4000);
     test::writeFile(path, file);
-    EXPECT_EQ(gme::writeGmeNote(path, 0, slot), DatabaseFile::Error::WrongSize);
+    EXPECT_EQ(gme::writeGmeNote(store, path, 0, slot), (FileError{FileProblem::WrongSize, path}));
     EXPECT_EQ(test::readFile(path), file);
-    EXPECT_EQ(gme::writeGmeNote(dir.file("none.GME"), 0, slot), DatabaseFile::Error::CannotOpen);
+    EXPECT_EQ(gme::writeGmeNote(store, dir.file("none.GME"), 0, slot),
+              (FileError{FileProblem::NotFound, dir.file("none.GME")}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.GME")));
+}
+
+TEST(GmeNotes, AFailedCommitLeavesTheOldFileAndNothingElse) {
+    using Fault = test::FailingFileStore::Fault;
+    struct Case {
+        Fault fault;
+        FileProblem problem;
+    };
+    for (Case c : {Case{Fault::AtOpen, FileProblem::CannotCreate},
+                   Case{Fault::AfterBytes, FileProblem::WriteFailed},
+                   Case{Fault::AtCommit, FileProblem::CommitFailed}}) {
+        test::TempDir dir;
+        const auto path = dir.file("n.GME");
+        const std::vector<Byte> old = gme::emptyGmeFile();
+        test::writeFile(path, old);
+        QtFileStore disk;
+        test::FailingFileStore store(disk);
+        if (c.fault == Fault::AtOpen)
+            store.failAtOpen();
+        else if (c.fault == Fault::AfterBytes)
+            store.failAfterBytes(1000);
+        else
+            store.failAtCommit();
+
+        std::array<Byte, kNoteSlotSize> slot{};
+        storeNoteText("lost", slot);
+        EXPECT_EQ(gme::writeGmeNote(store, path, 3, slot), (FileError{c.problem, path}));
+        EXPECT_EQ(test::readFile(path), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }

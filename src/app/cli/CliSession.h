@@ -1,10 +1,12 @@
 #pragma once
 // What a command of the tool works with: its options, the terminal, the user's settings (read
-// once, never written) and the reader, found on first use. With --virtual the reader is the
-// virtual reader with the demo card (or an image), talked to in-process on virtual time. When the
-// session ends, a reader that was found is switched off and its port closed.
+// once, never written), the files on disk and the reader, found on first use. With --virtual
+// the reader is the virtual reader with the demo card (or an image), talked to in-process on
+// virtual time. When the session ends, a reader that was found is switched off and its port
+// closed.
 #include "app/cli/CliOptions.h"
 #include "platform/Clock.h"
+#include "platform/QtFileStore.h"
 #include "platform/SerialLine.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
@@ -36,6 +38,7 @@ public:
     std::ostream& err() { return m_err; }
     UserInteraction& user() { return m_user; }
     const SettingsStore& settings() const { return m_settings; }
+    FileStore& files() { return m_files; }
 
     // Searches the reader as the program does at start (messages included). True when found.
     bool connect();
@@ -50,6 +53,7 @@ private:
     std::ostream& m_err;
     UserInteraction& m_user;
     const SettingsStore& m_settings;
+    QtFileStore m_files;
     std::unique_ptr<vreader::VirtualReader> m_virtual;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<SerialLine> m_line;

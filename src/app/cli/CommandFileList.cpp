@@ -15,7 +15,8 @@ int runFileList(CliSession& session, const std::vector<std::string>& arguments) 
     // private copy of the settings.
     MemorySettings settings;
     ops::SelectDatabaseFile(settings, mode, path);
-    const ops::FileListing file = ops::ListDatabaseFile(settings, mode, session.user());
+    const ops::FileListing file =
+        ops::ListDatabaseFile(settings, session.files(), mode, session.user());
 
     ops::TextListing listing;
     listing.addRoot(file.fileText, ops::kFileItemImagePair);

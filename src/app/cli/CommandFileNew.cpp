@@ -3,7 +3,6 @@
 #include "ops/DatabaseFileChoice.h"
 #include "res/StringTable.h"
 #include <filesystem>
-#include <ostream>
 
 namespace ombrel::cli {
 
@@ -16,16 +15,9 @@ int runFileNew(CliSession& session, const std::vector<std::string>& arguments) {
                                            MessageIcon::Warning});
         return kExitFailed;
     }
-    switch (ops::CreateNewDatabaseFile(path, mode, session.user())) {
-    case ops::NewFileResult::Created:
-        return kExitDone;
-    case ops::NewFileResult::Refused:
-        return kExitFailed;
-    case ops::NewFileResult::Failed:
-        break;
-    }
-    session.err() << "ombrel-cli: cannot write " << path.string() << '\n';
-    return kExitFailed;
+    const ops::NewFileResult result =
+        ops::CreateNewDatabaseFile(session.files(), path, mode, session.user());
+    return result == ops::NewFileResult::Created ? kExitDone : kExitFailed;
 }
 
 } // namespace ombrel::cli

@@ -1,0 +1,38 @@
+#pragma once
+// A file store held in memory: files and folders by path, for tests and fuzz targets that work
+// on database files without touching the disk.
+#include "platform/FileStore.h"
+#include <map>
+#include <set>
+
+namespace ombrel::test {
+
+class MemoryFileStore : public FileStore {
+public:
+    FileKind kind(const std::filesystem::path& path) override {
+        if (folders.count(path))
+            return FileKind::Folder;
+        return files.count(path) ? FileKind::File : FileKind::Missing;
+    }
+    FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
+        if (folders.count(path))
+            return {{}, FileError{FileProblem::IsFolder, path}};
+        auto it = files.find(path);
+        if (it == files.end())
+            return {{}, FileError{FileProblem::NotFound, path}};
+        if (it->second.size() > maxSize)
+            return {{}, FileError{FileProblem::TooLarge, path}};
+        return {it->second, std::nullopt};
+    }
+    std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
+        if (folders.count(path))
+            return FileError{FileProblem::IsFolder, path};
+        files[path].assign(bytes.begin(), bytes.end());
+        return std::nullopt;
+    }
+
+    std::map<std::filesystem::path, std::vector<Byte>> files;
+    std::set<std::filesystem::path> folders;
+};
+
+} // namespace ombrel::test
