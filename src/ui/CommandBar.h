@@ -79,7 +79,8 @@ signals:
     // The Delete button: the selected save is deleted, in the N64 or the PlayStation form.
     void deleteN64Requested();
     void deletePlayStationRequested();
-    // The Exit button: the window is asked to close.
+    // The Exit button: the window is asked to close (connect it queued, so that the close runs
+    // after the click has been handled).
     void closeRequested();
     // The Refresh button, in this order: the card panel re-reads the card, the file panel lists
     // the database file again, the card panel rebuilds its title button.
