@@ -19,13 +19,19 @@ inline std::vector<Byte>& putFile(test::MemoryFileStore& store, const std::files
     return stored;
 }
 
-// The stored file read whole, as every operation reads it.
-inline db::DatabaseFile loadFile(test::MemoryFileStore& store, const std::filesystem::path& path,
-                                 CardMode mode) {
-    db::DatabaseFile file(path, mode);
-    require(!file.load(store), "an existing file loads");
-    require(file.storedSize() == store.files[path].size(), "the whole file is read");
-    return file;
+// The stored file read whole into file, as every operation reads it; false for a file too
+// large to be a database file, which is not read. The file is kept from run to run so that its
+// storage is reused.
+inline bool loadFile(test::MemoryFileStore& store, db::DatabaseFile& file) {
+    const std::size_t length = store.files[file.path()].size();
+    const std::optional<FileError> error = file.load(store);
+    require(error.has_value() == (length > kMaxStoredFileSize), "a file loads unless too large");
+    if (error) {
+        require(error->problem == FileProblem::TooLarge, "a file too large is named as such");
+        return false;
+    }
+    require(file.storedSize() == length, "the whole file is read");
+    return true;
 }
 
 } // namespace ombrel::fuzz

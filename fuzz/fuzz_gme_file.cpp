@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<Byte>& stored =
         fuzz::putFile(store, kPath, length, gme::kFileSize, input, gmeRegions());
-    DatabaseFile file = fuzz::loadFile(store, kPath, CardMode::PlayStation);
+    static DatabaseFile file(kPath, CardMode::PlayStation);
+    if (!fuzz::loadFile(store, file))
+        return 0;
     const ConstBytes bytes = std::as_const(file).bytes();
     fuzz::require(bytes.size() >= gme::kFileSize, "a short file is padded to the layout");
 
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<Byte, kNoteSlotSize> edited;
     std::copy(note.begin(), note.end(), edited.begin());
     storeNoteText("edited", edited);
-    const bool written = !gme::writeGmeNote(store, kPath, slot, edited);
+    const bool written = gme::storeGmeNote(file.bytes(), slot, edited) && !file.commit(store);
     fuzz::require(written == (slot < gme::kNoteSlots && length == gme::kFileSize),
                   "notes are written only into a file of the layout's size");
     fuzz::require(stored.size() == length, "a commit keeps the file's length");

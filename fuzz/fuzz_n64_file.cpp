@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<Byte>& stored =
         fuzz::putFile(store, kPath, length, n64file::kFileSize, input, n64Regions());
-    DatabaseFile file = fuzz::loadFile(store, kPath, CardMode::N64);
+    static DatabaseFile file(kPath, CardMode::N64);
+    if (!fuzz::loadFile(store, file))
+        return 0;
     const ConstBytes bytes = std::as_const(file).bytes();
 
     PakTables tables;

@@ -5,6 +5,7 @@
 #include "Seeds.h"
 #include "card/IconDecoder.h"
 #include "vreader/VirtualReader.h"
+#include <algorithm>
 #include <vector>
 
 using namespace ombrel;
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
-    std::vector<Byte> image(ps::kCardSize);
+    // Kept from run to run: a fresh card-sized buffer each run costs more than the run itself.
+    static std::vector<Byte> image(ps::kCardSize);
+    std::fill(image.begin(), image.end(), Byte(0));
     fuzz::spreadInto(image, input, fuzz::psCardRegions(0));
     MemoryFrameSource card(image, ps::kFrameSize);
 

@@ -1,6 +1,8 @@
 // The reader's side of the program driven by arbitrary answers: detection, handshake and every
 // command read their answers from the fuzz input, on a clock that moves only when the line is
-// read or a pause is taken, so every wait ends.
+// read or a pause is taken, so every wait ends. A read that finds nothing ends whatever wait it
+// is part of at once: nothing more arrives before the next command, so the rest of the wait
+// would pass in the same way, only in many more steps.
 //
 // The input after three choice bytes is a run of answers, each a 16-bit little-endian length
 // and its bytes. Every purge of the line moves on to the next answer, as the purge before each
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::uint32_t kReaderSeed = 1;
 constexpr std::size_t kLengthBytes = 2;
+// Longer than any time the reader waits for an answer (the longest is a busy page's minute).
+constexpr std::uint32_t kLongestWaitMs = 61'000;
 
 class FuzzClock : public Clock {
 public:
@@ -29,7 +33,7 @@ private:
 };
 
 // A port that always opens, takes every write, and only pretends to wait: a read with nothing
-// to give moves the clock on by its whole time.
+// to give moves the clock on past the longest wait.
 class PretendLine : public SerialLine {
 public:
     explicit PretendLine(FuzzClock& clock) : m_clock(clock) {}
@@ -42,7 +46,7 @@ public:
     void setDtr(bool) override {}
     std::size_t read(std::uint8_t* buffer, std::size_t maxLength, int timeoutMs) override {
         std::size_t got = give(Bytes(buffer, maxLength));
-        m_clock.sleepMs(got ? 1 : std::uint32_t(timeoutMs));
+        m_clock.sleepMs(got ? 1 : std::max(std::uint32_t(timeoutMs), kLongestWaitMs));
         return got;
     }
 

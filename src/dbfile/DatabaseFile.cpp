@@ -5,17 +5,15 @@
 namespace ombrel::db {
 
 DatabaseFile::DatabaseFile(std::filesystem::path path, std::size_t layoutSize)
-    : m_path(std::move(path)), m_layoutSize(layoutSize), m_bytes(layoutSize, 0) {}
+    : m_path(std::move(path)), m_layoutSize(layoutSize) {}
 
 DatabaseFile::DatabaseFile(std::filesystem::path path, CardMode mode)
     : DatabaseFile(std::move(path), mode == CardMode::N64 ? n64file::kFileSize : gme::kFileSize) {}
 
 std::optional<FileError> DatabaseFile::load(FileStore& store) {
-    FileBytes read = store.read(m_path, kMaxStoredFileSize);
-    if (!read.ok())
-        return read.error;
-    m_storedSize = read.bytes.size();
-    m_bytes = std::move(read.bytes);
+    if (std::optional<FileError> error = store.readInto(m_path, kMaxStoredFileSize, m_bytes))
+        return error;
+    m_storedSize = m_bytes.size();
     if (m_bytes.size() < m_layoutSize)
         m_bytes.resize(m_layoutSize, 0);
     return std::nullopt;

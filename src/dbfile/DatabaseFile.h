@@ -19,7 +19,8 @@ public:
     DatabaseFile(std::filesystem::path path, CardMode mode);
 
     // Reads the file whole. Nothing when it was read; the bytes then cover at least the layout,
-    // zeros standing past the end of a short file.
+    // zeros standing past the end of a short file. Before the first load there are no bytes; a
+    // failed load leaves them as they were.
     std::optional<FileError> load(FileStore& store);
 
     // Writes the bytes back as the file's whole contents. Only a file whose stored length is

@@ -13,6 +13,13 @@ NoteSlotView noteOfSlot(ConstBytes file, std::size_t slot) {
     return file.subspan(noteOffset(slot)).first<kNoteSlotSize>();
 }
 
+bool storeGmeNote(Bytes file, std::size_t slot, NoteSlotView note) {
+    if (slot >= kNoteSlots || file.size() < noteOffset(slot) + kNoteSlotSize)
+        return false;
+    std::copy(note.begin(), note.end(), file.begin() + std::ptrdiff_t(noteOffset(slot)));
+    return true;
+}
+
 std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::path& path,
                                       std::size_t slot, NoteSlotView note) {
     if (slot >= kNoteSlots)
@@ -20,7 +27,7 @@ std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::p
     DatabaseFile file(path, kFileSize);
     if (auto error = file.load(store))
         return error;
-    std::copy(note.begin(), note.end(), file.bytes().begin() + std::ptrdiff_t(noteOffset(slot)));
+    storeGmeNote(file.bytes(), slot, note);
     return file.commit(store);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ombrel {
@@ -53,6 +54,17 @@ public:
     // The whole file. A file longer than maxSize (kMaxStoredFileSize for a database file) is not
     // read and gives TooLarge.
     virtual FileBytes read(const std::filesystem::path& path, std::size_t maxSize) = 0;
+
+    // The same into bytes, which keep their storage where the store can reuse it (a store in
+    // memory can; a file read anew for every operation gains nothing). bytes are unchanged on
+    // failure.
+    virtual std::optional<FileError> readInto(const std::filesystem::path& path,
+                                              std::size_t maxSize, std::vector<Byte>& bytes) {
+        FileBytes read = this->read(path, maxSize);
+        if (read.ok())
+            bytes = std::move(read.bytes);
+        return read.error;
+    }
 
     // Makes bytes the file's whole contents, creating the file when there is none: the bytes are
     // written to a temporary file in the same folder, flushed to disk and renamed over the file.

@@ -25,6 +25,10 @@ public:
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
         return m_real.read(path, maxSize);
     }
+    std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
+                                      std::vector<Byte>& bytes) override {
+        return m_real.readInto(path, maxSize, bytes);
+    }
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
         ++commits;
         switch (m_fault) {

@@ -15,14 +15,21 @@ public:
         return files.count(path) ? FileKind::File : FileKind::Missing;
     }
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
+        FileBytes result;
+        result.error = readInto(path, maxSize, result.bytes);
+        return result;
+    }
+    std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
+                                      std::vector<Byte>& bytes) override {
         if (folders.count(path))
-            return {{}, FileError{FileProblem::IsFolder, path}};
+            return FileError{FileProblem::IsFolder, path};
         auto it = files.find(path);
         if (it == files.end())
-            return {{}, FileError{FileProblem::NotFound, path}};
+            return FileError{FileProblem::NotFound, path};
         if (it->second.size() > maxSize)
-            return {{}, FileError{FileProblem::TooLarge, path}};
-        return {it->second, std::nullopt};
+            return FileError{FileProblem::TooLarge, path};
+        bytes.assign(it->second.begin(), it->second.end());
+        return std::nullopt;
     }
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
         if (folders.count(path))
