@@ -150,6 +150,8 @@ constexpr Entry kEntries[] = {
     {61218, "Data file error"},
     {61260, "Memory card ID area damaged"},
     {61261, "Memory card damaged: game saves share pages"},
+    {61502, "%1\nThe file is too short: it does not hold every used block of a memory card. "
+            "Nothing has been written to the memory card."},
     {62100, "%1\nThis file does not exist."},
     {62101, "%1\nThis is a folder, not a file."},
     {62102, "%1\nYou have no permission to use this file or its folder."},

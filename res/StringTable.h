@@ -129,6 +129,9 @@ inline constexpr int kInsertAnotherTarget = 57667;
 // Re-format.
 inline constexpr int kReformatQuestion = 57639;
 
+// Restore: a source file too short for the blocks it would write.
+inline constexpr int kRestoreFileTooShort = 61502; // %1 = the file
+
 // Single-save copy, paste, delete on the card and in the file.
 inline constexpr int kNotEnoughSpace = 57377;
 inline constexpr int kDeleteOnCardQuestion = 57651;

@@ -9,7 +9,10 @@ namespace ombrel::cli {
     X("status", runStatus, "", 0, "print the reader's status code and its text")                   \
     X("list", runList, "", 0, "print the listing of the inserted card")                            \
     X("file-list", runFileList, "FILE", 1, "print the listing of a .GME or .N64 file")             \
-    X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")
+    X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)") \
+    X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")             \
+    X("restore", runRestore, "FILE", 1, "write the card image of a .GME or .N64 file to the card") \
+    X("format", runFormat, "", 0, "re-format the card (asks first when it holds a format)")
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);

@@ -1,0 +1,17 @@
+#include "app/cli/CliSession.h"
+#include "ops/Reformat.h"
+#include <ctime>
+
+namespace ombrel::cli {
+
+int runFormat(CliSession& session, const std::vector<std::string>&) {
+    if (!session.connect())
+        return kExitFailed;
+    ops::ReformatOutcome outcome;
+    ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
+        outcome = ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
+    });
+    return outcome.result == ops::ReformatResult::Formatted ? kExitDone : kExitFailed;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,20 @@
+#include "app/cli/CliFileName.h"
+#include "app/cli/CliSession.h"
+#include "ops/Restore.h"
+#include "platform/QtFileStore.h"
+
+namespace ombrel::cli {
+
+int runRestore(CliSession& session, const std::vector<std::string>& arguments) {
+    if (!session.connect())
+        return kExitFailed;
+    QtFileStore files;
+    ops::RestoreOutcome outcome;
+    ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
+        outcome = ops::RunRestore(context, files, absoluteFileName(arguments.at(0)));
+    });
+    return outcome.result == ops::RestoreResult::Transferred && !outcome.stopped ? kExitDone
+                                                                                 : kExitFailed;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,138 @@
+#include "ops/Backup.h"
+#include "dbfile/DatabasePath.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/FileErrorText.h"
+#include "dbfile/GmeNewFile.h"
+#include "dbfile/N64FileCreate.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <cstring>
+
+namespace ombrel::ops {
+
+namespace {
+
+// Header mirrors: byte 0 of frames 0..15, byte 8 of frames 1..15.
+constexpr std::size_t kMirroredFrames = 16;
+constexpr std::size_t kStateByte = 0;
+constexpr std::size_t kLinkByte = 8;
+constexpr Byte kRestorable = 1;
+
+std::size_t imageOffset(CardMode mode) {
+    return mode == CardMode::N64 ? db::n64file::kImageOffset : db::gme::kImageOffset;
+}
+
+std::size_t imageSize(CardMode mode) {
+    return mode == CardMode::N64 ? n64::kPakSize : ps::kCardSize;
+}
+
+std::vector<Byte> emptyDatabase(CardMode mode) {
+    return mode == CardMode::N64 ? newN64FileImage() : db::gme::emptyGmeFile();
+}
+
+// Replaces the target by an empty database; a failure is reported unless the same file was just
+// reported.
+void leaveEmptyDatabase(UserInteraction& user, FileStore& files, const std::filesystem::path& path,
+                        CardMode mode, bool reported) {
+    const std::vector<Byte> empty = emptyDatabase(mode);
+    if (auto error = files.commit(path, empty); error && !reported)
+        db::tellFileError(user, *error);
+}
+
+} // namespace
+
+std::filesystem::path backupTarget(const std::string& fileName, CardMode mode) {
+    const db::PathParts parts = db::splitPath(fileName);
+    if (parts.baseName.empty())
+        return {};
+    const std::string extension(
+        str::text(mode == CardMode::N64 ? str::kN64Extension : str::kGmeExtension));
+    if (parts.extension == extension)
+        return fileName;
+    return parts.folder + parts.baseName + extension;
+}
+
+std::vector<Byte> backupFileContents(ConstBytes image, CardMode mode) {
+    const std::size_t offset = imageOffset(mode);
+    const std::size_t frameSize = mode == CardMode::N64 ? n64::kPageSize : ps::kFrameSize;
+    std::vector<Byte> file(offset + imageSize(mode), 0);
+    std::memcpy(file.data(), db::kSignature, db::kSignatureLength);
+    writeLe32(file.data() + db::kVersionOffset, db::kVersionValue);
+    file[db::kRestorableOffset] = kRestorable;
+    for (std::size_t f = 0; f < kMirroredFrames && (f + 1) * frameSize <= image.size(); ++f) {
+        file[db::kStateMirrorOffset + f] = image[f * frameSize + kStateByte];
+        if (f >= 1)
+            file[db::kLinkMirrorOffset + f] = image[f * frameSize + kLinkByte];
+    }
+    std::copy_n(image.begin(), std::min(image.size(), imageSize(mode)), file.begin() + offset);
+    return file;
+}
+
+BackupOutcome RunBackup(OperationContext& context, FileStore& files, const BackupRequest& request,
+                        const ReformatHook& reformat) {
+    Reader& reader = context.reader;
+    UserInteraction& user = context.user;
+    const CardMode mode = reader.CardMode();
+    BackupOutcome outcome;
+
+    Fingerprint fingerprint;
+    readFingerprint(reader, fingerprint);
+
+    const std::filesystem::path target = backupTarget(request.fileName, mode);
+    if (target.empty()) {
+        ask(user, str::kInputFilename, Buttons::Ok, MessageIcon::Question);
+        return outcome;
+    }
+    if (request.askOverwrite && files.kind(target) != FileKind::Missing &&
+        ask(user, str::format(str::kReplaceExistingFile, target.string()), Buttons::YesNo,
+            MessageIcon::Warning) != Answer::Yes)
+        return outcome;
+    if (CheckCardStatus(context, reformat) != 0)
+        return outcome;
+    outcome.target = target;
+
+    // The frames go into the image as they are read and checked; the header's mirrors of the
+    // directory are taken from the image once it is complete.
+    const std::size_t frameSize = reader.frameSize();
+    const int frameCount = int(imageSize(mode) / frameSize);
+    std::vector<Byte> image(imageSize(mode), 0);
+    FrameCheck check(
+        context,
+        {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, true},
+        fingerprint, reformat);
+    const int noCardTextId = noCardText(reader);
+
+    user.setBusyCursor(true);
+    user.setProgress(0, frameCount);
+    bool complete = true;
+    for (int f = 0; f < frameCount; ++f) {
+        if (context.cancel.requested() ||
+            check.run([&] { return reader.ReadFrame(std::uint16_t(f)); }, noCardTextId) ==
+                FrameVerdict::Stop) {
+            complete = false;
+            break;
+        }
+        const ConstBytes data = reader.AnswerData();
+        std::copy_n(data.begin(), std::min(frameSize, data.size()),
+                    image.begin() + std::ptrdiff_t(std::size_t(f) * frameSize));
+        user.setProgress(f + 1, frameCount);
+    }
+    user.setProgress(0, 0);
+    user.setBusyCursor(false);
+
+    if (complete) {
+        const auto error = files.commit(target, backupFileContents(image, mode));
+        if (!error) {
+            outcome.result = BackupResult::Completed;
+            return outcome;
+        }
+        db::tellFileError(user, *error);
+        leaveEmptyDatabase(user, files, target, mode, true);
+    } else {
+        leaveEmptyDatabase(user, files, target, mode, false);
+    }
+    outcome.result = BackupResult::Cancelled;
+    return outcome;
+}
+
+} // namespace ombrel::ops

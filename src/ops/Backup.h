@@ -1,0 +1,48 @@
+#pragma once
+// Backup: the whole inserted card, frame by frame, into a database file (.GME for a PlayStation
+// card, .N64 for an N64 pak): the header with its mirrors of the directory, empty notes and the
+// card image.
+//
+// The file is built in memory and committed whole only when every frame is in: a backup that
+// stops early (Cancel, a prompt answered with Cancel, a file that cannot be written) never
+// leaves part of a card under the chosen name. It ends like a cancel instead: the target is
+// replaced by an empty database of the card mode, and it is not made the current file.
+#include "ops/FrameCheck.h"
+#include "platform/FileStore.h"
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ombrel::ops {
+
+// The file a backup writes for a typed name: the name with the mode's extension (".GME" or
+// ".N64", compared case-sensitively) in place of any other. Empty when the name has no base
+// name.
+std::filesystem::path backupTarget(const std::string& fileName, CardMode mode);
+
+struct BackupRequest {
+    std::string fileName; // as typed, or as chosen in the file chooser
+    // Ask before replacing an existing file (Start); the chooser already asked (Browse).
+    bool askOverwrite = true;
+};
+
+enum class BackupResult {
+    Refused,   // nothing was written: the dialog stays open for another try
+    Completed, // the file holds the whole card: it becomes the current database file
+    Cancelled, // stopped early: the target now holds an empty database
+};
+
+struct BackupOutcome {
+    BackupResult result = BackupResult::Refused;
+    std::filesystem::path target;
+};
+
+// The whole database file for a card image: header, empty notes, image.
+std::vector<Byte> backupFileContents(ConstBytes image, CardMode mode);
+
+// The backup itself. Progress runs over the frames while they are read (its maximum 0 once
+// they are all in or the transfer stopped).
+BackupOutcome RunBackup(OperationContext& context, FileStore& files, const BackupRequest& request,
+                        const ReformatHook& reformat = {});
+
+} // namespace ombrel::ops

@@ -1,0 +1,164 @@
+#include "ops/Restore.h"
+#include "card/PakIdBlock.h"
+#include "dbfile/DatabasePath.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/FileErrorText.h"
+#include "res/StringTable.h"
+#include <algorithm>
+
+namespace ombrel::ops {
+
+namespace {
+
+constexpr Byte kRestorable = 1;
+
+bool isUsedState(Byte state) {
+    return state != 0 && (state & ps::kFreeBlockMask) != ps::kFreeBlockMask;
+}
+
+std::size_t imageOffset(CardMode mode) {
+    return mode == CardMode::N64 ? db::n64file::kImageOffset : db::gme::kImageOffset;
+}
+
+} // namespace
+
+Answer tellRestoreFileMissing(UserInteraction& user, const Reader& reader, bool fromChooser) {
+    const int textId = reader.isPlayStation() ? str::kGmeNotFound : str::kN64NotFoundForRestore;
+    if (!fromChooser)
+        return ask(user, textId, Buttons::OkCancel, MessageIcon::Warning);
+    return user.showMessage(Message{std::string(str::text(str::kRestoreErrorCaption)),
+                                    std::string(str::text(textId)), Buttons::Ok,
+                                    MessageIcon::Warning});
+}
+
+std::vector<int> usedBlocks(ConstBytes header) {
+    std::vector<int> blocks;
+    for (std::size_t b = 0; b < ps::kBlockCount; ++b) {
+        const std::size_t at = db::kStateMirrorOffset + b;
+        if (at < header.size() && isUsedState(header[at]))
+            blocks.push_back(int(b));
+    }
+    return blocks;
+}
+
+RestorePlan planRestore(ConstBytes file, CardMode mode) {
+    RestorePlan plan;
+    const std::size_t offset = imageOffset(mode);
+    if (mode == CardMode::N64) {
+        for (std::size_t p = 0; p < n64::kPageCount; ++p)
+            plan.frames.push_back({std::uint16_t(p), 0});
+        plan.tooShort = file.size() < offset + n64::kPakSize;
+        return plan;
+    }
+    if (file.size() < db::kHeaderSize) {
+        plan.tooShort = true;
+        return plan;
+    }
+    plan.send = file[db::kRestorableOffset] == kRestorable;
+    for (int block : usedBlocks(file.first(db::kHeaderSize))) {
+        const std::size_t first = ps::frameOfBlock(block);
+        for (std::size_t f = first; f < first + ps::kFramesPerBlock; ++f)
+            plan.frames.push_back({std::uint16_t(f), std::uint16_t(first)});
+        if (plan.send && file.size() < offset + (first + ps::kFramesPerBlock) * ps::kFrameSize)
+            plan.tooShort = true;
+    }
+    return plan;
+}
+
+bool makeIdAreaSound(Bytes page0) {
+    if (page0.size() < n64::kPageSize)
+        return false;
+    Bytes primary = page0.subspan(n64::kIdBlockOffsets[0], n64::kIdBlockSize);
+    const bool blank = std::all_of(primary.begin(), primary.end(), [](Byte b) { return b == 0; });
+    if (blank || !idChecksumValid(page0))
+        return false;
+    const std::uint16_t sum = readBe16(primary.data() + n64::kIdChecksumOffset);
+    const bool secondHolds = readBe16(primary.data() + n64::kIdChecksum2Offset) ==
+                             std::uint16_t(n64::kIdChecksumComplement - sum);
+    if (secondHolds && idCopiesAgree(page0))
+        return false;
+    setIdChecksums(primary);
+    IdBlockBytes block;
+    std::copy_n(primary.begin(), block.size(), block.begin());
+    placeIdBlockCopies(page0, block);
+    return true;
+}
+
+RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
+                          const ReformatHook& reformat) {
+    Reader& reader = context.reader;
+    UserInteraction& user = context.user;
+    const CardMode mode = reader.CardMode();
+    RestoreOutcome outcome;
+
+    if (db::splitPath(fileName).baseName.empty()) {
+        ask(user, str::kInputFilename, Buttons::Ok, MessageIcon::Question);
+        return outcome;
+    }
+    const std::filesystem::path source = fileName;
+    if (files.kind(source) != FileKind::File) {
+        tellRestoreFileMissing(user, reader, false);
+        return outcome;
+    }
+    if (ask(user, mode == CardMode::N64 ? str::kRestoreQuestionN64 : str::kRestoreQuestionGme,
+            Buttons::OkCancel, MessageIcon::Warning) != Answer::Ok)
+        return outcome;
+    FileBytes file = files.read(source, kMaxStoredFileSize);
+    if (!file.ok()) {
+        db::tellFileError(user, *file.error);
+        return outcome;
+    }
+    const RestorePlan plan = planRestore(file.bytes, mode);
+    if (plan.tooShort) {
+        ask(user, str::format(str::kRestoreFileTooShort, source.string()), Buttons::Ok,
+            MessageIcon::Warning);
+        return outcome;
+    }
+
+    const std::size_t frameSize = reader.frameSize();
+    const std::size_t offset = imageOffset(mode);
+    std::vector<Byte>& bytes = file.bytes;
+    if (mode == CardMode::N64)
+        makeIdAreaSound(Bytes(bytes).subspan(offset, n64::kPageSize));
+
+    // The same card is recognised by frame 1 of the image being restored.
+    Fingerprint fingerprint{};
+    const std::size_t frame1 = offset + frameSize;
+    if (bytes.size() > frame1)
+        std::copy_n(bytes.begin() + std::ptrdiff_t(frame1),
+                    std::min(kFingerprintSize, bytes.size() - frame1), fingerprint.begin());
+
+    outcome.result = RestoreResult::Transferred;
+    outcome.source = source;
+    FrameCheck check(
+        context,
+        {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, false},
+        fingerprint, reformat);
+    const int total = int(plan.frames.size());
+    user.setBusyCursor(true);
+    user.setProgress(0, total);
+    for (int i = 0; i < total; ++i) {
+        if (context.cancel.requested()) {
+            outcome.stopped = true;
+            break;
+        }
+        const RestoreFrame& item = plan.frames[std::size_t(i)];
+        if (plan.send) {
+            const ConstBytes data(bytes.data() + offset + item.frame * frameSize, frameSize);
+            const int noCardTextId =
+                item.frame == item.firstOfBlock ? noCardText(reader) : noCardWarningText(reader);
+            if (check.run([&] { return reader.WriteFrame(item.frame, data); }, noCardTextId) ==
+                FrameVerdict::Stop) {
+                outcome.stopped = true;
+                break;
+            }
+            ++outcome.framesWritten;
+        }
+        user.setProgress(i + 1, total);
+    }
+    user.setProgress(0, 0);
+    user.setBusyCursor(false);
+    return outcome;
+}
+
+} // namespace ombrel::ops

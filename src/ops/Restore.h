@@ -1,0 +1,59 @@
+#pragma once
+// Restore: the card image of a database file written back onto the inserted card. A .GME file
+// sends only the blocks its header marks as used; a .N64 file sends all 128 pages, with a sound
+// ID area in place of one that a console would take for damaged.
+//
+// The whole file is read before anything is written, and a file too short to hold what would
+// be written is refused: no frame of the card is ever made up from bytes the file lacks.
+#include "ops/FrameCheck.h"
+#include "platform/FileStore.h"
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ombrel::ops {
+
+enum class RestoreResult {
+    Refused,     // nothing was written: the dialog stays open
+    Transferred, // the transfer ran (to its end, or stopped): refresh the card, register the file
+};
+
+struct RestoreOutcome {
+    RestoreResult result = RestoreResult::Refused;
+    std::filesystem::path source;
+    bool stopped = false; // the transfer did not reach its end: the card holds part of the image
+    int framesWritten = 0;
+};
+
+// The message for a source file that is not there, with its caption ("Restore Error" when the
+// name came from the file chooser) and its buttons.
+Answer tellRestoreFileMissing(UserInteraction& user, const Reader& reader, bool fromChooser);
+
+// The blocks of a .GME file that Restore writes: those whose state mirror (header bytes 21..36)
+// is set and not free.
+std::vector<int> usedBlocks(ConstBytes header);
+
+// What Restore sends from a whole database file: the frames in order, each with the first
+// frame of its block (whose no-card prompt has no warning). tooShort: the file lacks bytes of a
+// frame that would be sent, and nothing may be sent.
+struct RestoreFrame {
+    std::uint16_t frame = 0;
+    std::uint16_t firstOfBlock = 0;
+};
+struct RestorePlan {
+    std::vector<RestoreFrame> frames;
+    bool send = true; // a .GME file whose header byte 20 is not 1 sends nothing
+    bool tooShort = false;
+};
+RestorePlan planRestore(ConstBytes file, CardMode mode);
+
+// An N64 ID area as a console reads it sound: when the primary ID block's first checksum holds
+// but its second is of the older form, or a copy differs, the second checksum is set to
+// 0xFFF2 minus the first and the copies are made from the primary block. True when page0 was
+// changed.
+bool makeIdAreaSound(Bytes page0);
+
+RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
+                          const ReformatHook& reformat = {});
+
+} // namespace ombrel::ops

@@ -1,0 +1,257 @@
+#include "ops/Backup.h"
+#include "WholeCardFixture.h"
+#include "dbfile/GmeNewFile.h"
+#include "dbfile/N64FileCreate.h"
+#include "reader/Protocol.h"
+
+namespace ombrel::test {
+namespace {
+
+// What a backup file holds, built from the card image with the layout's literal offsets.
+std::vector<Byte> expectedBackup(const std::vector<Byte>& card, bool n64) {
+    const std::size_t frame = n64 ? 256 : 128;
+    const std::size_t imageAt = n64 ? 4160 : 3904;
+    std::vector<Byte> file(imageAt, 0);
+    const char signature[] = "123-456-STD";
+    std::copy(signature, signature + 11, file.begin());
+    file[16] = 0x00;
+    file[17] = 0x00;
+    file[18] = 0x01;
+    file[19] = 0x00;
+    file[20] = 0x01;
+    for (std::size_t f = 0; f < 16; ++f)
+        file[21 + f] = card[f * frame];
+    for (std::size_t f = 1; f < 16; ++f)
+        file[37 + f] = card[f * frame + 8];
+    file.insert(file.end(), card.begin(), card.end());
+    return file;
+}
+
+std::vector<Byte> emptyDatabaseFile(bool n64);
+
+class BackupTest : public WholeCardTest {
+protected:
+    ops::BackupOutcome backup(const std::string& name, bool askOverwrite = true) {
+        auto c = context();
+        return ops::RunBackup(c, files, {name, askOverwrite});
+    }
+    std::string target() const { return dir.file("save.GME").string(); }
+};
+
+TEST_F(BackupTest, WritesTheWholeCardByteForByteInBothModes) {
+    for (bool n64 : {false, true}) {
+        SCOPED_TRACE(n64 ? "N64" : "PlayStation");
+        start(n64 ? vreader::ReaderKind::N64 : vreader::ReaderKind::PlayStation);
+        hooked = HookedUser{};
+        const std::string name = dir.file(n64 ? "pak" : "card").string();
+        const ops::BackupOutcome outcome = backup(name);
+        ASSERT_EQ(outcome.result, ops::BackupResult::Completed);
+        EXPECT_EQ(outcome.target, name + (n64 ? ".N64" : ".GME"));
+        const std::vector<Byte> file = fileBytes(outcome.target);
+        EXPECT_EQ(file.size(), n64 ? 36928u : 134976u);
+        EXPECT_EQ(file, expectedBackup(device().image(), n64));
+        EXPECT_TRUE(hooked.messages.empty());
+        // One read for the same-card fingerprint and one per frame, nothing more.
+        EXPECT_EQ(device().counters().frameReads, 1 + (n64 ? 128 : 1024));
+        EXPECT_EQ(hooked.progress.back(), (std::pair<int, int>{0, 0}));
+        EXPECT_EQ(hooked.progress[hooked.progress.size() - 2].first, n64 ? 128 : 1024);
+    }
+}
+
+TEST(BackupTarget, NameRules) {
+    struct Case {
+        const char* typed;
+        CardMode mode;
+        const char* target;
+    } cases[] = {
+        {"/b/save.txt", CardMode::PlayStation, "/b/save.GME"},
+        {"/b/save.gme", CardMode::PlayStation, "/b/save.GME"},
+        {"/b/save.GME", CardMode::PlayStation, "/b/save.GME"},
+        {"/b/save", CardMode::PlayStation, "/b/save.GME"},
+        {"/b/pak.GME", CardMode::N64, "/b/pak.N64"},
+        {"", CardMode::PlayStation, ""},
+        {"/b/", CardMode::PlayStation, ""},
+        {"/b/.GME", CardMode::PlayStation, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ops::backupTarget(c.typed, c.mode), std::filesystem::path(c.target)) << c.typed;
+}
+
+TEST_F(BackupTest, AnEmptyNameAsksForOneAndWritesNothing) {
+    start();
+    EXPECT_EQ(backup(dir.path().string() + "/").result, ops::BackupResult::Refused);
+    ASSERT_EQ(hooked.messages.size(), 1u);
+    EXPECT_EQ(hooked.messages[0].text, text(str::kInputFilename));
+    EXPECT_EQ(hooked.messages[0].icon, MessageIcon::Question);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(BackupTest, OnlyStartAsksBeforeReplacingAFile) {
+    start();
+    ASSERT_FALSE(files.commit(target(), std::vector<Byte>{1, 2, 3}));
+    hooked.answerNext(Answer::No);
+    EXPECT_EQ(backup(target(), true).result, ops::BackupResult::Refused);
+    ASSERT_EQ(hooked.messages.size(), 1u);
+    EXPECT_EQ(hooked.messages[0].text, str::format(str::kReplaceExistingFile, target()));
+    EXPECT_EQ(hooked.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(fileBytes(target()), (std::vector<Byte>{1, 2, 3}));
+
+    // Browse: the chooser asked already.
+    hooked.messages.clear();
+    EXPECT_EQ(backup(target(), false).result, ops::BackupResult::Completed);
+    EXPECT_TRUE(hooked.messages.empty());
+    EXPECT_EQ(fileBytes(target()).size(), 134976u);
+}
+
+TEST_F(BackupTest, TheStatusCheckRefusesBeforeTheFileIsTouched) {
+    struct Case {
+        Byte status;
+        int text; // 0: no message
+        int report;
+    } cases[] = {
+        {0x20, str::kNotFormattedQuestion, 85},
+        {0x21, 0, -1},
+        {0x22, str::kNoCardSonyRetry, 34},
+        {0x25, str::kNoCardSonyRetry, 34},
+        {0x24, str::kReadError, 36},
+        {0x2A, str::kNewCardEmpty, 42},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.status));
+        hooked = HookedUser{};
+        device().setStatusOverride(c.status);
+        EXPECT_EQ(backup(target()).result, ops::BackupResult::Refused);
+        EXPECT_EQ(hooked.messages.size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_EQ(hooked.messages[0].text, text(c.text));
+        }
+        if (c.report >= 0) {
+            EXPECT_EQ(hooked.statuses, std::vector<int>{c.report});
+        }
+        EXPECT_FALSE(std::filesystem::exists(target()));
+    }
+}
+
+TEST_F(BackupTest, TheSameCardPutBackMidwayGivesTheCompleteFile) {
+    start();
+    vreader::Faults faults;
+    faults.pullCardAfterFrames = 300;
+    faults.reinsertSameCard = true;
+    faults.reinsertAfterCommands = 12;
+    device().setFaults(faults);
+    hooked.setDefaultAnswer(Answer::Retry);
+    const ops::BackupOutcome outcome = backup(target());
+    ASSERT_EQ(outcome.result, ops::BackupResult::Completed);
+    EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
+    ASSERT_FALSE(hooked.messages.empty());
+    EXPECT_EQ(hooked.messages[0].text, text(str::kNoCardSonyRetry));
+    EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
+}
+
+TEST_F(BackupTest, AnotherCardIsRefusedUntilCancelThenTheTargetIsAnEmptyDatabase) {
+    start();
+    ASSERT_FALSE(files.commit(target(), std::vector<Byte>{7}));
+    vreader::Faults faults;
+    faults.pullCardAfterFrames = 300;
+    faults.reinsertImage = patternCard();
+    faults.reinsertAfterCommands = 12;
+    device().setFaults(faults);
+    hooked.answerNext(Answer::Yes); // replace the old file
+    hooked.answerNext(Answer::Retry);
+    hooked.answerNext(Answer::Retry);
+    hooked.answerNext(Answer::Retry);
+    hooked.answerNext(Answer::Cancel);
+    const ops::BackupOutcome outcome = backup(target());
+    EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{str::format(str::kReplaceExistingFile, target()),
+                                        text(str::kNoCardSonyRetry), text(str::kInsertSameCard),
+                                        text(str::kInsertSameCard), text(str::kInsertSameCard)}));
+    EXPECT_EQ(fileBytes(target()), emptyDatabaseFile(false));
+}
+
+TEST_F(BackupTest, CancelAfterFrame500LeavesAnEmptyDatabaseOfTheMode) {
+    for (bool n64 : {false, true}) {
+        SCOPED_TRACE(n64 ? "N64" : "PlayStation");
+        start(n64 ? vreader::ReaderKind::N64 : vreader::ReaderKind::PlayStation);
+        hooked = HookedUser{};
+        cancel.reset();
+        const int at = n64 ? 50 : 500;
+        hooked.onProgress = [&](int value, int) {
+            if (value == at)
+                cancel.request();
+        };
+        const ops::BackupOutcome outcome = backup(dir.file("cut").string());
+        EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
+        EXPECT_EQ(device().counters().frameReads, 1 + at);
+        EXPECT_EQ(fileBytes(outcome.target), emptyDatabaseFile(n64));
+        EXPECT_TRUE(hooked.messages.empty());
+    }
+}
+
+TEST_F(BackupTest, AReaderThatKeepsFailingAFrameStopsTheBackupSilently) {
+    // One read and ten silent re-reads, then the backup ends like a cancel.
+    start();
+    hooked.onProgress = [&](int value, int) {
+        if (value == 100) {
+            vreader::Faults faults;
+            faults.forcedCode = protocol::kStatusFailure;
+            device().setFaults(faults);
+            hurry();
+        }
+    };
+    EXPECT_EQ(backup(target(), false).result, ops::BackupResult::Cancelled);
+    EXPECT_TRUE(hooked.messages.empty());
+    EXPECT_EQ(fileBytes(target()), emptyDatabaseFile(false));
+}
+
+TEST_F(BackupTest, AFrameWithoutAnyAnswerIsAskedAboutAndNeverWritten) {
+    for (Answer answer : {Answer::Retry, Answer::Cancel}) {
+        start();
+        hooked = HookedUser{};
+        hooked.onProgress = [&](int value, int) {
+            if (value == 100) {
+                vreader::Faults faults;
+                faults.noAnswer = true;
+                device().setFaults(faults);
+                hurry();
+            }
+        };
+        hooked.onMessage = [&](const Message&) -> std::optional<Answer> {
+            device().setFaults({});
+            clock->setSpeed(1);
+            return answer;
+        };
+        const ops::BackupOutcome outcome = backup(target(), false);
+        ASSERT_EQ(hooked.messages.size(), 1u);
+        EXPECT_EQ(hooked.messages[0].text, text(str::kReaderNotFound));
+        EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
+        EXPECT_EQ(hooked.statuses.back(), answer == Answer::Retry ? 35 : 255);
+        if (answer == Answer::Retry) {
+            EXPECT_EQ(outcome.result, ops::BackupResult::Completed);
+            EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
+        } else {
+            EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
+            EXPECT_EQ(fileBytes(target()), emptyDatabaseFile(false));
+        }
+    }
+}
+
+TEST_F(BackupTest, AFileThatCannotBeWrittenIsNamedAndNotRegistered) {
+    start();
+    const std::string name = (dir.path() / "missing-folder" / "save.GME").string();
+    const ops::BackupOutcome outcome = backup(name);
+    EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
+    ASSERT_EQ(hooked.messages.size(), 1u);
+    EXPECT_EQ(hooked.messages[0].text.rfind(name, 0), 0u) << hooked.messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+// The empty database a new file holds (made by the file layer, which has tests of its own).
+std::vector<Byte> emptyDatabaseFile(bool n64) {
+    return n64 ? newN64FileImage() : db::gme::emptyGmeFile();
+}
+
+} // namespace
+} // namespace ombrel::test

@@ -1,0 +1,159 @@
+#include "ops/Reformat.h"
+#include "WholeCardFixture.h"
+#include "reader/Protocol.h"
+
+namespace ombrel::test {
+namespace {
+
+std::vector<Byte> frame(const std::vector<Byte>& card, std::size_t f, std::size_t size = 128) {
+    return {card.begin() + std::ptrdiff_t(f * size), card.begin() + std::ptrdiff_t((f + 1) * size)};
+}
+
+class ReformatTest : public WholeCardTest {
+protected:
+    ops::ReformatOutcome format() {
+        auto c = context();
+        return ops::RunReformat(c, 4242);
+    }
+};
+
+TEST_F(ReformatTest, PlayStationBlockZeroByteForByte) {
+    start();
+    const std::vector<Byte> before = device().image();
+    hooked.answerNext(Answer::Ok);
+    EXPECT_EQ(format().result, ops::ReformatResult::Formatted);
+    EXPECT_EQ(texts(), std::vector<std::string>{text(str::kReformatQuestion)});
+    const std::vector<Byte> card = device().image();
+
+    std::vector<Byte> header(128, 0);
+    header[0] = 0x4D;
+    header[1] = 0x43;
+    header[127] = 0x0E;
+    EXPECT_EQ(frame(card, 0), header);
+    EXPECT_EQ(frame(card, 63), header);
+    std::vector<Byte> directory(128, 0);
+    directory[0] = 0xA0;
+    directory[8] = directory[9] = 0xFF;
+    directory[127] = 0xA0;
+    EXPECT_EQ(frame(card, 1), directory);
+    EXPECT_EQ(frame(card, 15), directory);
+    std::vector<Byte> broken(128, 0);
+    for (int i : {0, 1, 2, 3, 8, 9})
+        broken[std::size_t(i)] = 0xFF;
+    EXPECT_EQ(frame(card, 20), broken);
+    EXPECT_EQ(frame(card, 40), std::vector<Byte>(128, 0xFF));
+    EXPECT_EQ(frame(card, 64), frame(before, 64));
+    EXPECT_TRUE(std::equal(card.begin() + 64 * 128, card.end(), before.begin() + 64 * 128));
+    EXPECT_EQ(hooked.progress[hooked.progress.size() - 2], (std::pair<int, int>{63, 64}));
+}
+
+TEST_F(ReformatTest, TheConfirmationOnlyWhenTheCardShowsAFormat) {
+    struct Case {
+        Byte byte0, byte1;
+        bool asked;
+    } cases[] = {{0x00, 0x00, false}, {'M', 0x00, true}, {0x00, 'C', true}, {'X', 'Y', false}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.byte0) * 256 + c.byte1);
+        std::vector<Byte> card(131072, 0);
+        card[0] = c.byte0;
+        card[1] = c.byte1;
+        device().insert(card);
+        device().resetCounters();
+        hooked = HookedUser{};
+        // Refusing the confirmation writes nothing.
+        EXPECT_EQ(format().result,
+                  c.asked ? ops::ReformatResult::NotStarted : ops::ReformatResult::Formatted);
+        EXPECT_EQ(hooked.messages.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(device().counters().frameWrites, c.asked ? 0 : 64);
+    }
+}
+
+TEST_F(ReformatTest, N64IdBlockCopiesChecksumsAndInodeTables) {
+    start(vreader::ReaderKind::N64);
+    hooked.answerNext(Answer::Ok);
+    EXPECT_EQ(format().result, ops::ReformatResult::Formatted);
+    EXPECT_EQ(texts(), std::vector<std::string>{text(str::kReformatQuestion)});
+    const std::vector<Byte> pak = device().image();
+    for (std::size_t copy : {0x60u, 0x80u, 0xC0u})
+        EXPECT_TRUE(std::equal(pak.begin() + 0x20, pak.begin() + 0x40, pak.begin() + copy));
+    unsigned a = 0;
+    for (std::size_t w = 0; w < 14; ++w)
+        a += unsigned(pak[0x20 + 2 * w] << 8 | pak[0x21 + 2 * w]);
+    const unsigned storedA = unsigned(pak[0x3C] << 8 | pak[0x3D]);
+    const unsigned storedB = unsigned(pak[0x3E] << 8 | pak[0x3F]);
+    EXPECT_EQ(storedA, a & 0xFFFF);
+    EXPECT_EQ((storedA + storedB) & 0xFFFF, 0xFFF2u);
+    EXPECT_EQ(std::vector<Byte>(pak.begin() + 0x38, pak.begin() + 0x3C),
+              (std::vector<Byte>{0, 1, 1, 0}));
+    // Generated words stay below 0x8000 (little-endian pairs).
+    for (std::size_t w = 0; w < 12; ++w)
+        EXPECT_LT(pak[0x21 + 2 * w], 0x80);
+    EXPECT_EQ(frame(pak, 1, 256), frame(pak, 2, 256));
+    EXPECT_EQ(pak[256 + 1], 0x71);
+    EXPECT_EQ(pak[256 + 11], 0x03);
+    EXPECT_EQ(pak[256 + 255], 0x03);
+    EXPECT_TRUE(std::all_of(pak.begin() + 3 * 256, pak.end(), [](Byte b) { return b == 0; }));
+}
+
+TEST_F(ReformatTest, AFrameThatKeepsFailingIsAskedAboutAfterTenRewrites) {
+    start();
+    vreader::Faults faults;
+    faults.forcedCode = protocol::kStatusFailure; // every answer: no frame is accepted
+    device().setFaults(faults);
+    hurry();
+    hooked.answerNext(Answer::Ok); // frame 0 could not be read: the confirmation is asked
+    hooked.answerNext(Answer::Retry);
+    hooked.answerNext(Answer::Cancel);
+    const ops::ReformatOutcome outcome = format();
+    EXPECT_EQ(outcome.result, ops::ReformatResult::Stopped);
+    EXPECT_TRUE(outcome.refreshCard());
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{text(str::kReformatQuestion), text(str::kReaderNotFound),
+                                        text(str::kReaderNotFound)}));
+    // Frame 0 was sent eleven times per round, each write with its own attempts.
+    EXPECT_EQ(device().counters().frameWrites, 2 * 11 * protocol::kWriteAttempts);
+}
+
+TEST_F(ReformatTest, BeforeFrameOneIsWrittenTheSameCardIsTheOneBeforeTheFormat) {
+    // The write of frame 1 is not accepted and the card is pulled; a card comes back.
+    struct Case {
+        Byte frame1;
+        ops::ReformatResult result;
+        std::vector<int> texts;
+    } cases[] = {
+        {0x5A, ops::ReformatResult::Formatted, {str::kNoCardSonyRetry}},
+        {0x77, ops::ReformatResult::Stopped, {str::kNoCardSonyRetry, str::kInsertSameCard}},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.frame1));
+        std::vector<Byte> card(131072, 0);
+        card[128] = 0x5A;
+        device().insert(card);
+        hooked = HookedUser{};
+        hooked.answerNext(Answer::Retry);
+        hooked.answerNext(Answer::Cancel);
+        hooked.onProgress = [&](int value, int) {
+            if (value != 1)
+                return;
+            std::vector<Byte> back(131072, 0);
+            back[128] = c.frame1;
+            vreader::Faults faults;
+            faults.forcedCode = protocol::kStatusFailure;
+            faults.forcedCodeCount = 2 + protocol::kWriteAttempts; // two status queries, a write
+            faults.pullCardAfterFrames = 1;
+            faults.reinsertImage = back;
+            faults.reinsertAfterCommands = protocol::kWriteAttempts;
+            device().setFaults(faults);
+        };
+        EXPECT_EQ(format().result, c.result);
+        std::vector<std::string> expected;
+        for (int id : c.texts)
+            expected.push_back(text(id));
+        EXPECT_EQ(texts(), expected);
+    }
+}
+
+} // namespace
+} // namespace ombrel::test
