@@ -190,20 +190,32 @@ TEST_F(BackupTest, CancelAfterFrame500LeavesAnEmptyDatabaseOfTheMode) {
     }
 }
 
-TEST_F(BackupTest, AReaderThatKeepsFailingAFrameStopsTheBackupSilently) {
-    // One read and ten silent re-reads, then the backup ends like a cancel.
+TEST_F(BackupTest, ElevenFailureAnswersForOneFrameStopTheBackupSilently) {
+    // A frame read makes ten attempts, so ten "failure" answers fail one read. After a failed
+    // read come at most ten silent re-reads: eleven failed reads end the backup like a cancel.
+    struct Case {
+        int failedReads;
+        ops::BackupResult result;
+    } cases[] = {{10, ops::BackupResult::Completed}, {11, ops::BackupResult::Cancelled}};
     start();
-    hooked.onProgress = [&](int value, int) {
-        if (value == 100) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failedReads);
+        hooked = HookedUser{};
+        hooked.onProgress = [&](int value, int) {
+            if (value != 100)
+                return;
             vreader::Faults faults;
             faults.forcedCode = protocol::kStatusFailure;
+            faults.forcedCodeCount = c.failedReads * protocol::kReadAttempts;
             device().setFaults(faults);
-            hurry();
-        }
-    };
-    EXPECT_EQ(backup(target(), false).result, ops::BackupResult::Cancelled);
-    EXPECT_TRUE(hooked.messages.empty());
-    EXPECT_EQ(fileBytes(target()), emptyDatabaseFile(false));
+        };
+        EXPECT_EQ(backup(target(), false).result, c.result);
+        EXPECT_TRUE(hooked.messages.empty());
+        const std::vector<Byte> expected = c.result == ops::BackupResult::Completed
+                                               ? expectedBackup(device().image(), false)
+                                               : emptyDatabaseFile(false);
+        EXPECT_EQ(fileBytes(target()), expected);
+    }
 }
 
 TEST_F(BackupTest, AFrameWithoutAnyAnswerIsAskedAboutAndNeverWritten) {
@@ -215,12 +227,10 @@ TEST_F(BackupTest, AFrameWithoutAnyAnswerIsAskedAboutAndNeverWritten) {
                 vreader::Faults faults;
                 faults.noAnswer = true;
                 device().setFaults(faults);
-                hurry();
             }
         };
         hooked.onMessage = [&](const Message&) -> std::optional<Answer> {
             device().setFaults({});
-            clock->setSpeed(1);
             return answer;
         };
         const ops::BackupOutcome outcome = backup(target(), false);

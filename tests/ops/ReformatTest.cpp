@@ -101,7 +101,6 @@ TEST_F(ReformatTest, AFrameThatKeepsFailingIsAskedAboutAfterTenRewrites) {
     vreader::Faults faults;
     faults.forcedCode = protocol::kStatusFailure; // every answer: no frame is accepted
     device().setFaults(faults);
-    hurry();
     hooked.answerNext(Answer::Ok); // frame 0 could not be read: the confirmation is asked
     hooked.answerNext(Answer::Retry);
     hooked.answerNext(Answer::Cancel);

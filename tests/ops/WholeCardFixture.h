@@ -40,10 +40,6 @@ protected:
         connect(kind);
         reader->setReaderState(ReaderState::Found);
     }
-    // Frame commands that get no accepted answer wait out their real budgets; let them pass
-    // sooner. Only for tests where no answer is accepted anyway: a hurried budget can run out
-    // before a good answer arrives.
-    void hurry() { clock->setSpeed(50); }
     ops::OperationContext context() { return {*reader, hooked, cancel}; }
     std::vector<Byte> fileBytes(const std::filesystem::path& path) {
         FileBytes f = files.read(path, kMaxStoredFileSize);
