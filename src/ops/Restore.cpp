@@ -1,5 +1,5 @@
 #include "ops/Restore.h"
-#include "card/PakIdBlock.h"
+#include "card/PakIdArea.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/FileErrorText.h"
@@ -65,25 +65,6 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
     return plan;
 }
 
-bool makeIdAreaSound(Bytes page0) {
-    if (page0.size() < n64::kPageSize)
-        return false;
-    Bytes primary = page0.subspan(n64::kIdBlockOffsets[0], n64::kIdBlockSize);
-    const bool blank = std::all_of(primary.begin(), primary.end(), [](Byte b) { return b == 0; });
-    if (blank || !idChecksumValid(page0))
-        return false;
-    const std::uint16_t sum = readBe16(primary.data() + n64::kIdChecksumOffset);
-    const bool secondHolds = readBe16(primary.data() + n64::kIdChecksum2Offset) ==
-                             std::uint16_t(n64::kIdChecksumComplement - sum);
-    if (secondHolds && idCopiesAgree(page0))
-        return false;
-    setIdChecksums(primary);
-    IdBlockBytes block;
-    std::copy_n(primary.begin(), block.size(), block.begin());
-    placeIdBlockCopies(page0, block);
-    return true;
-}
-
 RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
                           const ReformatHook& reformat) {
     Reader& reader = context.reader;
@@ -118,8 +99,16 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     const std::size_t frameSize = reader.frameSize();
     const std::size_t offset = imageOffset(mode);
     std::vector<Byte>& bytes = file.bytes;
-    if (mode == CardMode::N64)
-        makeIdAreaSound(Bytes(bytes).subspan(offset, n64::kPageSize));
+    if (mode == CardMode::N64) {
+        // An ID area that a console would take for damaged goes to the pak sound: the second
+        // checksum and the copies made from the primary block. The file stays as it is.
+        const Bytes image = Bytes(bytes).subspan(offset, n64::kPakSize);
+        if (classifyPakIdArea(image.first(n64::kPageSize),
+                              image.subspan(n64::kPageSize * n64::kInodePage, n64::kPageSize),
+                              image.subspan(n64::kPageSize * n64::kInodeCopyPage,
+                                            n64::kPageSize)) == PakIdAreaState::Damaged)
+            repairPakIdArea(image.first(n64::kPageSize));
+    }
 
     // The same card is recognised by frame 1 of the image being restored.
     Fingerprint fingerprint{};

@@ -47,12 +47,6 @@ struct RestorePlan {
 };
 RestorePlan planRestore(ConstBytes file, CardMode mode);
 
-// An N64 ID area as a console reads it sound: when the primary ID block's first checksum holds
-// but its second is of the older form, or a copy differs, the second checksum is set to
-// 0xFFF2 minus the first and the copies are made from the primary block. True when page0 was
-// changed.
-bool makeIdAreaSound(Bytes page0);
-
 RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
                           const ReformatHook& reformat = {});
 

@@ -128,6 +128,13 @@ TEST_F(RestoreTest, N64WritesAllPagesWithASoundIdArea) {
     // An older ID area: the primary block's first checksum holds, its second is of the FEFD
     // form, and the copies are zero.
     std::fill(pak.begin(), pak.begin() + 256, 0);
+    // Pages 1 and 2: an inode table whose checksum holds (all pages free).
+    for (std::size_t page : {1u, 2u}) {
+        std::fill(pak.begin() + page * 256, pak.begin() + (page + 1) * 256, 0);
+        for (std::size_t i = 11; i < 256; i += 2)
+            pak[page * 256 + i] = 0x03;
+        pak[page * 256 + 1] = 0x71;
+    }
     const Byte id[28] = {0x12, 0x34, 0x00, 0x01, 0x7F, 0xFF, 0x00, 0x00, 0x11, 0x22,
                          0x33, 0x44, 0x55, 0x66, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                          0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00};
