@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ps::IconSlots icons = ps::readIconSlots(card, tables);
     for (const auto& icon : icons)
         if (icon)
-            for (const ps::IconImage& picture : *icon)
+            for (const ps::IconImage& picture : icon->images)
                 for (Byte pixel : picture)
                     fuzz::require(pixel < ps::IconPalette.size(), "icon pixels index the palette");
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy(frames.begin(), frames.end(), block.begin() + titleAt + ps::kFrameSize);
     MemoryFrameSource card(block, ps::kFrameSize);
     auto read = ps::readSaveIcon(card, 1);
-    fuzz::require(read && *read == shown, "a save's icon reads as decoded");
+    fuzz::require(read && read->images == shown, "a save's icon reads as decoded");
     fuzz::require(!ps::readSaveIcon(card, 2), "an icon off the card reads as nothing");
     return 0;
 }

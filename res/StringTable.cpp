@@ -148,6 +148,8 @@ constexpr Entry kEntries[] = {
     {61216, "Memory card not recognized.\nPlease click \"Cancel\" and re-insert the memory card to "
             "try again \nor click \"OK\" to format the card."},
     {61218, "Data file error"},
+    {61250, "Unreadable block%1"},
+    {61251, "Unreadable page%1"},
     {61260, "Memory card ID area damaged"},
     {61261, "Memory card damaged: game saves share pages"},
     {61502, "%1\nThe file is too short: it does not hold every used block of a memory card. "

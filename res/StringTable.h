@@ -18,8 +18,10 @@ inline constexpr int kTitleNotInEnglish = 57381;
 inline constexpr int kMiddlePageOfGame = 57613; // %1 = " %d" of the game counter
 inline constexpr int kLastPageOfGame = 57666;   // %1 = " %d" of the game counter
 inline constexpr int kNullEntry = 57669;
-inline constexpr int kGameNull = 57671; // %1 = " %d" of the block number
-inline constexpr int kNoteGame = 61205; // %1 = "%d, %d page(s) used"
+inline constexpr int kGameNull = 57671;        // %1 = " %d" of the block number
+inline constexpr int kNoteGame = 61205;        // %1 = "%d, %d page(s) used"
+inline constexpr int kUnreadableBlock = 61250; // %1 = " %d" of the block number
+inline constexpr int kUnreadablePage = 61251;  // %1 = " %d" of the page number
 
 // Database file messages.
 inline constexpr int kInputFilename = 57356;

@@ -29,7 +29,7 @@ void selectIconFrames(DecodedIcon& icon, Byte iconFlag) {
         icon[f] = icon[0];
 }
 
-std::optional<DecodedIcon> readSaveIcon(FrameSource& source, int block) {
+std::optional<SaveIcon> readSaveIcon(FrameSource& source, int block) {
     if (!isSaveBlock(block))
         return std::nullopt;
     unsigned first = unsigned(frameOfBlock(block));
@@ -42,8 +42,8 @@ std::optional<DecodedIcon> readSaveIcon(FrameSource& source, int block) {
         if (!source.readFrame(first + unsigned(kFirstIconFrame + f), out))
             return std::nullopt;
     }
-    DecodedIcon icon = DecodeIcon(iconFrames);
-    selectIconFrames(icon, titleFrame[kIconFlagOffset]);
+    SaveIcon icon{DecodeIcon(iconFrames), titleFrame[kIconFlagOffset] == kAnimatedIcon};
+    selectIconFrames(icon.images, titleFrame[kIconFlagOffset]);
     return icon;
 }
 

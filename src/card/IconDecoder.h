@@ -53,9 +53,17 @@ DecodedIcon DecodeIcon(std::span<const Byte, kIconBytes> frames);
 // still by copying it over the other two.
 void selectIconFrames(DecodedIcon& icon, Byte iconFlag);
 
+// The icon a save shows: its three images as selectIconFrames leaves them, and whether the icon
+// flag asks for them to be stepped through.
+struct SaveIcon {
+    DecodedIcon images{};
+    bool animated = false;
+    bool operator==(const SaveIcon&) const = default;
+};
+
 // Reads the title frame (for the icon flag) and the three icon frames of the save whose first
 // block is `block`, and returns the icon to show; nothing when a frame cannot be read.
-std::optional<DecodedIcon> readSaveIcon(FrameSource& source, int block);
+std::optional<SaveIcon> readSaveIcon(FrameSource& source, int block);
 
 // The image index shown by every animated icon: 0, 1, 2, 0, ... one step per tick.
 class IconAnimation {

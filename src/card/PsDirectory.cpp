@@ -59,21 +59,37 @@ void buildDisplayOrder(DirectoryTables& tables) {
         tables.DisplayOrder[std::size_t(p)] = kNoBlock;
 }
 
-bool ScanDirectory(FrameSource& source, DirectoryTables& tables) {
-    tables.reset();
-    bool allRead = true;
+bool DirectoryBytes::allRead() const {
+    return std::find(unreadable.begin(), unreadable.end(), true) == unreadable.end();
+}
+
+DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame) {
+    DirectoryBytes bytes;
     std::array<Byte, kFrameSize> frame;
-    for (int b = kFirstSaveBlock; b <= kLastSaveBlock; ++b) {
+    for (std::size_t b = std::size_t(std::max(firstFrame, 0)); b < kTableSize; ++b) {
         frame.fill(0);
         if (!source.readFrame(unsigned(b), frame)) {
             frame.fill(0);
-            allRead = false;
+            bytes.unreadable[b] = true;
         }
-        tables.state[std::size_t(b)] = frame[kDirStateOffset];
-        tables.link[std::size_t(b)] = frame[kDirLinkOffset];
+        bytes.state[b] = frame[kDirStateOffset];
+        bytes.link[b] = frame[kDirLinkOffset];
+    }
+    return bytes;
+}
+
+bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
+                   std::array<bool, kTableSize>* unreadable) {
+    tables.reset();
+    const DirectoryBytes bytes = readDirectoryBytes(source, kFirstSaveBlock);
+    for (std::size_t b = kFirstSaveBlock; b < kTableSize; ++b) {
+        tables.state[b] = bytes.state[b];
+        tables.link[b] = bytes.link[b];
     }
     buildDisplayOrder(tables);
-    return allRead;
+    if (unreadable)
+        *unreadable = bytes.unreadable;
+    return bytes.allRead();
 }
 
 bool ScanPasteTables(FrameSource& source, DirectoryTables& first, DirectoryTables& PasteTables) {

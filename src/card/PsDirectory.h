@@ -43,9 +43,21 @@ int chainSuccessor(const DirectoryTables& tables, int block);
 // Positions left over name no block (kNoBlock).
 void buildDisplayOrder(DirectoryTables& tables);
 
+// The state and link bytes of directory frames firstFrame..15 as read (entries before firstFrame
+// stay 0). A frame that cannot be read gives zeros and is flagged.
+struct DirectoryBytes {
+    std::array<Byte, kTableSize> state{};
+    std::array<Byte, kTableSize> link{};
+    std::array<bool, kTableSize> unreadable{};
+    bool allRead() const;
+};
+DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame);
+
 // Resets the tables and fills them from directory frames 1..15 of the source. A frame that
-// cannot be read counts as all zeros (an unusable block); the result is false then.
-bool ScanDirectory(FrameSource& source, DirectoryTables& tables);
+// cannot be read counts as all zeros (an unusable block); the result is false then, and
+// unreadable (when given) flags those frames.
+bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
+                   std::array<bool, kTableSize>* unreadable = nullptr);
 
 // The scan that starts a paste onto the card: the first set is reset so that it describes no
 // card until the next refresh, and the card's directory goes into PasteTables.

@@ -1,6 +1,6 @@
 #include "card/PsEntries.h"
 #include "res/StringTable.h"
-#include <map>
+#include <algorithm>
 
 namespace ombrel::ps {
 namespace {
@@ -67,18 +67,20 @@ IconOwners iconOwners(const DirectoryTables& tables) {
     return owners;
 }
 
-IconSlots readIconSlots(FrameSource& source, const DirectoryTables& tables) {
+IconSlots readIconSlots(FrameSource& source, const DirectoryTables& tables,
+                        const std::function<bool()>& goOn) {
     IconSlots slots;
-    std::map<int, std::optional<DecodedIcon>> icons;
-    IconOwners owners = iconOwners(tables);
-    for (std::size_t s = 0; s < owners.size(); ++s) {
-        int owner = owners[s];
-        if (owner == 0)
+    const IconOwners owners = iconOwners(tables);
+    for (int block = kFirstSaveBlock; block <= kLastSaveBlock; ++block) {
+        if (goOn && !goOn())
+            break;
+        if (std::find(owners.begin(), owners.end(), block) == owners.end())
             continue;
-        auto it = icons.find(owner);
-        if (it == icons.end())
-            it = icons.emplace(owner, readSaveIcon(source, owner)).first;
-        slots[s] = it->second;
+        const std::optional<SaveIcon> icon = readSaveIcon(source, block);
+        for (std::size_t s = 0; s < owners.size(); ++s) {
+            if (owners[s] == block)
+                slots[s] = icon;
+        }
     }
     return slots;
 }

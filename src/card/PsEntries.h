@@ -50,9 +50,11 @@ TitleLookup titlesFrom(FrameSource& source, TitleCut cut);
 using IconOwners = std::array<int, kSaveBlockCount>;
 IconOwners iconOwners(const DirectoryTables& tables);
 
-// The decoded icon of every slot, each save's icon read once. A slot without a save, or whose
-// save's frames cannot be read, holds nothing.
-using IconSlots = std::array<std::optional<DecodedIcon>, kSaveBlockCount>;
-IconSlots readIconSlots(FrameSource& source, const DirectoryTables& tables);
+// The icon of every slot, each save's icon read once, the blocks taken in ascending order. A slot
+// without a save, or whose save's frames cannot be read, holds nothing. When given, goOn is asked
+// before each block 1..15 (whether or not it starts a save); the pass ends where it says no.
+using IconSlots = std::array<std::optional<SaveIcon>, kSaveBlockCount>;
+IconSlots readIconSlots(FrameSource& source, const DirectoryTables& tables,
+                        const std::function<bool()>& goOn = {});
 
 } // namespace ombrel::ps

@@ -13,21 +13,9 @@ DatabaseHeaderBytes gmeHeader(const Mirror& stateMirror, const Mirror& linkMirro
 }
 
 bool HeaderFromCard(FrameSource& card, DatabaseHeaderBytes& header) {
-    Mirror states{};
-    Mirror links{};
-    bool allRead = true;
-    std::array<Byte, ps::kFrameSize> frame;
-    for (std::size_t k = 0; k < ps::kBlockCount; ++k) {
-        frame.fill(0);
-        if (!card.readFrame(unsigned(k), frame)) {
-            frame.fill(0);
-            allRead = false;
-        }
-        states[k] = frame[ps::kDirStateOffset];
-        links[k] = frame[ps::kDirLinkOffset];
-    }
-    header = gmeHeader(states, links);
-    return allRead;
+    const ps::DirectoryBytes bytes = ps::readDirectoryBytes(card, 0);
+    header = gmeHeader(bytes.state, bytes.link);
+    return bytes.allRead();
 }
 
 void tablesFromHeader(std::span<const Byte, kHeaderSize> header, ps::DirectoryTables& tables) {

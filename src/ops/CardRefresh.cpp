@@ -3,10 +3,13 @@
 #include "card/PakListing.h"
 #include "card/PakTables.h"
 #include "card/PsEntries.h"
+#include "ops/CardReadWatch.h"
+#include "ops/ListingEntries.h"
 #include "ops/ReaderFrameSource.h"
 #include "ops/ReaderSearch.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
+#include <algorithm>
 #include <array>
 
 namespace ombrel::ops {
@@ -27,8 +30,9 @@ bool isCardReady(Byte status) {
 
 } // namespace
 
-CardRefresh::CardRefresh(Reader& reader, UserInteraction& user, CardListing& listing)
-    : m_reader(reader), m_user(user), m_listing(listing) {}
+CardRefresh::CardRefresh(Reader& reader, UserInteraction& user) : m_reader(reader), m_user(user) {
+    emptyListing();
+}
 
 bool CardRefresh::tick() {
     if (m_reader.readerState() == ReaderState::NotFound || m_busy == 1)
@@ -60,10 +64,9 @@ void CardRefresh::PollStatus() {
         m_pollGate = 1;
         m_readyStatus = status::kCardReady;
         if (m_cardShown == 1) {
-            m_listing.clear();
             m_user.reportStatus(status::kCardNotInserted);
-            m_listing.addRoot(std::string(str::text(str::kMemoryCardRoot)), kCardRootImagePair);
-            m_listing.finish();
+            emptyListing();
+            listingChanged();
             m_cardShown = 0;
         }
         break;
@@ -93,7 +96,7 @@ void CardRefresh::Refresh(int showWait, int readCard) {
     m_busy = 0;
     if (showWait == 1)
         showBusyCursor(false);
-    m_listing.finish();
+    listingChanged();
 }
 
 CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& questions) {
@@ -102,30 +105,39 @@ CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& qu
     m_busy = 1;
     m_cardListed = false;
     m_readyStatus = status::kCardReady;
-    m_icons.clearPresent();
     m_directory.reset();
-    m_listing.clear();
-    m_listing.addRoot(std::string(str::text(str::kMemoryCardRoot)), kCardRootImagePair);
+    emptyListing();
     if (readCard == 0 || m_reader.readerState() == ReaderState::NotFound)
         return Pass::Done;
 
-    ReaderFrameSource card(m_reader);
+    ReaderFrameSource reader(m_reader);
+    CardReadWatch card(reader);
     std::array<Byte, protocol::kN64FrameSize> frame0{};
     if (!card.readFrame(0, frame0)) {
         // No card: the poll refreshes once one is ready. Any other failure says nothing about
         // the card's contents, so it is not taken for an unformatted card.
-        m_user.reportStatus(card.lastAnswerCode() == protocol::kStatusNoCard
-                                ? status::kCardNotInserted
-                                : status::kCardNotRecognized);
+        if (card.cardGone()) {
+            cardGone();
+        } else {
+            m_user.reportStatus(status::kCardNotRecognized);
+            addUnreadableEntry(m_listing, 0);
+            m_listing.expanded = true;
+        }
         return Pass::Done;
     }
     if (!m_reader.isPlayStation()) {
         // A pak whose saves are sound is listed even when its ID area is damaged.
         const std::optional<PakIdAreaCheck> check = CheckPak(card);
-        if (check && check->state() != PakIdAreaState::Unformatted)
+        if (check && check->state() != PakIdAreaState::Unformatted) {
             listN64(card, check->state() == PakIdAreaState::Damaged);
-        else
+        } else if (card.cardGone()) {
+            cardGone();
+        } else if (!card.unreadableFrames().empty()) {
+            m_user.reportStatus(status::kCardNotRecognized);
+            listUnreadablePages(card);
+        } else {
             unrecognisedPak();
+        }
         return Pass::Done;
     }
     if (!ps::IsFormatted(std::span(frame0).first<ps::kFrameSize>()))
@@ -134,42 +146,27 @@ CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& qu
     return Pass::Done;
 }
 
-void CardRefresh::listPlayStation(ReaderFrameSource& card) {
+void CardRefresh::listPlayStation(CardReadWatch& card) {
     m_user.reportStatus(status::kCardReady);
-    ps::ScanDirectory(card, m_directory);
-    const ps::IconOwners owners = ps::iconOwners(m_directory);
-    for (const ps::DirectoryEntry& entry : ps::listEntries(
-             m_directory, ps::titlesFrom(card, ps::TitleCut::CardPanel), ps::ListingSide::Card)) {
-        const std::size_t slot = std::size_t(entry.position - 1);
-        m_listing.addChild(entry.text, entry.imagePair,
-                           owners[slot] != 0 ? int(slot) : kNoIconSlot);
+    UnreadableBlocks unreadable{};
+    ps::ScanDirectory(card, m_directory, &unreadable);
+    addDirectoryEntries(m_listing, m_directory, ps::titlesFrom(card, ps::TitleCut::CardPanel),
+                        ps::ListingSide::Card, unreadable);
+    if (card.cardGone()) {
+        m_directory.reset();
+        cardGone();
+        return;
     }
-    m_listing.expandRoot();
+    m_listing.expanded = true;
     m_cardListed = true;
-    readIcons(card, m_directory);
+    addIcons(m_listing, readIcons(card, m_directory));
 }
 
-void CardRefresh::readIcons(ReaderFrameSource& card, const ps::DirectoryTables& directory) {
-    m_icons.clear();
-    const ps::IconOwners owners = ps::iconOwners(directory);
-    for (int block = ps::kFirstSaveBlock; block <= ps::kLastSaveBlock; ++block) {
-        if (!cardStillReady())
-            return;
-        if (directory.state[std::size_t(block)] != ps::kFirstBlock)
-            continue;
-        const std::optional<ps::DecodedIcon> icon = ps::readSaveIcon(card, block);
-        if (!icon)
-            continue;
-        for (std::size_t slot = 0; slot < owners.size(); ++slot) {
-            if (owners[slot] == block) {
-                m_icons.images[slot] = *icon;
-                m_icons.present[slot] = true;
-            }
-        }
-    }
+ps::IconSlots CardRefresh::readIcons(CardReadWatch& card, const ps::DirectoryTables& directory) {
+    return ps::readIconSlots(card, directory, [this] { return cardStillReady(); });
 }
 
-CardRefresh::Pass CardRefresh::unformattedCard(ReaderFrameSource& card, bool& declined,
+CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declined,
                                                int& questions) {
     m_user.reportStatus(status::kCardNotFormatted);
     m_cardFormatted = 0;
@@ -196,10 +193,15 @@ CardRefresh::Pass CardRefresh::unformattedCard(ReaderFrameSource& card, bool& de
     return Pass::Done;
 }
 
-void CardRefresh::listN64(ReaderFrameSource& card, bool idAreaDamaged) {
+void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged) {
     PakDirectory directory;
     PakTables tables;
-    readPakDirectory(card, directory);
+    if (!readPakDirectory(card, directory)) {
+        if (card.cardGone())
+            return cardGone();
+        m_user.reportStatus(status::kCardReady);
+        return listUnreadablePages(card);
+    }
     BuildPakTables(directory, tables, false);
     const PakListing notes = presentPakNotes(tables, directory.noteTable);
     // While this pak stays in, the poll's ready report says what is wrong with it.
@@ -208,20 +210,44 @@ void CardRefresh::listN64(ReaderFrameSource& card, bool idAreaDamaged) {
                                       : status::kCardReady;
     m_user.reportStatus(m_readyStatus);
     // One status query per chain position, as many as a pak has data pages at most: notes that
-    // share pages add positions but no queries.
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < std::size_t(tables.positionCount()); ++i) {
-        if (i < std::size_t(n64::kDataPageCount) && !cardStillReady())
-            return;
-        const int v = tables.noteNumbers[i];
-        if (v >= 1 && v <= n64::kMaxNotes && next < notes.notes.size()) {
-            const PakNoteItem& note = notes.notes[next++];
-            m_listing.addChild(note.text, note.imagePair, kNoIconSlot);
+    // share pages add positions but no queries. The first query of a note comes before it is
+    // listed, the others after it.
+    int queries = 0;
+    for (const PakNoteItem& note : notes.notes) {
+        for (int page = 0; page < std::max(note.pageCount, 1); ++page) {
+            if (queries++ < n64::kDataPageCount && !cardStillReady())
+                return;
+            if (page == 0)
+                m_listing.entries.push_back(pakNoteEntry(note));
         }
     }
-    m_listing.expandRoot();
-    m_listing.addTopLevel(notes.totalsText, kCardTotalsImagePair);
+    m_listing.expanded = true;
+    m_listing.totals = notes.totalsText;
     m_cardListed = true;
+}
+
+void CardRefresh::listUnreadablePages(const CardReadWatch& card) {
+    // Notes named or chained by pages that could not be read would be guesses, and a pak whose
+    // check could not read its pages is not known to be unformatted: the pages are listed.
+    for (int page : card.unreadableFrames())
+        addUnreadableEntry(m_listing, page);
+    m_listing.expanded = true;
+    m_cardListed = true;
+}
+
+void CardRefresh::cardGone() {
+    emptyListing();
+    m_cardListed = false;
+    m_user.reportStatus(status::kCardNotInserted);
+}
+
+void CardRefresh::emptyListing() {
+    m_listing = cardRootListing(m_reader.isPlayStation() ? CardMode::PlayStation : CardMode::N64);
+}
+
+void CardRefresh::listingChanged() {
+    if (m_listingChanged)
+        m_listingChanged();
 }
 
 void CardRefresh::unrecognisedPak() {

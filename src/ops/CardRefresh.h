@@ -8,8 +8,7 @@
 // Nothing here runs by itself: the owner calls tick() every 250 ms (a Qt timer in the program,
 // the test directly) and passes Busy on from operations that use the reader.
 #include "card/PsDirectory.h"
-#include "ops/CardListing.h"
-#include "ops/IconCache.h"
+#include "ops/Listing.h"
 #include "platform/UserInteraction.h"
 #include "reader/Reader.h"
 #include <cstdint>
@@ -17,11 +16,11 @@
 
 namespace ombrel::ops {
 
-class ReaderFrameSource;
+class CardReadWatch;
 
 class CardRefresh {
 public:
-    CardRefresh(Reader& reader, UserInteraction& user, CardListing& listing);
+    CardRefresh(Reader& reader, UserInteraction& user);
     CardRefresh(const CardRefresh&) = delete;
     CardRefresh& operator=(const CardRefresh&) = delete;
 
@@ -29,6 +28,10 @@ public:
     // tool) accepting runs nothing: the poll still opens its gate, and a refresh ends with the
     // root item alone instead of reading the card again.
     void setReformat(std::function<void()> reformat) { m_reformat = std::move(reformat); }
+    // Called whenever the listing has changed and will not change again until the next call:
+    // at the end of every Refresh and when the poll empties it. It runs on the thread that runs
+    // the refresh; a panel on another thread takes a copy of listing() there.
+    void setListingChanged(std::function<void()> changed) { m_listingChanged = std::move(changed); }
     // Low-colour displays do not animate icons.
     void setLowColourDisplay(bool low) { m_lowColourDisplay = low; }
 
@@ -52,10 +55,11 @@ public:
     std::uint16_t CardRemoved() const { return m_cardRemoved; }
     int CardFormatted() const { return m_cardFormatted; }
     Byte lastStatus() const { return m_lastStatus; }
-    // True when the last Refresh listed a card's contents.
+    // True when the last Refresh listed a card's contents (perhaps with unreadable entries).
     bool cardListed() const { return m_cardListed; }
 
-    const IconCache& icons() const { return m_icons; }
+    // What the card panel shows.
+    const Listing& listing() const { return m_listing; }
     // The directory of the PlayStation card as the last Refresh listed it.
     const ps::DirectoryTables& directory() const { return m_directory; }
 
@@ -63,21 +67,28 @@ private:
     enum class Pass { Done, Again };
 
     Pass refreshPass(int readCard, bool& declined, int& questions);
-    Pass unformattedCard(ReaderFrameSource& card, bool& declined, int& questions);
-    void listPlayStation(ReaderFrameSource& card);
-    void listN64(ReaderFrameSource& card, bool idAreaDamaged);
+    Pass unformattedCard(CardReadWatch& card, bool& declined, int& questions);
+    void listPlayStation(CardReadWatch& card);
+    void listN64(CardReadWatch& card, bool idAreaDamaged);
     void unrecognisedPak();
-    // Fills the icon slots of the listed blocks, the save's icon in every block of the save. One
+    // Pages 0..4 that could not be read, listed in place of the notes.
+    void listUnreadablePages(const CardReadWatch& card);
+    // The card went while it was being read: the listing keeps the root alone.
+    void cardGone();
+    // Reads the icons of the saves, each save's icon shown in every block of the save. One
     // status query comes before each block; the pass ends at the first that does not answer ready.
-    void readIcons(ReaderFrameSource& card, const ps::DirectoryTables& directory);
+    ps::IconSlots readIcons(CardReadWatch& card, const ps::DirectoryTables& directory);
     bool cardStillReady();
+    void emptyListing();
+    void listingChanged();
     Answer ask(int textId);
     void showBusyCursor(bool show);
     void pumpRepeatedly();
 
     Reader& m_reader;
     UserInteraction& m_user;
-    CardListing& m_listing;
+    Listing m_listing;
+    std::function<void()> m_listingChanged;
     std::function<void()> m_reformat;
     bool m_lowColourDisplay = false;
 
@@ -91,7 +102,6 @@ private:
     int m_readyStatus = status::kCardReady;
     bool m_cardListed = false;
     bool m_cursorShown = false;
-    IconCache m_icons;
     ps::DirectoryTables m_directory;
 };
 

@@ -20,6 +20,16 @@ CardMode cardModeOfFile(const std::filesystem::path& path) {
     return db::hasDatabaseExtension(path, CardMode::N64) ? CardMode::N64 : CardMode::PlayStation;
 }
 
+bool acceptDatabaseExtension(const std::filesystem::path& path, CardMode mode,
+                             UserInteraction& user) {
+    if (db::hasDatabaseExtension(path, mode))
+        return true;
+    tell(user,
+         std::string(str::text(mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound)),
+         MessageIcon::Warning);
+    return false;
+}
+
 void SelectDatabaseFile(SettingsStore& settings, CardMode mode, const std::filesystem::path& path) {
     const bool n64 = mode == CardMode::N64;
     const db::PathParts parts = db::splitPath(path);

@@ -12,6 +12,11 @@ namespace ombrel::ops {
 // for everything else (whose listing then tells the user about a wrong extension).
 CardMode cardModeOfFile(const std::filesystem::path& path);
 
+// Whether path carries the extension of the mode's files (".GME" or ".N64", in any case). A path
+// that does not is told to the user with the mode's not-found warning.
+bool acceptDatabaseExtension(const std::filesystem::path& path, CardMode mode,
+                             UserInteraction& user);
+
 // Makes path the mode's current file: its folder (with the closing '/') and its name, as given.
 void SelectDatabaseFile(SettingsStore& settings, CardMode mode, const std::filesystem::path& path);
 

@@ -8,6 +8,8 @@
 #include "dbfile/GmeListing.h"
 #include "dbfile/N64FileScan.h"
 #include "dbfile/NoteSlot.h"
+#include "ops/DatabaseFileChoice.h"
+#include "ops/ListingEntries.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <filesystem>
@@ -16,23 +18,24 @@ namespace ombrel::ops {
 
 namespace {
 
-void listGmeFile(ConstBytes file, FileListing& listing) {
+void listGmeFile(ConstBytes file, Listing& listing) {
     db::gme::GmeListing gme = db::gme::ListGmeFile(file);
-    for (db::gme::GmeListingEntry& item : gme.entries)
-        listing.entries.push_back(
-            {std::move(item.entry.text), item.entry.imagePair, std::move(item.note)});
+    for (db::gme::GmeListingEntry& item : gme.entries) {
+        listing.entries.push_back(directoryEntry(std::move(item.entry), gme.tables));
+        listing.entries.back().note = std::move(item.note);
+    }
     listing.expanded = true;
     MemoryFrameSource image = db::gme::readOnlyImageFrames(file);
-    listing.icons = ps::readIconSlots(image, gme.tables);
+    addIcons(listing, ps::readIconSlots(image, gme.tables));
 }
 
-void listN64File(ConstBytes file, FileListing& listing) {
+void listN64File(ConstBytes file, Listing& listing) {
     PakTables tables;
     PakDirectory directory;
     ScanN64File(file, tables, directory);
     const PakListing notes = presentPakNotes(tables, directory.noteTable);
     for (const PakNoteItem& note : notes.notes)
-        listing.entries.push_back({note.text, note.imagePair, std::nullopt});
+        listing.entries.push_back(pakNoteEntry(note));
 
     // Slot d holds the note of the listed note d + 1. The listed notes are counted, not the
     // start pages, since a start page byte may itself read like the table's end mark.
@@ -45,18 +48,16 @@ void listN64File(ConstBytes file, FileListing& listing) {
 
 } // namespace
 
-FileListing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMode mode,
-                             UserInteraction& user) {
+Listing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMode mode,
+                         UserInteraction& user) {
     const std::filesystem::path path = db::DatabasePath(settings, mode);
-    FileListing listing;
-    listing.fileText = path.string();
-    if (!db::hasDatabaseExtension(path, mode)) {
-        user.showMessage(Message{
-            std::string(str::text(str::kProgramTitle)),
-            std::string(str::text(mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound)),
-            Buttons::Ok, MessageIcon::Warning});
+    Listing listing;
+    listing.rootText = path.string();
+    listing.rootImagePair = kFileItemImagePair;
+    listing.totalsImagePair = kFileItemImagePair;
+    listing.mode = mode;
+    if (!acceptDatabaseExtension(path, mode, user))
         return listing;
-    }
     db::DatabaseFile file(path, mode);
     if (std::optional<FileError> error = file.load(store)) {
         // A missing file shows its name alone; a file that is there but cannot be read is told.

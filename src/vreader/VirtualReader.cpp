@@ -136,13 +136,18 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
     const Byte low = bytes[wire::kFrameLowOffset];
     const Byte high = bytes[wire::kFrameHighOffset];
     const unsigned frame = unsigned(low) | (unsigned(high) << 8);
+    auto listed = [frame](const std::vector<unsigned>& frames) {
+        return std::find(frames.begin(), frames.end(), frame) != frames.end();
+    };
+    if (listed(faults.silentFrames))
+        return {};
     std::vector<Byte> a = answerWithCode(wire::kFrameData);
     a.resize(wire::kAnswerPayloadOffset + card.frameSize());
     if (!card.readFrame(frame, Bytes(a).subspan(wire::kAnswerPayloadOffset)))
         return {{answerWithCode(wire::kStatusReadError)}};
     Byte checksum = xorBytes(ConstBytes(a).subspan(wire::kAnswerPayloadOffset), Byte(low ^ high));
-    if (faults.wrongReadChecksums > 0) {
-        --faults.wrongReadChecksums;
+    if (faults.wrongReadChecksums > 0 || listed(faults.badChecksumFrames)) {
+        faults.wrongReadChecksums = std::max(faults.wrongReadChecksums - 1, 0);
         checksum = Byte(~checksum);
     }
     a.push_back(checksum);

@@ -29,6 +29,10 @@ struct Faults {
     bool noAnswer = false;
     // The next n frame-read answers carry a wrong checksum.
     int wrongReadChecksums = 0;
+    // Every read of these frames is answered with a wrong checksum (a frame that stays bad).
+    std::vector<unsigned> badChecksumFrames;
+    // Reads of these frames are never answered.
+    std::vector<unsigned> silentFrames;
     // Answers are cut into pieces of this many bytes, each piece after the first following the
     // one before it by pieceDelay (0 = whole).
     std::size_t pieceSize = 0;

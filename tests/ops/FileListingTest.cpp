@@ -27,8 +27,8 @@ TEST(FileListing, WrongExtensionIsToldInTheFormOfTheMode) {
         ops::SelectDatabaseFile(settings, c.mode, "/saves/" + c.name);
         ScriptedUser user;
         QtFileStore store;
-        ops::FileListing listing = ops::ListDatabaseFile(settings, store, c.mode, user);
-        EXPECT_EQ(listing.fileText, "/saves/" + c.name);
+        ops::Listing listing = ops::ListDatabaseFile(settings, store, c.mode, user);
+        EXPECT_EQ(listing.rootText, "/saves/" + c.name);
         EXPECT_FALSE(listing.expanded);
         EXPECT_TRUE(listing.entries.empty());
         ASSERT_EQ(user.messages.size(), 1u) << c.name;
@@ -56,13 +56,36 @@ TEST(FileListing, EveryBlockOfASaveShowsTheSavesIcon) {
     ops::SelectDatabaseFile(settings, CardMode::PlayStation, dir.file("i.GME"));
     ScriptedUser user;
     QtFileStore store;
-    ops::FileListing listing = ops::ListDatabaseFile(settings, store, CardMode::PlayStation, user);
+    ops::Listing listing = ops::ListDatabaseFile(settings, store, CardMode::PlayStation, user);
     ASSERT_TRUE(listing.expanded);
-    for (std::size_t s = 0; s < listing.icons.size(); ++s)
-        EXPECT_EQ(listing.icons[s].has_value(), s < 4) << "slot " << s;
-    EXPECT_EQ(listing.icons[1], listing.icons[3]);
-    EXPECT_NE(listing.icons[0], listing.icons[1]);
+    ASSERT_EQ(listing.entries.size(), 15u);
+    for (std::size_t e = 0; e < listing.entries.size(); ++e)
+        EXPECT_EQ(listing.entries[e].icon.has_value(), e < 4) << "entry " << e;
+    EXPECT_EQ(listing.entries[1].icon, listing.entries[3].icon);
+    EXPECT_NE(listing.entries[0].icon, listing.entries[1].icon);
     EXPECT_TRUE(user.messages.empty());
+}
+
+TEST(FileListing, ADeletedBlockListsAsNullOfItsOwnKind) {
+    PsCard card;
+    card.addSave({2}, sjis("GOLF"));
+    card.setDirectory(3, 0xA1, 0xFF); // a deleted first block
+    TempDir dir;
+    writeFile(dir.file("d.GME"), card.gmeFile());
+    MemorySettings settings;
+    ops::SelectDatabaseFile(settings, CardMode::PlayStation, dir.file("d.GME"));
+    ScriptedUser user;
+    QtFileStore store;
+    const ops::Listing listing =
+        ops::ListDatabaseFile(settings, store, CardMode::PlayStation, user);
+    ASSERT_EQ(listing.entries.size(), 15u);
+    EXPECT_EQ(listing.entries[0].kind, ops::EntryKind::Title);
+    EXPECT_EQ(listing.entries[0].count, 1);
+    EXPECT_EQ(listing.entries[1].block, 1);
+    EXPECT_EQ(listing.entries[1].kind, ops::EntryKind::Null);
+    EXPECT_EQ(listing.entries[2].block, 3);
+    EXPECT_EQ(listing.entries[2].kind, ops::EntryKind::Deleted);
+    EXPECT_EQ(listing.entries[2].text, "Null");
 }
 
 TEST(FileListing, N64NoteLinesFollowEveryListedNoteEvenAfterAStartPageThatReadsLikeTheEndMark) {
@@ -80,7 +103,7 @@ TEST(FileListing, N64NoteLinesFollowEveryListedNoteEvenAfterAStartPageThatReadsL
     ops::SelectDatabaseFile(settings, CardMode::N64, dir.file("p.N64"));
     ScriptedUser user;
     QtFileStore store;
-    ops::FileListing listing = ops::ListDatabaseFile(settings, store, CardMode::N64, user);
+    ops::Listing listing = ops::ListDatabaseFile(settings, store, CardMode::N64, user);
     ASSERT_EQ(listing.entries.size(), 3u);
     EXPECT_EQ(listing.entries[2].note, std::optional<std::string>("third"));
 }

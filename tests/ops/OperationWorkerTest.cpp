@@ -147,8 +147,7 @@ TEST_F(OperationWorkerTest, ACancelDuringProgressTakesEffectAtTheNextFrame) {
 
 TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands) {
     detect();
-    ops::TextListing listing;
-    ops::CardRefresh refresh(worker->reader(), worker->user(), listing);
+    ops::CardRefresh refresh(worker->reader(), worker->user());
     worker->setBracket([&](bool busy) { refresh.setBusy(busy); });
     auto tick = [&] {
         bool done = false;
@@ -159,7 +158,7 @@ TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands
 
     device->remove();
     tick();
-    EXPECT_EQ(listing.lines(), std::vector<std::string>{"Memory Card"});
+    EXPECT_EQ(ops::listingText(refresh.listing()), "Memory Card\n");
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotInserted});
     EXPECT_TRUE(busyChanges.empty()); // a poll step leaves the window's commands alone
 
@@ -170,7 +169,10 @@ TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands
 
     device->insert(vreader::demoPlayStationCard());
     tick();
-    EXPECT_EQ(listing.lines(), kDemoCardLines);
+    std::string demoCard;
+    for (const std::string& line : kDemoCardLines)
+        demoCard += line + '\n';
+    EXPECT_EQ(ops::listingText(refresh.listing()), demoCard);
 }
 
 TEST_F(OperationWorkerTest, ClosingWithAQuestionOpenAnswersItNegativelyAndSwitchesTheReaderOff) {

@@ -1,7 +1,7 @@
 #pragma once
 // A card refresh over a reader that talks to the virtual reader in-process, listing into text.
 #include "ops/CardRefresh.h"
-#include "ops/TextListing.h"
+#include "ops/Listing.h"
 #include "reader/ReaderFixture.h"
 #include <memory>
 #include <string>
@@ -14,11 +14,18 @@ protected:
     void start(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation) {
         connect(kind);
         reader->setReaderState(ReaderState::Found);
-        refresh = std::make_unique<ops::CardRefresh>(*reader, user, listing);
+        refresh = std::make_unique<ops::CardRefresh>(*reader, user);
     }
-    const std::vector<std::string>& lines() const { return listing.lines(); }
+    // The listing's text form, line by line.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> lines;
+        const std::string text = ops::listingText(refresh->listing());
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        return lines;
+    }
 
-    ops::TextListing listing;
     std::unique_ptr<ops::CardRefresh> refresh;
 };
 

@@ -36,12 +36,13 @@ TEST_F(RefreshTest, ListsTheDemoCardWithItsIcons) {
     EXPECT_EQ(refresh->Busy(), 0);
 
     // Every block of a save shows the save's icon; free blocks show none.
-    const ops::IconCache& icons = refresh->icons();
-    for (std::size_t slot = 0; slot < ops::IconCache::kFlagCount; ++slot)
-        EXPECT_EQ(icons.present[slot], slot < 5) << "slot " << slot;
-    EXPECT_EQ(icons.images[1], icons.images[2]);
-    EXPECT_EQ(icons.images[1], icons.images[3]);
-    EXPECT_NE(icons.images[0], icons.images[1]);
+    const std::vector<ops::ListingEntry>& entries = refresh->listing().entries;
+    ASSERT_EQ(entries.size(), std::size_t(ps::kSaveBlockCount));
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        EXPECT_EQ(entries[e].icon.has_value(), e < 5) << "entry " << e;
+    EXPECT_EQ(entries[1].icon, entries[2].icon);
+    EXPECT_EQ(entries[1].icon, entries[3].icon);
+    EXPECT_NE(entries[0].icon, entries[1].icon);
     // One status query per save block before its icon is read, and no save data read.
     EXPECT_EQ(device().counters().statusQueries, ps::kSaveBlockCount);
     EXPECT_EQ(device().counters().frameReads, 1 + 15 + 3 + 3 * 4);
@@ -70,7 +71,9 @@ TEST_F(RefreshTest, AReaderThatStopsAnsweringIsNotTakenForAnUnformattedCard) {
     faults.noAnswer = true;
     device().setFaults(faults);
     refresh->Refresh(1, 1);
-    EXPECT_EQ(lines(), kRootOnly);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Memory Card", "  Unreadable block 0"}));
+    EXPECT_EQ(refresh->listing().unreadableFrames, std::vector<int>{0});
+    EXPECT_FALSE(refresh->cardListed());
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(refresh->CardFormatted(), 1);
@@ -83,8 +86,8 @@ TEST_F(RefreshTest, CardPulledBeforeTheIconsKeepsTheListingWithoutIcons) {
     device().setFaults(faults);
     refresh->Refresh(1, 1);
     EXPECT_EQ(lines(), kDemoCardLines);
-    for (bool present : refresh->icons().present)
-        EXPECT_FALSE(present);
+    for (const ops::ListingEntry& entry : refresh->listing().entries)
+        EXPECT_FALSE(entry.icon);
     EXPECT_EQ(device().counters().statusQueries, 1);
 }
 

@@ -72,14 +72,16 @@ TEST(IconDecoder, OnlyTheAnimatedFlagShowsThreeImages) {
             card.frame(std::size_t(block) * 64 + std::size_t(f))[0] = Byte(0x10 * f + block);
     MemoryFrameSource source = card.source();
 
-    std::optional<DecodedIcon> still = readSaveIcon(source, 4);
+    std::optional<SaveIcon> still = readSaveIcon(source, 4);
     ASSERT_TRUE(still);
-    EXPECT_EQ((*still)[1], (*still)[0]);
-    EXPECT_EQ((*still)[2], (*still)[0]);
-    std::optional<DecodedIcon> moving = readSaveIcon(source, 5);
+    EXPECT_FALSE(still->animated);
+    EXPECT_EQ(still->images[1], still->images[0]);
+    EXPECT_EQ(still->images[2], still->images[0]);
+    std::optional<SaveIcon> moving = readSaveIcon(source, 5);
     ASSERT_TRUE(moving);
-    EXPECT_NE((*moving)[1], (*moving)[0]);
-    EXPECT_NE((*moving)[2], (*moving)[1]);
+    EXPECT_TRUE(moving->animated);
+    EXPECT_NE(moving->images[1], moving->images[0]);
+    EXPECT_NE(moving->images[2], moving->images[1]);
     EXPECT_FALSE(readSaveIcon(source, 16));
 
     DirectoryTables tables;

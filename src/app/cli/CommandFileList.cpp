@@ -1,10 +1,8 @@
 #include "app/cli/CliSession.h"
-#include "ops/CardListing.h"
+#include "app/cli/ListingOutput.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileListing.h"
-#include "ops/TextListing.h"
 #include <filesystem>
-#include <ostream>
 
 namespace ombrel::cli {
 
@@ -15,20 +13,9 @@ int runFileList(CliSession& session, const std::vector<std::string>& arguments) 
     // private copy of the settings.
     MemorySettings settings;
     ops::SelectDatabaseFile(settings, mode, path);
-    const ops::FileListing file =
+    const ops::Listing listing =
         ops::ListDatabaseFile(settings, session.files(), mode, session.user());
-
-    ops::TextListing listing;
-    listing.addRoot(file.fileText, ops::kFileItemImagePair);
-    for (const ops::FileListingEntry& entry : file.entries) {
-        listing.addChild(entry.text, entry.imagePair, ops::kNoIconSlot);
-        if (entry.note)
-            listing.addNoteLine(*entry.note);
-    }
-    if (file.totals)
-        listing.addTopLevel(*file.totals, ops::kFileItemImagePair);
-    session.out() << listing.text();
-    return file.expanded ? kExitDone : kExitFailed;
+    return printListing(session, listing, listing.expanded);
 }
 
 } // namespace ombrel::cli

@@ -1,0 +1,18 @@
+#include "app/cli/ListingOutput.h"
+#include "app/cli/CliSession.h"
+
+namespace ombrel::cli {
+
+int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listing, bool listed) {
+    out << ops::listingText(listing);
+    const char* unit = listing.mode == CardMode::N64 ? "page" : "directory frame";
+    for (int frame : listing.unreadableFrames)
+        err << "ombrel-cli: unreadable " << unit << ' ' << frame << '\n';
+    return listed && listing.unreadableFrames.empty() ? kExitDone : kExitFailed;
+}
+
+int printListing(CliSession& session, const ops::Listing& listing, bool listed) {
+    return printListing(session.out(), session.err(), listing, listed);
+}
+
+} // namespace ombrel::cli
