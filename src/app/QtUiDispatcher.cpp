@@ -1,5 +1,6 @@
 #include "app/QtUiDispatcher.h"
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 
@@ -19,10 +20,33 @@ struct Call {
     bool done = false;
 };
 
+const QEvent::Type kTaskEvent = QEvent::Type(QEvent::registerEventType());
+
+// A task travels as an event: the event queue owns it, and it is run and deleted on the GUI
+// thread (or deleted there unrun when the receiver goes first).
+class TaskEvent : public QEvent {
+public:
+    explicit TaskEvent(std::function<void()> run) : QEvent(kTaskEvent), m_run(std::move(run)) {}
+    void run() { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+class TaskReceiver : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != kTaskEvent)
+            return QObject::event(e);
+        static_cast<TaskEvent*>(e)->run();
+        return true;
+    }
+};
+
 } // namespace
 
 QtUiDispatcher::QtUiDispatcher()
-    : m_shared(std::make_shared<Shared>()), m_receiver(std::make_unique<QObject>()) {}
+    : m_shared(std::make_shared<Shared>()), m_receiver(std::make_unique<TaskReceiver>()) {}
 
 QtUiDispatcher::~QtUiDispatcher() {
     stop();
@@ -45,20 +69,18 @@ bool QtUiDispatcher::runOnUi(std::function<void()> task) {
         if (m_shared->stopped)
             return false;
     }
-    QMetaObject::invokeMethod(
-        m_receiver.get(),
-        [shared = m_shared, call] {
-            {
-                std::lock_guard lock(shared->mutex);
-                if (shared->stopped)
-                    return;
-            }
-            call->task();
+    auto runCall = [shared = m_shared, call] {
+        {
             std::lock_guard lock(shared->mutex);
-            call->done = true;
-            shared->changed.notify_all();
-        },
-        Qt::QueuedConnection);
+            if (shared->stopped)
+                return;
+        }
+        call->task();
+        std::lock_guard lock(shared->mutex);
+        call->done = true;
+        shared->changed.notify_all();
+    };
+    QCoreApplication::postEvent(m_receiver.get(), new TaskEvent(std::move(runCall)));
     std::unique_lock lock(m_shared->mutex);
     m_shared->changed.wait(lock, [&] { return call->done || m_shared->stopped; });
     return call->done;

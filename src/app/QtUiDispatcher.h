@@ -1,8 +1,8 @@
 #pragma once
-// The window's UiDispatcher: a task from the worker is queued to a receiver object that lives in
-// the GUI thread, and the worker waits until the GUI thread's event loop has run it. stop()
-// releases a waiting worker at once, so that closing the window never deadlocks with a worker
-// that waits for an answer: the task is then skipped if it has not begun.
+// The window's UiDispatcher: a task from the worker is posted as an event to a receiver object that
+// lives in the GUI thread, and the worker waits until the GUI thread's event loop has run it.
+// stop() releases a waiting worker at once, so that closing the window never deadlocks with a
+// worker that waits for an answer: the task is then skipped if it has not begun.
 //
 // Create it on the GUI thread. The waits are not Qt's blocking queued connection, which could not
 // be released when the window goes away.

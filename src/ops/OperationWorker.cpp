@@ -1,8 +1,8 @@
 #include "ops/OperationWorker.h"
 #include "ops/ForwardingUser.h"
 #include <condition_variable>
+#include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace ombrel::ops {
@@ -29,10 +29,10 @@ struct OperationWorker::Impl {
 
     mutable std::mutex mutex;
     std::condition_variable wake;
-    std::optional<Job> pending; // guarded by mutex
-    bool running = false;       // guarded by mutex: a job is being run
-    bool busy = false;          // guarded by mutex: a command was started and has not ended
-    bool stopping = false;      // guarded by mutex
+    std::deque<Job> pending; // guarded by mutex: at most a poll step and a command after it
+    bool running = false;    // guarded by mutex: a job is being run
+    bool busy = false;       // guarded by mutex: a command was started and has not ended
+    bool stopping = false;   // guarded by mutex
     std::function<void(bool)> busyListener;
     std::function<void(bool)> bracket;
     std::thread thread;
@@ -52,11 +52,11 @@ void OperationWorker::Impl::loop() {
         Job job;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return stopping || pending.has_value(); });
+            wake.wait(lock, [this] { return stopping || !pending.empty(); });
             if (stopping)
                 break;
-            job = std::move(*pending);
-            pending.reset();
+            job = std::move(pending.front());
+            pending.pop_front();
             running = true;
         }
         run(job);
@@ -114,7 +114,7 @@ OperationWorker::~OperationWorker() {
     {
         std::lock_guard lock(d.mutex);
         d.stopping = true;
-        d.pending.reset();
+        d.pending.clear();
     }
     d.wake.notify_all();
     d.ui.stop();
@@ -130,8 +130,7 @@ bool OperationWorker::start(Operation op, std::function<void()> onDone) {
             return false;
         d.busy = true;
         d.cancel.reset();
-        // A poll step that has not begun yet gives way to the command.
-        d.pending = Job{std::move(op), std::move(onDone), true};
+        d.pending.push_back(Job{std::move(op), std::move(onDone), true});
         listener = d.busyListener;
     }
     d.wake.notify_all();
@@ -144,9 +143,9 @@ bool OperationWorker::poll(Operation op, std::function<void()> onDone) {
     Impl& d = *m_impl;
     {
         std::lock_guard lock(d.mutex);
-        if (d.busy || d.running || d.pending || d.stopping)
+        if (d.busy || d.running || !d.pending.empty() || d.stopping)
             return false;
-        d.pending = Job{std::move(op), std::move(onDone), false};
+        d.pending.push_back(Job{std::move(op), std::move(onDone), false});
     }
     d.wake.notify_all();
     return true;

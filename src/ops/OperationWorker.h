@@ -41,8 +41,8 @@ public:
     OperationWorker& operator=(const OperationWorker&) = delete;
 
     // Starts a command. False (and nothing runs) while another command is running. A poll step
-    // that is running is finished first. onDone runs on the window's thread once the command
-    // has ended and the worker is idle again.
+    // that is running or waiting to run is finished first. onDone runs on the window's thread
+    // once the command has ended and the worker is idle again.
     bool start(Operation op, std::function<void()> onDone = {});
     // Runs one poll step when the worker is idle; false when it was dropped.
     bool poll(Operation op, std::function<void()> onDone = {});

@@ -34,6 +34,12 @@ TEST_P(HandshakeModes, SetsModeAndFirmwareAndWarnsOnlyOldPlayStationReaders) {
         EXPECT_EQ(user.messages[0].buttons, Buttons::Ok);
     }
     EXPECT_TRUE(user.statuses.empty());
+
+    // Every later search warns again; a second first search does nothing.
+    EXPECT_TRUE(ops::searchReaderAgain(*reader, user));
+    EXPECT_TRUE(ops::detectReader(*reader, user));
+    EXPECT_EQ(user.messages.size(), c.warned ? 2u : 0u);
+    EXPECT_EQ(device().counters().handshakes, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
