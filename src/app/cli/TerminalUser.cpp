@@ -85,8 +85,13 @@ Answer TerminalUser::showMessage(const Message& message) {
 Answer TerminalUser::ask(Buttons buttons) {
     const std::vector<Answer> options = choices(buttons);
     std::string prompt = "[";
-    for (std::size_t i = 0; i < options.size(); ++i)
-        prompt += (i ? "/" : "") + answerName(options[i]);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        // Appended piece by piece: GCC 12 misreads a string built by prepending to a temporary
+        // as an overlapping copy (-Wrestrict) when optimising.
+        if (i)
+            prompt += '/';
+        prompt += answerName(options[i]);
+    }
     prompt += "]? ";
     for (int reply = 0; reply < kMaxReplies; ++reply) {
         m_err << prompt << std::flush;
