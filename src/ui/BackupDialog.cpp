@@ -1,0 +1,65 @@
+#include "ui/BackupDialog.h"
+#include "ops/Backup.h"
+#include "ops/DatabaseFileChoice.h"
+#include "ops/OperationWorker.h"
+#include "ops/Reformat.h"
+#include "res/StringTable.h"
+#include <ctime>
+#include <memory>
+
+namespace ombrel::ui {
+
+namespace {
+
+constexpr int kHelpContext = 89;
+
+const OperationDialog::Layout kLayout{"Backup Memory Card", {0, 0, 291, 110},  {233, 12, 50, 14},
+                                      {233, 32, 50, 14},    {233, 52, 50, 14}, {7, 77, 124, 15},
+                                      {204, 77, 79, 22},    kHelpContext};
+const FileOperationDialog::FileControls kControls{
+    "Backup to:", {7, 7, 219, 60}, {14, 20, 39, 10}, {63, 19, 152, 12}, {167, 44, 46, 15}, 256};
+
+} // namespace
+
+BackupDialog::BackupDialog(ops::OperationWorker& worker, SettingsStore& settings,
+                           UserInteraction& user, FileStore& files, QWidget* parent)
+    : FileOperationDialog(worker, settings, user, files, kLayout, kControls, parent) {}
+
+int BackupDialog::cancelQuestion() const {
+    return m_mode == CardMode::N64 ? str::kCancelBackupN64 : str::kCancelBackupGme;
+}
+
+void BackupDialog::browse() {
+    if (chooseFile(m_mode == CardMode::N64 ? str::kSelectNewGameN64 : str::kSelectNewGame,
+                   QFileDialog::AcceptSave))
+        startBackup(false);
+}
+
+void BackupDialog::startBackup(bool askOverwrite) {
+    if (running())
+        return;
+    if (worker().reader().readerState() == ReaderState::NotFound) {
+        ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
+        return;
+    }
+    const ops::BackupRequest request{fileName(), askOverwrite};
+    auto outcome = std::make_shared<ops::BackupOutcome>();
+    FileStore& files = m_files;
+    runOperation(
+        [request, outcome, &files](ops::OperationContext& context) {
+            const ops::ReformatHook reformat = [&context] {
+                ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
+            };
+            *outcome = ops::RunBackup(context, files, request, reformat);
+        },
+        [this, outcome] {
+            if (outcome->result == ops::BackupResult::Refused)
+                return;
+            if (outcome->result == ops::BackupResult::Completed)
+                ops::SelectDatabaseFile(m_settings, m_mode, outcome->target);
+            emit databaseFileChanged();
+            QDialog::accept();
+        });
+}
+
+} // namespace ombrel::ui

@@ -1,0 +1,152 @@
+#include "ui/DuplicateDialog.h"
+#include "ops/OperationWorker.h"
+#include "ops/Reformat.h"
+#include "res/StringTable.h"
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace ombrel::ui {
+
+namespace {
+
+constexpr int kHelpContext = 122;
+
+const OperationDialog::Layout kLayout{"Duplicate Memory Card", {0, 0, 305, 107},  {248, 11, 50, 14},
+                                      {248, 31, 50, 14},       {248, 50, 50, 14}, {60, 70, 121, 14},
+                                      {219, 70, 79, 22},       kHelpContext};
+constexpr DialogRect kGroup{7, 7, 233, 58};
+constexpr DialogRect kFirstLine{13, 15, 209, 13};
+constexpr DialogRect kSecondLine{13, 29, 204, 26};
+constexpr DialogRect kActivityLine{15, 72, 38, 13};
+
+// The dialog as the operation sees it: its lines are set through the dialog's event queue.
+class DialogView : public ops::DuplicateView {
+public:
+    using Show = std::function<void(int, int)>;
+    DialogView(QPointer<QObject> dialog, Show instructions, std::function<void(int)> activity)
+        : m_dialog(std::move(dialog)), m_instructions(std::move(instructions)),
+          m_activity(std::move(activity)) {}
+
+    void showInstructions(int first, int second) override {
+        QMetaObject::invokeMethod(
+            m_dialog.data(), [f = m_instructions, first, second] { f(first, second); },
+            Qt::QueuedConnection);
+    }
+    void showActivity(int textId) override {
+        QMetaObject::invokeMethod(
+            m_dialog.data(), [f = m_activity, textId] { f(textId); }, Qt::QueuedConnection);
+    }
+    void waitPass() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(DuplicateDialog::kWaitPassMs));
+    }
+
+private:
+    QPointer<QObject> m_dialog;
+    Show m_instructions;
+    std::function<void(int)> m_activity;
+};
+
+} // namespace
+
+DuplicateDialog::DuplicateDialog(ops::OperationWorker& worker, UserInteraction& user,
+                                 QWidget* parent)
+    : OperationDialog(worker, user, kLayout, parent),
+      m_stage(std::make_shared<std::atomic<ops::DuplicateStage>>(ops::DuplicateStage::Idle)) {
+    auto* group = new QGroupBox(this);
+    place(group, kGroup);
+    group->lower();
+    m_first = new QLineEdit(this);
+    m_first->setReadOnly(true);
+    place(m_first, kFirstLine);
+    m_second = new QPlainTextEdit(this);
+    m_second->setReadOnly(true);
+    m_second->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place(m_second, kSecondLine);
+    m_activity = new QLineEdit(this);
+    m_activity->setReadOnly(true);
+    place(m_activity, kActivityLine);
+    showInstructions(str::kInsertSourceCard, str::kStartCopyHint);
+}
+
+DuplicateDialog::~DuplicateDialog() = default;
+
+void DuplicateDialog::showInstructions(int firstId, int secondId) {
+    m_first->setText(stringText(firstId));
+    m_second->setPlainText(stringText(secondId));
+}
+
+void DuplicateDialog::showActivity(int textId) {
+    m_activity->setText(textId == 0 ? QString() : stringText(textId));
+    // Start and Help are off while a card is read or written, and back on with the focus on
+    // Start once it is done.
+    startButton()->setEnabled(textId == 0);
+    helpButton()->setEnabled(textId == 0);
+    if (textId == 0)
+        startButton()->setFocus();
+}
+
+int DuplicateDialog::cancelQuestion() const {
+    return stage() == ops::DuplicateStage::Target ? str::kCancelOperationInvalidates
+                                                  : str::kCancelOperation;
+}
+
+void DuplicateDialog::start() {
+    switch (stage()) {
+    case ops::DuplicateStage::Waiting:
+        m_stage->store(ops::DuplicateStage::Target);
+        return;
+    case ops::DuplicateStage::Target:
+    case ops::DuplicateStage::Ended:
+        return;
+    case ops::DuplicateStage::Idle:
+        break;
+    }
+    if (running())
+        return;
+    if (worker().reader().readerState() == ReaderState::NotFound) {
+        ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
+        return;
+    }
+    QPointer<DuplicateDialog> self(this);
+    auto view = std::make_shared<DialogView>(
+        QPointer<QObject>(this),
+        [self](int first, int second) {
+            if (self)
+                self->showInstructions(first, second);
+        },
+        [self](int textId) {
+            if (self)
+                self->showActivity(textId);
+        });
+    auto stage = m_stage;
+    runOperation(
+        [view, stage](ops::OperationContext& context) {
+            const ops::ReformatHook reformat = [&context] {
+                ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
+            };
+            ops::RunDuplicate(context, *view, *stage, reformat);
+        },
+        [this] { QDialog::accept(); });
+}
+
+void DuplicateDialog::onCancel() {
+    switch (stage()) {
+    case ops::DuplicateStage::Waiting:
+        m_stage->store(ops::DuplicateStage::Ended);
+        return;
+    case ops::DuplicateStage::Ended:
+        return;
+    case ops::DuplicateStage::Idle:
+    case ops::DuplicateStage::Target:
+        OperationDialog::onCancel();
+        return;
+    }
+}
+
+} // namespace ombrel::ui

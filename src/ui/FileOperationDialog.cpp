@@ -1,0 +1,58 @@
+#include "ui/FileOperationDialog.h"
+#include "dbfile/DatabasePath.h"
+#include "ops/OperationWorker.h"
+#include "platform/SettingsStore.h"
+#include "res/StringTable.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ombrel::ui {
+
+FileOperationDialog::FileOperationDialog(ops::OperationWorker& worker, SettingsStore& settings,
+                                         UserInteraction& user, FileStore& files,
+                                         const Layout& layout, const FileControls& controls,
+                                         QWidget* parent)
+    : OperationDialog(worker, user, layout, parent), m_settings(settings), m_files(files),
+      m_mode(worker.reader().CardMode()) {
+    auto* group = new QGroupBox(this);
+    place(group, controls.group);
+    group->lower();
+    auto* label = new QLabel(QString::fromUtf8(controls.label), this);
+    place(label, controls.labelRect);
+    m_name = new QLineEdit(this);
+    m_name->setMaxLength(controls.maxNameLength);
+    place(m_name, controls.field);
+    label->setBuddy(m_name);
+    m_browse = new QPushButton(QStringLiteral("&Browse ..."), this);
+    m_browse->setAutoDefault(false);
+    place(m_browse, controls.browse);
+    m_name->setText(QString::fromStdString(db::DatabasePath(settings, m_mode).string()));
+    connect(m_browse, &QPushButton::clicked, this, [this] { browse(); });
+}
+
+void FileOperationDialog::setIdleControlsEnabled(bool enabled) {
+    OperationDialog::setIdleControlsEnabled(enabled);
+    m_browse->setEnabled(enabled);
+}
+
+std::string FileOperationDialog::fileName() const {
+    return m_name->text().toStdString();
+}
+
+bool FileOperationDialog::chooseFile(int titleId, QFileDialog::AcceptMode mode) {
+    const bool n64 = m_mode == CardMode::N64;
+    QFileDialog chooser(this, stringText(titleId));
+    chooser.setAcceptMode(mode);
+    chooser.setNameFilter(stringText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme));
+    chooser.setDefaultSuffix(n64 ? QStringLiteral("N64") : QStringLiteral("GME"));
+    chooser.setDirectory(QString::fromStdString(
+        m_settings.getString(n64 ? settings::kDbPath64 : settings::kDbPath)));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return false;
+    m_name->setText(chooser.selectedFiles().first());
+    return true;
+}
+
+} // namespace ombrel::ui

@@ -1,0 +1,180 @@
+#include "ui/OperationDialog.h"
+#include "ops/OperationWorker.h"
+#include "res/StringTable.h"
+#include "ui/Artwork.h"
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+
+namespace ombrel::ui {
+
+namespace {
+
+// Dialog units per average character width and per character height.
+constexpr int kUnitsPerCharWidth = 4;
+constexpr int kUnitsPerCharHeight = 8;
+
+// The operation's user interaction with its progress taken to the dialog: everything else goes
+// on to the user interaction the operation was given.
+class DialogProgressUser : public UserInteraction {
+public:
+    DialogProgressUser(UserInteraction& inner, std::function<void(int, int)> progress)
+        : m_inner(inner), m_progress(std::move(progress)) {}
+
+    Answer showMessage(const Message& message) override { return m_inner.showMessage(message); }
+    void reportStatus(int code) override { m_inner.reportStatus(code); }
+    void pumpOneEvent() override { m_inner.pumpOneEvent(); }
+    void pumpEvents() override { m_inner.pumpEvents(); }
+    void setBusyCursor(bool busy) override { m_inner.setBusyCursor(busy); }
+    void setProgress(int value, int maximum) override { m_progress(value, maximum); }
+
+private:
+    UserInteraction& m_inner;
+    std::function<void(int, int)> m_progress;
+};
+
+QPushButton* makeButton(QWidget* parent, const char* text) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+QString stringText(int id) {
+    const std::string_view text = str::text(id);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+OperationDialog::OperationDialog(ops::OperationWorker& worker, UserInteraction& user,
+                                 const Layout& layout, QWidget* parent)
+    : QDialog(parent), m_worker(worker), m_user(user) {
+    setWindowTitle(QString::fromUtf8(layout.caption));
+    setModal(true);
+    m_start = makeButton(this, "&Start");
+    m_start->setDefault(true);
+    m_cancel = makeButton(this, "&Cancel");
+    m_help = makeButton(this, "&Help");
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    m_logo = new QLabel(this);
+
+    setFixedSize(pixels(layout.dialog).size());
+    place(m_start, layout.start);
+    place(m_cancel, layout.cancel);
+    place(m_help, layout.help);
+    place(m_progress, layout.progress);
+    // The logo is drawn at its own pixel size, its right edge on the Help button's, its top
+    // where the template puts it.
+    const QRect help = pixels(layout.help);
+    const QRect logo = pixels(layout.logo);
+    m_logo->setGeometry(help.right() + 1 - kLogoWidth, logo.top(), kLogoWidth, kLogoHeight);
+    m_logo->setPixmap(
+        picture(pic::kLogo)
+            .scaled(kLogoWidth, kLogoHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+    connect(m_start, &QPushButton::clicked, this, [this] { start(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { onCancel(); });
+    const int context = layout.helpContext;
+    connect(m_help, &QPushButton::clicked, this, [this, context] { emit helpRequested(context); });
+}
+
+QRect OperationDialog::pixels(const DialogRect& r) const {
+    const QFontMetrics metrics(font());
+    const int cx = metrics.averageCharWidth();
+    const int cy = metrics.height();
+    return QRect(r.x * cx / kUnitsPerCharWidth, r.y * cy / kUnitsPerCharHeight,
+                 r.width * cx / kUnitsPerCharWidth, r.height * cy / kUnitsPerCharHeight);
+}
+
+void OperationDialog::place(QWidget* w, const DialogRect& r) const {
+    w->setGeometry(pixels(r));
+}
+
+Answer OperationDialog::ask(int textId, Buttons buttons, MessageIcon icon) {
+    return m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                      std::string(str::text(textId)), buttons, icon});
+}
+
+bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDone) {
+    // Progress is handed to the dialog through its event queue; the dialog stays until the
+    // operation ended, and events for a dialog that is gone are dropped.
+    QPointer<OperationDialog> self(this);
+    auto progress = [self](int value, int maximum) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, value, maximum] {
+                if (self)
+                    self->showProgress(value, maximum);
+            },
+            Qt::QueuedConnection);
+    };
+    auto wrapped = [op = std::move(op), progress](ops::OperationContext& context) {
+        DialogProgressUser user(context.user, progress);
+        ops::OperationContext own{context.reader, user, context.cancel};
+        op(own);
+    };
+    auto done = [self, onDone = std::move(onDone)] {
+        if (!self)
+            return;
+        self->m_running = false;
+        self->showProgress(0, 0);
+        self->setIdleControlsEnabled(true);
+        if (onDone)
+            onDone();
+        if (self && self->m_closeWhenDone && self->isVisible())
+            self->QDialog::reject();
+    };
+    setIdleControlsEnabled(false);
+    m_running = true;
+    m_closeWhenDone = false;
+    if (!m_worker.start(std::move(wrapped), std::move(done))) {
+        m_running = false;
+        setIdleControlsEnabled(true);
+        return false;
+    }
+    return true;
+}
+
+void OperationDialog::setIdleControlsEnabled(bool enabled) {
+    m_start->setEnabled(enabled);
+    m_help->setEnabled(enabled);
+    if (!enabled)
+        m_cancel->setFocus();
+}
+
+void OperationDialog::showProgress(int value, int maximum) {
+    m_transferring = maximum > 0;
+    if (!m_transferring) {
+        m_progress->hide();
+        return;
+    }
+    m_progress->setRange(0, maximum);
+    m_progress->setValue(value);
+    m_progress->show();
+}
+
+void OperationDialog::onCancel() {
+    if (!m_running) {
+        QDialog::reject();
+        return;
+    }
+    if (!m_transferring) {
+        closeWhenDone();
+        return;
+    }
+    const int question = cancelQuestion();
+    if (question == 0 || ask(question, Buttons::YesNo, MessageIcon::Warning) == Answer::Yes)
+        m_worker.cancel();
+}
+
+void OperationDialog::reject() {
+    // The close request and Escape act as the Cancel button.
+    onCancel();
+}
+
+} // namespace ombrel::ui

@@ -1,0 +1,115 @@
+#pragma once
+// The frame shared by the whole-card dialogs (Backup, Restore, Re-Format, Duplicate): the Start,
+// Cancel and Help buttons, the progress bar and the logo, laid out in dialog units, and the run
+// of the dialog's operation on the operation worker.
+//
+// While the operation runs, the window stays live: the worker reads and writes the card and asks
+// the user through the window's user interaction. The operation's progress comes back here: a
+// maximum above 0 shows the bar and marks the transfer as running (the Cancel button then asks
+// first and stops the operation at its next frame), a maximum of 0 hides it.
+#include "ops/Operation.h"
+#include "platform/UserInteraction.h"
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ombrel::ops {
+class OperationWorker;
+}
+
+namespace ombrel::ui {
+
+// The text of a string id.
+QString stringText(int id);
+
+// A dialog template's numbers: its size, and the place of each control, in dialog units.
+struct DialogRect {
+    int x, y, width, height;
+};
+
+class OperationDialog : public QDialog {
+    Q_OBJECT
+public:
+    // A dialog's template: caption, size and the shared controls, and its help context.
+    struct Layout {
+        const char* caption = "";
+        DialogRect dialog, start, cancel, help, progress, logo;
+        int helpContext = 0;
+    };
+    // The logo's size in pixels once the dialog is up.
+    static constexpr int kLogoWidth = 118;
+    static constexpr int kLogoHeight = 36;
+
+    // True from Start until the operation has ended.
+    bool running() const { return m_running; }
+    // True while frames are transferred (the progress bar shows).
+    bool transferring() const { return m_transferring; }
+
+    QPushButton* startButton() const { return m_start; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* helpButton() const { return m_help; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* logo() const { return m_logo; }
+
+    // Pixels of a rectangle in dialog units, by the dialog font: a horizontal unit is a quarter
+    // of its average character width, a vertical unit an eighth of its height.
+    QRect pixels(const DialogRect& r) const;
+
+signals:
+    // Help at the dialog's context was asked for.
+    void helpRequested(int context);
+    // The card was written: the card panel is to read it again.
+    void cardRefreshRequested();
+    // The current database file changed or was rewritten: the file panel is to list it again.
+    void databaseFileChanged();
+
+protected:
+    OperationDialog(ops::OperationWorker& worker, UserInteraction& user, const Layout& layout,
+                    QWidget* parent);
+
+    // Runs op on the worker, with the dialog's progress in its user interaction; onDone runs on
+    // the window's thread after it ended. False when the worker was busy.
+    bool runOperation(ops::Operation op, std::function<void()> onDone);
+    // The buttons that Start disables while the operation runs (Start and Help, and the dialog's
+    // own), and the control that has the focus meanwhile.
+    virtual void setIdleControlsEnabled(bool enabled);
+    // The Cancel button or a close request while frames are transferred: the question asked,
+    // 0 for none (the operation is stopped at once).
+    virtual int cancelQuestion() const = 0;
+    // A Cancel while the operation runs but transfers nothing: the dialog closes once it ended.
+    void closeWhenDone() { m_closeWhenDone = true; }
+
+    // Shows a message box with the program's caption through the window's user interaction.
+    Answer ask(int textId, Buttons buttons, MessageIcon icon);
+    // Places a control of the template (dialog units).
+    void place(QWidget* w, const DialogRect& r) const;
+    // The worker, whose reader the dialog reads while no operation runs.
+    ops::OperationWorker& worker() { return m_worker; }
+    UserInteraction& user() { return m_user; }
+
+    virtual void start() = 0;
+    virtual void onCancel();
+    void reject() override;
+
+private:
+    void showProgress(int value, int maximum);
+
+    ops::OperationWorker& m_worker;
+    UserInteraction& m_user;
+    QPushButton* m_start;
+    QPushButton* m_cancel;
+    QPushButton* m_help;
+    QProgressBar* m_progress;
+    QLabel* m_logo;
+    bool m_running = false;
+    bool m_transferring = false;
+    bool m_closeWhenDone = false;
+    bool m_closing = false;
+};
+
+} // namespace ombrel::ui

@@ -1,0 +1,67 @@
+#include "ui/ReformatDialog.h"
+#include "ops/OperationWorker.h"
+#include "ops/Reformat.h"
+#include "res/StringTable.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <ctime>
+#include <memory>
+
+namespace ombrel::ui {
+
+namespace {
+
+constexpr int kHelpContext = 98;
+
+const OperationDialog::Layout kLayout{"Re-Format Memory Card", {0, 0, 282, 120},  {224, 12, 50, 17},
+                                      {224, 32, 50, 17},       {224, 52, 50, 17}, {7, 82, 133, 15},
+                                      {195, 84, 79, 22},       kHelpContext};
+constexpr DialogRect kGroup{7, 7, 204, 63};
+constexpr DialogRect kText{13, 22, 187, 36};
+constexpr char kExplanation[] = "Click \"Start\" to re-format the memory card.\n\nPlease note that "
+                                "this operation will erase contents of the memory card.";
+
+} // namespace
+
+ReformatDialog::ReformatDialog(ops::OperationWorker& worker, UserInteraction& user, QWidget* parent)
+    : OperationDialog(worker, user, kLayout, parent) {
+    auto* group = new QGroupBox(this);
+    place(group, kGroup);
+    group->lower();
+    auto* explanation = new QLabel(QString::fromUtf8(kExplanation), this);
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(explanation, kText);
+}
+
+void ReformatDialog::setIdleControlsEnabled(bool enabled) {
+    OperationDialog::setIdleControlsEnabled(enabled);
+    // The dialog closes after every format, so Cancel stays disabled until then.
+    cancelButton()->setEnabled(enabled);
+}
+
+int ReformatDialog::cancelQuestion() const {
+    return str::kCancelOperation;
+}
+
+void ReformatDialog::start() {
+    if (running())
+        return;
+    if (worker().reader().readerState() == ReaderState::NotFound) {
+        ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
+        return;
+    }
+    auto outcome = std::make_shared<ops::ReformatOutcome>();
+    runOperation(
+        [outcome](ops::OperationContext& context) {
+            *outcome = ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
+        },
+        [this, outcome] {
+            if (outcome->refreshCard())
+                emit cardRefreshRequested();
+            QDialog::accept();
+        });
+}
+
+} // namespace ombrel::ui

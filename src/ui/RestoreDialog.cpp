@@ -1,0 +1,74 @@
+#include "ui/RestoreDialog.h"
+#include "ops/DatabaseFileChoice.h"
+#include "ops/OperationWorker.h"
+#include "ops/Reformat.h"
+#include "ops/Restore.h"
+#include "platform/FileStore.h"
+#include "res/StringTable.h"
+#include <ctime>
+#include <memory>
+
+namespace ombrel::ui {
+
+namespace {
+
+constexpr int kHelpContext = 62;
+
+const OperationDialog::Layout kLayout{"Restore Memory Card", {0, 0, 267, 113},  {209, 5, 50, 19},
+                                      {209, 28, 50, 19},     {209, 51, 50, 19}, {7, 81, 124, 15},
+                                      {175, 78, 79, 22},     kHelpContext};
+const FileOperationDialog::FileControls kControls{
+    "Restore from:", {7, 4, 196, 67}, {15, 16, 47, 13}, {69, 15, 126, 15}, {144, 43, 50, 19}, 255};
+
+} // namespace
+
+RestoreDialog::RestoreDialog(ops::OperationWorker& worker, SettingsStore& settings,
+                             UserInteraction& user, FileStore& files, QWidget* parent)
+    : FileOperationDialog(worker, settings, user, files, kLayout, kControls, parent) {}
+
+int RestoreDialog::cancelQuestion() const {
+    return str::kCancelOperationInvalidates;
+}
+
+void RestoreDialog::start() {
+    if (worker().reader().readerState() == ReaderState::NotFound) {
+        ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
+        return;
+    }
+    startRestore();
+}
+
+void RestoreDialog::browse() {
+    if (!chooseFile(str::kRestoreFromTitle, QFileDialog::AcceptOpen))
+        return;
+    if (m_files.kind(fileName()) != FileKind::File) {
+        ops::tellRestoreFileMissing(user(), worker().reader(), true);
+        return;
+    }
+    startRestore();
+}
+
+void RestoreDialog::startRestore() {
+    if (running())
+        return;
+    const std::string name = fileName();
+    auto outcome = std::make_shared<ops::RestoreOutcome>();
+    FileStore& files = m_files;
+    runOperation(
+        [name, outcome, &files](ops::OperationContext& context) {
+            const ops::ReformatHook reformat = [&context] {
+                ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
+            };
+            *outcome = ops::RunRestore(context, files, name, reformat);
+        },
+        [this, outcome] {
+            if (outcome->result != ops::RestoreResult::Transferred)
+                return;
+            ops::SelectDatabaseFile(m_settings, m_mode, outcome->source);
+            emit cardRefreshRequested();
+            emit databaseFileChanged();
+            QDialog::accept();
+        });
+}
+
+} // namespace ombrel::ui

@@ -1,0 +1,48 @@
+#include "app/cli/Cli.h"
+#include "platform/SettingsStore.h"
+#include "res/StringTable.h"
+#include "support/TempDir.h"
+#include "vreader/VirtualReader.h"
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace ombrel::test {
+namespace {
+
+int runTool(const std::vector<std::string>& args, std::string* err = nullptr) {
+    std::ostringstream out, errors;
+    const int status = cli::runCli(args, cli::CliTerminal{out, errors}, MemorySettings{});
+    if (err)
+        *err = errors.str();
+    return status;
+}
+
+std::vector<Byte> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CliWholeCard, BackupRestoreAndFormatOnTheVirtualReader) {
+    TempDir dir;
+    const std::string typed = dir.file("card.txt").string();
+    ASSERT_EQ(runTool({"--virtual", "backup", typed}), 0);
+    const std::vector<Byte> file = readFile(dir.file("card.GME"));
+    ASSERT_EQ(file.size(), 134976u);
+    const std::vector<Byte> card = vreader::demoPlayStationCard();
+    EXPECT_TRUE(std::equal(card.begin(), card.end(), file.begin() + 3904));
+
+    // Without --yes and without a terminal, every question is answered negatively.
+    const std::string backup = dir.file("card.GME").string();
+    std::string err;
+    EXPECT_EQ(runTool({"--virtual", "restore", backup}, &err), 1);
+    EXPECT_NE(err.find(str::text(str::kRestoreQuestionGme)), std::string::npos) << err;
+    EXPECT_EQ(runTool({"--virtual", "--yes", "restore", backup}), 0);
+    EXPECT_EQ(runTool({"--virtual", "format"}, &err), 1);
+    EXPECT_NE(err.find(str::text(str::kReformatQuestion)), std::string::npos) << err;
+    EXPECT_EQ(runTool({"--virtual", "--yes", "format"}), 0);
+}
+
+} // namespace
+} // namespace ombrel::test

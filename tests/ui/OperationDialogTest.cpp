@@ -1,0 +1,152 @@
+// The whole-card dialogs over an operation worker that talks to the virtual reader in-process,
+// with the window's dispatcher and a scripted window user.
+#include "app/QtUiDispatcher.h"
+#include "ops/OperationWorker.h"
+#include "platform/QtFileStore.h"
+#include "platform/SettingsStore.h"
+#include "reader/Protocol.h"
+#include "res/StringTable.h"
+#include "support/ScriptedUser.h"
+#include "support/TempDir.h"
+#include "ui/BackupDialog.h"
+#include "ui/DuplicateDialog.h"
+#include "ui/ReformatDialog.h"
+#include "ui/RestoreDialog.h"
+#include "vreader/InProcessLine.h"
+#include "vreader/VirtualClock.h"
+#include "vreader/VirtualReader.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ombrel::ui {
+namespace {
+
+std::string textOf(const QLineEdit* field) {
+    return field->text().toStdString();
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest() {
+        device->insert(vreader::demoPlayStationCard());
+        auto clock = std::make_unique<vreader::VirtualClock>();
+        auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
+        worker =
+            std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock), 1, ui, user);
+        worker->reader().link().setPorts({vreader::InProcessLine::kDefaultPort});
+        bool found = false;
+        worker->start([&found](ops::OperationContext& c) {
+            found = c.reader.link().FindReader(protocol::kBaudIndex38400) && c.reader.InitReader();
+            c.reader.setReaderState(found ? ReaderState::Found : ReaderState::NotFound);
+        });
+        waitUntil([this] { return !worker->busy(); });
+        EXPECT_TRUE(found);
+    }
+    ~DialogTest() override { ui.stop(); }
+
+    // Runs the event loop until done() holds (at most a few seconds).
+    bool waitUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    std::unique_ptr<vreader::VirtualReader> device =
+        std::make_unique<vreader::VirtualReader>(vreader::ReaderKind::PlayStation);
+    QtUiDispatcher ui;
+    test::ScriptedUser user;
+    std::unique_ptr<ops::OperationWorker> worker;
+    MemorySettings settings;
+    QtFileStore files;
+    test::TempDir dir;
+};
+
+TEST_F(DialogTest, CaptionsButtonsAndTheLogoBesideHelp) {
+    BackupDialog backup(*worker, settings, user, files);
+    RestoreDialog restore(*worker, settings, user, files);
+    ReformatDialog reformat(*worker, user);
+    DuplicateDialog duplicate(*worker, user);
+    const std::pair<OperationDialog*, const char*> dialogs[] = {
+        {&backup, "Backup Memory Card"},
+        {&restore, "Restore Memory Card"},
+        {&reformat, "Re-Format Memory Card"},
+        {&duplicate, "Duplicate Memory Card"},
+    };
+    for (auto [dialog, caption] : dialogs) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(dialog->windowTitle(), caption);
+        EXPECT_EQ(dialog->startButton()->text(), "&Start");
+        EXPECT_TRUE(dialog->startButton()->isDefault());
+        EXPECT_EQ(dialog->cancelButton()->text(), "&Cancel");
+        EXPECT_EQ(dialog->helpButton()->text(), "&Help");
+        EXPECT_TRUE(dialog->progressBar()->isHidden());
+        const QRect logo = dialog->logo()->geometry();
+        EXPECT_EQ(logo.size(), QSize(118, 36));
+        EXPECT_EQ(logo.right(), dialog->helpButton()->geometry().right());
+    }
+    EXPECT_EQ(backup.browseButton()->text(), "&Browse ...");
+    EXPECT_EQ(backup.fileNameField()->maxLength(), 256);
+    EXPECT_EQ(restore.fileNameField()->maxLength(), 255);
+    EXPECT_EQ(textOf(duplicate.firstLine()), str::text(str::kInsertSourceCard));
+    EXPECT_EQ(duplicate.secondLine()->toPlainText().toStdString(), str::text(str::kStartCopyHint));
+    // Dialog units: a quarter of the average character width, an eighth of the height.
+    const QFontMetrics metrics(backup.font());
+    EXPECT_EQ(backup.width(), 291 * metrics.averageCharWidth() / 4);
+    EXPECT_EQ(backup.height(), 110 * metrics.height() / 8);
+}
+
+TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
+    settings.setString(settings::kDbPath, dir.path().string() + "/");
+    settings.setString(settings::kDbName, "old.GME");
+    BackupDialog dialog(*worker, settings, user, files);
+    EXPECT_EQ(dialog.fileNameField()->text().toStdString(), dir.file("old.GME").string());
+    int listings = 0;
+    QObject::connect(&dialog, &OperationDialog::databaseFileChanged, [&] { ++listings; });
+    dialog.show();
+    dialog.fileNameField()->setText(QString::fromStdString(dir.file("new").string()));
+    dialog.startButton()->click();
+    EXPECT_TRUE(dialog.running());
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    EXPECT_FALSE(dialog.browseButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(settings.getString(settings::kDbName), "new.GME");
+    EXPECT_EQ(settings.getString(settings::kDbPath), dir.path().string() + "/");
+    EXPECT_EQ(std::filesystem::file_size(dir.file("new.GME")), 134976u);
+    // The operation's progress ran in the dialog, not in the window.
+    EXPECT_TRUE(user.progress.empty());
+}
+
+TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
+    const std::vector<Byte> source = device->image();
+    DuplicateDialog dialog(*worker, user);
+    dialog.show();
+    dialog.startButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf(dialog.firstLine()) == str::text(str::kInsertTargetCard); }));
+    std::vector<Byte> blank(131072, 0);
+    device->insert(blank);
+    dialog.startButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(dialog.firstLine()) == str::text(str::kDuplicationCompleted); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
+    EXPECT_EQ(device->image(), source);
+    dialog.cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+} // namespace
+} // namespace ombrel::ui
