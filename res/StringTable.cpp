@@ -152,6 +152,10 @@ constexpr Entry kEntries[] = {
     {61251, "Unreadable page%1"},
     {61260, "Memory card ID area damaged"},
     {61261, "Memory card damaged: game saves share pages"},
+    {61430, "Notes Editing"},
+    {61431, "&OK"},
+    {61432, "&Cancel"},
+    {61433, "Memory card could not be read completely"},
     {61502, "%1\nThe file is too short: it does not hold every used block of a memory card. "
             "Nothing has been written to the memory card."},
     {62100, "%1\nThis file does not exist."},
@@ -227,6 +231,7 @@ constexpr std::pair<int, int> kStatusTexts[] = {
     {status::kCardNotFormatted, kStatusNotFormatted},
     {status::kPakIdAreaDamaged, kStatusPakIdAreaDamaged},
     {status::kPakDamaged, kStatusPakDamaged},
+    {status::kCardReadIncompletely, kStatusCardReadIncompletely},
     {status::kReaderNotFound, kStatusReaderNotFound},
 };
 

@@ -168,6 +168,13 @@ inline constexpr int kMailPathInvalid = 57372;
 inline constexpr int kSelectMailProgramTitle = 57373;
 inline constexpr int kMailProgramFilter = 57374;
 
+// The panels: the "Notes Editing" dialog; the status of a card listed with frames it could not
+// read.
+inline constexpr int kNotesEditingCaption = 61430;
+inline constexpr int kOkButtonText = 61431;
+inline constexpr int kCancelButtonText = 61432;
+inline constexpr int kStatusCardReadIncompletely = 61433;
+
 // Command ids of the main menu (menu 128) and of the two panels' context menus.
 inline constexpr int kCmdReformat = 32774;
 inline constexpr int kCmdDuplicate = 32778;

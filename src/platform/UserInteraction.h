@@ -14,8 +14,9 @@ inline constexpr int kCardNotInserted = 34;
 inline constexpr int kCardReady = 35;
 inline constexpr int kCardNotRecognized = 36;
 inline constexpr int kCardNotFormatted = 85;
-inline constexpr int kPakIdAreaDamaged = 86; // listed, but its ID area needs a repair
-inline constexpr int kPakDamaged = 87;       // notes share pages
+inline constexpr int kPakIdAreaDamaged = 86;     // listed, but its ID area needs a repair
+inline constexpr int kPakDamaged = 87;           // notes share pages
+inline constexpr int kCardReadIncompletely = 88; // listed, but some frames could not be read
 inline constexpr int kReaderNotFound = 255;
 } // namespace status
 

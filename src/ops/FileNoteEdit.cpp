@@ -1,0 +1,55 @@
+#include "ops/FileNoteEdit.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/NoteSlot.h"
+
+namespace ombrel::ops {
+
+namespace {
+
+struct NoteLayout {
+    std::size_t fileSize;
+    std::size_t slots;
+};
+
+NoteLayout layoutOf(CardMode mode) {
+    return mode == CardMode::N64 ? NoteLayout{db::n64file::kFileSize, db::n64file::kNoteSlots}
+                                 : NoteLayout{db::gme::kFileSize, db::gme::kNoteSlots};
+}
+
+std::size_t slotOffset(std::size_t slot) {
+    return db::kNotesOffset + db::kNoteSlotSize * slot;
+}
+
+} // namespace
+
+std::string noteEditTextOf(FileStore& store, const std::filesystem::path& path, CardMode mode,
+                           std::size_t slot) {
+    const NoteLayout layout = layoutOf(mode);
+    const FileBytes file = store.read(path, kMaxStoredFileSize);
+    if (!file.ok() || slot >= layout.slots || file.bytes.size() < slotOffset(slot + 1))
+        return {};
+    return db::noteEditText(
+        db::NoteSlotView(file.bytes.data() + slotOffset(slot), db::kNoteSlotSize));
+}
+
+NoteEditResult storeFileNote(FileStore& store, const std::filesystem::path& path, CardMode mode,
+                             std::size_t slot, const std::string& text) {
+    const NoteLayout layout = layoutOf(mode);
+    NoteEditResult result;
+    FileBytes file = store.read(path, kMaxStoredFileSize);
+    if (!file.ok()) {
+        result.error = file.error;
+        return result;
+    }
+    if (file.bytes.size() != layout.fileSize || slot >= layout.slots) {
+        result.error = FileError{FileProblem::WrongSize, path};
+        return result;
+    }
+    const db::NoteSlotSpan note(file.bytes.data() + slotOffset(slot), db::kNoteSlotSize);
+    db::storeNoteText(text, note);
+    result.lineText = db::noteLineText(note);
+    result.error = store.commit(path, file.bytes);
+    return result;
+}
+
+} // namespace ombrel::ops

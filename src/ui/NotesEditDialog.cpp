@@ -1,0 +1,89 @@
+#include "ui/NotesEditDialog.h"
+#include "res/StringTable.h"
+#include "ui/Artwork.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ombrel::ui {
+
+namespace {
+
+QString qText(int id) {
+    const std::string_view text = str::text(id);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The length as the edit control counts it: a line break is two characters.
+int storedLength(const QString& text) {
+    return int(text.size() + text.count('\n'));
+}
+
+} // namespace
+
+NotesEditDialog::NotesEditDialog(const QString& text, QWidget* parent)
+    : QDialog(parent), m_edit(new QPlainTextEdit(this)) {
+    setObjectName("notesEditDialog");
+    setWindowTitle(qText(str::kNotesEditingCaption));
+    m_edit->setObjectName("noteEdit");
+    m_edit->setPlainText(text);
+    m_edit->setTabChangesFocus(true);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, &NotesEditDialog::keepWithinLength);
+
+    auto* ok = new QPushButton(qText(str::kOkButtonText), this);
+    ok->setObjectName("noteOk");
+    ok->setDefault(true);
+    ok->setAutoDefault(false);
+    auto* cancel = new QPushButton(qText(str::kCancelButtonText), this);
+    cancel->setObjectName("noteCancel");
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* logo = new QLabel(this);
+    logo->setPixmap(picture(pic::kLogo));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(logo);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_edit, 1);
+    layout->addLayout(buttons);
+
+    // The caret starts in the note.
+    m_edit->setFocus();
+    QTextCursor end = m_edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(end);
+}
+
+QString NotesEditDialog::text() const {
+    return m_edit->toPlainText();
+}
+
+void NotesEditDialog::keepWithinLength() {
+    QString text = m_edit->toPlainText();
+    if (storedLength(text) <= kMaxLength)
+        return;
+    while (!text.isEmpty() && storedLength(text) > kMaxLength)
+        text.chop(1);
+    const QSignalBlocker block(m_edit);
+    m_edit->setPlainText(text);
+    QTextCursor end = m_edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(end);
+}
+
+std::optional<std::string> editNoteText(const std::string& text, QWidget* parent) {
+    NotesEditDialog dialog(QString::fromStdString(text), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text().toStdString();
+}
+
+} // namespace ombrel::ui

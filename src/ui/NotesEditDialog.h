@@ -1,0 +1,32 @@
+#pragma once
+// The "Notes Editing" dialog: the note of a save as editable text, OK to take it, Cancel to
+// leave it. The text holds at most 255 characters, a line break counting two (as stored, a
+// line break is a mark on the character before it, but the text shows it as two characters).
+#include <QDialog>
+#include <optional>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace ombrel::ui {
+
+class NotesEditDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 255;
+
+    NotesEditDialog(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const;
+    QPlainTextEdit* editor() const { return m_edit; }
+
+private:
+    void keepWithinLength();
+
+    QPlainTextEdit* m_edit;
+};
+
+// Shows the dialog modally with the note's text; the edited text after OK, nothing after Cancel.
+std::optional<std::string> editNoteText(const std::string& text, QWidget* parent);
+
+} // namespace ombrel::ui
