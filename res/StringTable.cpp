@@ -167,6 +167,63 @@ constexpr Entry kEntries[] = {
     {62106, "%1\nThe file could not be written. Nothing was changed."},
     {62107, "%1\nThe file could not be saved. Nothing was changed."},
     {62108, "%1\nThis file does not have the size of a database file. Nothing was changed."},
+    {64100, "something else"},
+    {64101, "a PlayStation database file (.GME)"},
+    {64102, "an N64 database file (.N64)"},
+    {64103, "a raw PlayStation card image"},
+    {64104, "a PSP/Vita card"},
+    {64105, "a raw N64 pak image"},
+    {64106, "four N64 paks in one file"},
+    {64107, "a combined emulator save file"},
+    {64110, "%1 bytes, the size of no card, pak or database file"},
+    {64111, "131072 bytes, but frame 0 does not begin \"MC\" and no pak's ID block or inode "
+            "table holds: neither a PlayStation card nor four paks"},
+    {64112, "%1 bytes, but no pak's ID block or inode table holds"},
+    {64113, "131200 bytes, but no PSP/Vita card header"},
+    {64114, "%1 bytes, a single save; use save-import to place it into a database file"},
+    {64120, "no kind of card or pak file has the extension \"%1\""},
+    {64121, "PSP/Vita cards carry a signature that cannot be made here; they are read only"},
+    {64122, "combined emulator save files are read only; write a .mpk or .pak file"},
+    {64123, "the input holds a PlayStation card, which cannot be written as an N64 file"},
+    {64124, "the input holds an N64 pak, which cannot be written as a PlayStation file"},
+    {64125, "--pak must be 1, 2, 3 or 4"},
+    {64130, "%1 is not a card, pak or database file: %2"},
+    {64131, "cannot write %1: %2"},
+    {64132, "%1 already exists; add --yes to replace it"},
+    {64133, "The notes of %1 are not carried into the image."},
+    {64136, "%1 (%2) -> %3 (%4)"},
+    {64140, "there is no save at position %1"},
+    {64141, "the file is not %1 of its layout's size; use convert first"},
+    {64142, "%1 bytes: not a .mcs or .note save"},
+    {64143, "a PlayStation save cannot go into an N64 database file"},
+    {64144, "an N64 note cannot go into a PlayStation database file"},
+    {64145, "%1 is not a listing position"},
+    {64150, "the file is %1 bytes, not the %2 bytes of its layout; it holds %3; use convert"},
+    {64151, "header: signature, version or restore mark not as a database file has them"},
+    {64152, "header: state mirror of frame 0 is %1, the card's header frame begins %2"},
+    {64153, "block %1: header state mirror %2, directory state %3"},
+    {64154, "block %1: header link mirror %2, directory link %3"},
+    {64155, "block %1: directory checksum %2, should be %3"},
+    {64156, "block %1: link %2 points outside blocks 1..15"},
+    {64157, "block %1: link points into block %2, which is free or another save's"},
+    {64158, "block %1: the save of block %2 ends here without a last-block state"},
+    {64159, "block %1: state %2, but no save's chain reaches it"},
+    {64160, "ID block: checksum A is %1, its words sum to %2"},
+    {64161, "ID block: second checksum B is %1, should be %2 (0xFFF2 - A)"},
+    {64162, "ID block: the copy at page-0 byte %1 differs from the primary block"},
+    {64163, "inode table on page %1: checksum %2, should be %3"},
+    {64164, "inode table: the copy on page 2 differs from page 1"},
+    {64165, "note entry %1: its chain reaches page %2, outside pages 5..127"},
+    {64166, "note entry %1: its chain reaches page %2, which is marked free"},
+    {64167, "note entries %1 and %2 both hold page %3"},
+    {64170, "%1: no inconsistency found"},
+    {64171, "%1 is left as it was: repair cannot mend these findings without guessing:"},
+    {64172, "%1: %2 finding(s) repaired"},
+    {64173, "%1: repair %2 finding(s)?"},
+    {64174, "%1: nothing to repair"},
+    {64175, "warning: %1 is %2 bytes, not a database file of its layout: it holds %3; use "
+            "\"ombrel-cli convert\" to make a database file of it"},
+    {64176, "warning: %1 is not a database file of its layout: %2"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by
@@ -245,6 +302,17 @@ std::string format(int id, std::string_view arg) {
     std::string s(text(id));
     if (auto pos = s.find("%1"); pos != std::string::npos)
         s.replace(pos, 2, arg);
+    return s;
+}
+
+std::string format(int id, std::initializer_list<std::string_view> args) {
+    std::string s(text(id));
+    int number = 1;
+    for (std::string_view arg : args) {
+        const std::string mark = "%" + std::to_string(number++);
+        if (auto pos = s.find(mark); pos != std::string::npos)
+            s.replace(pos, mark.size(), arg);
+    }
     return s;
 }
 

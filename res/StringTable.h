@@ -1,6 +1,7 @@
 #pragma once
 // The program's string table: every user-visible text, keyed by its string id, and the texts of
 // the menu items, keyed by their command id.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -206,11 +207,70 @@ inline constexpr int kCmdExit = 57665;
 inline constexpr int kCmdHelpContents = 57667;
 inline constexpr int kCmdHelpIndex = 57669;
 
+// Conversions, single saves, and the check and repair of database files.
+inline constexpr int kKindUnknown = 64100;
+inline constexpr int kKindGmeDatabase = 64101;
+inline constexpr int kKindN64Database = 64102;
+inline constexpr int kKindPsCard = 64103;
+inline constexpr int kKindPspCard = 64104;
+inline constexpr int kKindPak = 64105;
+inline constexpr int kKindFourPaks = 64106;
+inline constexpr int kKindCombinedSave = 64107;
+inline constexpr int kFoundOddSize = 64110;            // %1 = the size
+inline constexpr int kFoundNeitherCardNorPaks = 64111; // 131,072 bytes of neither platform
+inline constexpr int kFoundNoPak = 64112;              // %1 = the size
+inline constexpr int kFoundNoPspHeader = 64113;
+inline constexpr int kFoundSingleSave = 64114;        // %1 = the size
+inline constexpr int kOutputUnknownExtension = 64120; // %1 = the extension
+inline constexpr int kOutputReadOnlyPsp = 64121;
+inline constexpr int kOutputReadOnlyCombined = 64122;
+inline constexpr int kOutputWrongPlatformPs = 64123;  // a PlayStation card into an N64 form
+inline constexpr int kOutputWrongPlatformN64 = 64124; // an N64 pak into a PlayStation form
+inline constexpr int kPakSlotRange = 64125;
+inline constexpr int kInputRefused = 64130;     // %1 = the file, %2 = what was found
+inline constexpr int kOutputRefused = 64131;    // %1 = the file, %2 = why
+inline constexpr int kOutputExists = 64132;     // %1 = the file
+inline constexpr int kNotesNotCarried = 64133;  // %1 = the database file
+inline constexpr int kConverted = 64136;        // %1 = input, %2 = its kind, %3 = output, %4
+inline constexpr int kNoSaveAtPosition = 64140; // %1 = the position
+inline constexpr int kNotADatabaseFile = 64141; // %1 = the kind the extension names
+inline constexpr int kNotASaveFile = 64142;     // %1 = the size
+inline constexpr int kPsSaveIntoN64File = 64143;
+inline constexpr int kNoteIntoGmeFile = 64144;
+inline constexpr int kBadPosition = 64145;     // %1 = the argument
+inline constexpr int kFindingFileSize = 64150; // %1 = size, %2 = layout size, %3 = found
+inline constexpr int kFindingHeaderConstant = 64151;
+inline constexpr int kFindingFrameZeroMirror = 64152;     // %1 = mirror, %2 = frame byte
+inline constexpr int kFindingStateMirror = 64153;         // %1 = block, %2 mirror, %3 dir
+inline constexpr int kFindingLinkMirror = 64154;          // %1 = block, %2 mirror, %3 dir
+inline constexpr int kFindingDirectoryChecksum = 64155;   // %1 = block, %2 found, %3 due
+inline constexpr int kFindingPsLinkOutOfRange = 64156;    // %1 = block, %2 = link
+inline constexpr int kFindingPsLinkIntoOtherSave = 64157; // %1 = block, %2 = target
+inline constexpr int kFindingChainEndsEarly = 64158;      // %1 = block, %2 = first block
+inline constexpr int kFindingBlockUnreached = 64159;      // %1 = block, %2 = state
+inline constexpr int kFindingIdChecksum = 64160;          // %1 = A, %2 = sum
+inline constexpr int kFindingIdSecondChecksum = 64161;    // %1 = B, %2 = due
+inline constexpr int kFindingIdCopy = 64162;              // %1 = copy offset
+inline constexpr int kFindingInodeChecksum = 64163;       // %1 = page, %2 found, %3 due
+inline constexpr int kFindingInodeCopy = 64164;
+inline constexpr int kFindingNoteLinkOutOfRange = 64165; // %1 = entry, %2 = page
+inline constexpr int kFindingNoteLinkToFree = 64166;     // %1 = entry, %2 = page
+inline constexpr int kFindingSharedPage = 64167;         // %1, %2 = entries, %3 = page
+inline constexpr int kCheckPassed = 64170;               // %1 = the file
+inline constexpr int kRepairRefused = 64171;             // %1 = the file
+inline constexpr int kRepaired = 64172;                  // %1 = the file, %2 = count
+inline constexpr int kRepairQuestion = 64173;            // %1 = the file, %2 = count
+inline constexpr int kNothingToRepair = 64174;           // %1 = the file
+inline constexpr int kFileListWarning = 64175;
+inline constexpr int kFileListOddWarning = 64176;           // %1 file, %2 size, %3 found
+
 // The text of a string id; empty for an id the table does not hold.
 std::string_view text(int id);
 
 // The text of a string id with "%1" replaced by arg.
 std::string format(int id, std::string_view arg);
+// The text of a string id with "%1", "%2", ... replaced by the arguments in order.
+std::string format(int id, std::initializer_list<std::string_view> args);
 
 // The status-bar text of a status code; empty for a code without a text.
 std::string_view statusText(int code);

@@ -5,25 +5,11 @@
 #include "pscard/PsCardFixture.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 #include <sstream>
 
 namespace ombrel::test {
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    ToolRun run;
-    run.status = cli::runCli(args, cli::CliTerminal{out, err}, MemorySettings{});
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;

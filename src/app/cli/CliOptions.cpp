@@ -12,6 +12,13 @@ std::optional<std::string> valueAfter(const std::string& arg, std::string_view p
     return arg.substr(prefix.size());
 }
 
+// A pak slot 1..4 from its text.
+std::optional<int> pakSlotOf(const std::string& text) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4')
+        return std::nullopt;
+    return text[0] - '0';
+}
+
 } // namespace
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, CliOptions& options) {
@@ -45,6 +52,18 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
             options.assumeYes = true;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--four-paks") {
+            options.fourPaks = true;
+        } else if (arg == "--pak" || arg.rfind("--pak=", 0) == 0) {
+            std::optional<std::string> value = valueAfter(arg, "--pak=");
+            if (!value && i + 1 < args.size())
+                value = args[++i];
+            std::optional<int> slot = value ? pakSlotOf(*value) : std::nullopt;
+            if (!slot)
+                return "--pak needs a pak number 1 to 4";
+            options.pakSlot = *slot;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {

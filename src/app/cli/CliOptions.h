@@ -1,6 +1,7 @@
 #pragma once
 // The command line of ombrel-cli:
-//   ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] COMMAND [ARGS]
+//   ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] [--json] [--pak N]
+//              [--four-paks] COMMAND [ARGS]
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct CliOptions {
     bool assumeYes = false;
     bool verbose = false;
     bool help = false;
+    bool json = false;     // list, file-list, file-check: one JSON document on standard output
+    int pakSlot = 1;       // convert: the pak of a four-pak or combined file, 1..4
+    bool fourPaks = false; // convert: a .mpk or .pak output holds four paks
     std::string command;
     std::vector<std::string> arguments;
 };

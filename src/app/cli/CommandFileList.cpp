@@ -1,10 +1,38 @@
+#include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/ListingOutput.h"
+#include "convert/ImageKind.h"
+#include "dbfile/DatabasePath.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileListing.h"
+#include "res/StringTable.h"
 #include <filesystem>
+#include <ostream>
 
 namespace ombrel::cli {
+
+namespace {
+
+// A file that is not of its layout's size (often a raw image under a database extension) is
+// listed as the layout reads it, with a warning that names what it holds.
+void warnOfForeignFile(CliSession& session, const std::filesystem::path& path) {
+    const FileBytes bytes = session.files().read(path, maxInputSize());
+    if (!bytes.ok())
+        return;
+    const convert::ImageKind kind = databaseKindOf(path);
+    const convert::Detection found = convert::detectImage(bytes.bytes, extensionOf(path));
+    if (found.kind == kind)
+        return;
+    if (found.kind == convert::ImageKind::Unknown)
+        session.err() << str::format(str::kFileListOddWarning, {path.string(), found.found});
+    else
+        session.err() << str::format(str::kFileListWarning,
+                                     {path.string(), std::to_string(bytes.bytes.size()),
+                                      convert::kindName(found.kind)});
+    session.err() << '\n';
+}
+
+} // namespace
 
 int runFileList(CliSession& session, const std::vector<std::string>& arguments) {
     const std::filesystem::path path = std::filesystem::absolute(arguments.at(0));
@@ -15,6 +43,8 @@ int runFileList(CliSession& session, const std::vector<std::string>& arguments) 
     ops::SelectDatabaseFile(settings, mode, path);
     const ops::Listing listing =
         ops::ListDatabaseFile(settings, session.files(), mode, session.user());
+    if (db::hasDatabaseExtension(path, mode))
+        warnOfForeignFile(session, path);
     return printListing(session, listing, listing.expanded);
 }
 

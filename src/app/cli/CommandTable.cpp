@@ -9,10 +9,17 @@ namespace ombrel::cli {
     X("status", runStatus, "", 0, "print the reader's status code and its text")                   \
     X("list", runList, "", 0, "print the listing of the inserted card")                            \
     X("file-list", runFileList, "FILE", 1, "print the listing of a .GME or .N64 file")             \
-    X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)") \
-    X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")             \
+    X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")   \
+    X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")              \
     X("restore", runRestore, "FILE", 1, "write the card image of a .GME or .N64 file to the card") \
-    X("format", runFormat, "", 0, "re-format the card (asks first when it holds a format)")
+    X("format", runFormat, "", 0, "re-format the card (asks first when it holds a format)")        \
+    X("file-check", runFileCheck, "FILE", 1, "list every inconsistency of a .GME or .N64 file")    \
+    X("file-repair", runFileRepair, "FILE", 1,                                                     \
+      "mend what file-check finds, where no guess is needed")                                      \
+    X("convert", runConvert, "IN OUT", 2, "convert between database files and card or pak images") \
+    X("save-export", runSaveExport, "FILE POSITION OUT", 3,                                        \
+      "write a save of a database file as .mcs/.note or raw")                                      \
+    X("save-import", runSaveImport, "FILE IN", 2, "place a .mcs or .note save into a database file")
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);
@@ -43,12 +50,15 @@ const CliCommand* findCommand(const std::string& name) {
 
 std::string usageText() {
     std::string text =
-        "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] "
-        "COMMAND [ARGS]\n\n"
+        "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] [--json] "
+        "[--pak N] [--four-paks] COMMAND [ARGS]\n\n"
         "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
         "  --virtual[=IMAGE]  use a virtual reader with the demo PlayStation card or IMAGE\n"
         "  --yes              answer every question with Yes/OK\n"
-        "  --verbose          show the ports tried and the status reports\n\n"
+        "  --verbose          show the ports tried and the status reports\n"
+        "  --json             list, file-list, file-check: print one JSON document\n"
+        "  --pak N            convert: read (or write) pak N of four, 1 to 4 (default 1)\n"
+        "  --four-paks        convert: a .mpk or .pak output holds four paks\n\n"
         "commands:\n";
     for (const CliCommand& c : kCommands) {
         std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;

@@ -1,0 +1,47 @@
+#include "app/cli/CliFiles.h"
+#include "app/cli/CliSession.h"
+#include "convert/SingleSave.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <cctype>
+
+namespace ombrel::cli {
+
+namespace {
+
+std::optional<int> positionOf(const std::string& text) {
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+// .mcs for a PlayStation save and .note for an N64 note carry the save's directory part; any
+// other name gets the raw blocks or pages.
+convert::SaveForm formOf(const std::filesystem::path& out, convert::ImageKind kind) {
+    std::string extension = extensionOf(out);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const char* directoryForm = kind == convert::ImageKind::GmeDatabase ? ".mcs" : ".note";
+    return extension == directoryForm ? convert::SaveForm::WithDirectory : convert::SaveForm::Raw;
+}
+
+} // namespace
+
+int runSaveExport(CliSession& session, const std::vector<std::string>& arguments) {
+    const std::filesystem::path path = arguments.at(0);
+    const std::filesystem::path out = arguments.at(2);
+    const std::optional<int> position = positionOf(arguments.at(1));
+    if (!position)
+        return refuse(session, str::format(str::kBadPosition, arguments.at(1)));
+    const std::optional<std::vector<Byte>> file = readInput(session, path);
+    if (!file)
+        return kExitFailed;
+    const convert::ImageKind kind = databaseKindOf(path);
+    const convert::SaveResult save = convert::exportSave(*file, kind, *position, formOf(out, kind));
+    if (!save.refusal.empty())
+        return refuse(session, save.refusal);
+    return writeOutput(session, out, save.bytes, session.options().assumeYes);
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,370 @@
+#include "convert/FileCheck.h"
+#include "card/PakIdArea.h"
+#include "card/PakIdBlock.h"
+#include "card/PakInode.h"
+#include "card/PsDirectory.h"
+#include "convert/PakShape.h"
+#include "convert/WholeImage.h"
+#include "dbfile/DatabaseHeader.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/GmeHeader.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace ombrel::convert {
+
+namespace {
+
+std::string hex(unsigned value, int digits = 2) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+    return text;
+}
+
+std::string number(std::size_t value) {
+    return std::to_string(value);
+}
+
+class Findings {
+public:
+    void add(FindingCode code, int where, bool repairable, int textId,
+             std::initializer_list<std::string_view> args) {
+        m_list.push_back(Finding{code, where, str::format(textId, args), repairable});
+    }
+    std::vector<Finding> take() { return std::move(m_list); }
+
+private:
+    std::vector<Finding> m_list;
+};
+
+// The constant part of the header as every writer of the kind writes it: bytes 0..20 for a
+// .GME file (its restore mark included) and the reserved bytes, bytes 0..19 for a .N64 file.
+bool headerConstantHolds(ConstBytes file, bool playStation) {
+    db::DatabaseHeaderBytes expected = db::newDatabaseHeader();
+    expected[db::kRestorableOffset] = db::gme::kRestorable;
+    const std::size_t shared = playStation ? db::kRestorableOffset + 1 : db::kRestorableOffset;
+    if (!std::equal(expected.begin(), expected.begin() + std::ptrdiff_t(shared), file.begin()))
+        return false;
+    if (!playStation)
+        return true;
+    const std::size_t mirrorsEnd = db::kLinkMirrorOffset + ps::kBlockCount;
+    return file[db::kLinkMirrorOffset] == 0 &&
+           std::all_of(file.begin() + std::ptrdiff_t(mirrorsEnd),
+                       file.begin() + std::ptrdiff_t(db::kHeaderSize),
+                       [](Byte b) { return b == 0; });
+}
+
+// --- PlayStation ---------------------------------------------------------------------------
+
+ConstBytes frameAt(ConstBytes file, int frame) {
+    return file.subspan(db::gme::frameOffset(std::size_t(frame)), ps::kFrameSize);
+}
+
+void checkMirrors(ConstBytes file, Findings& findings) {
+    const Byte headerByte = frameAt(file, 0)[ps::kDirStateOffset];
+    if (file[db::kStateMirrorOffset] != headerByte)
+        findings.add(FindingCode::StateMirror, 0, true, str::kFindingFrameZeroMirror,
+                     {hex(file[db::kStateMirrorOffset]), hex(headerByte)});
+    for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
+        ConstBytes frame = frameAt(file, b);
+        const Byte state = frame[ps::kDirStateOffset];
+        const Byte link = frame[ps::kDirLinkOffset];
+        const Byte mirrorState = file[db::kStateMirrorOffset + std::size_t(b)];
+        const Byte mirrorLink = file[db::kLinkMirrorOffset + std::size_t(b)];
+        // A deleted block shows in the mirrors as free with any link.
+        const bool stateAgrees =
+            ps::isFreeState(state) ? ps::isFreeState(mirrorState) : mirrorState == state;
+        if (!stateAgrees)
+            findings.add(FindingCode::StateMirror, b, true, str::kFindingStateMirror,
+                         {number(std::size_t(b)), hex(mirrorState), hex(state)});
+        if (!ps::isFreeState(state) && mirrorLink != link)
+            findings.add(FindingCode::LinkMirror, b, true, str::kFindingLinkMirror,
+                         {number(std::size_t(b)), hex(mirrorLink), hex(link)});
+    }
+}
+
+void checkDirectoryChecksums(ConstBytes file, Findings& findings) {
+    for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
+        ps::DirectoryFrame frame(frameAt(file, b).first<ps::kFrameSize>());
+        const Byte expected = ps::DirectoryChecksum(frame);
+        if (frame[ps::kDirChecksumOffset] != expected)
+            findings.add(
+                FindingCode::DirectoryChecksum, b, true, str::kFindingDirectoryChecksum,
+                {number(std::size_t(b)), hex(frame[ps::kDirChecksumOffset]), hex(expected)});
+    }
+}
+
+// Follows every save of the image's directory from its first block. A block reached by no save,
+// or by two, and a chain whose states do not run first, middle..., last are findings; none of
+// them can be mended without guessing which byte is wrong.
+void checkChains(ConstBytes file, Findings& findings) {
+    std::array<Byte, ps::kBlockCount> state{};
+    std::array<Byte, ps::kBlockCount> link{};
+    for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
+        state[std::size_t(b)] = frameAt(file, b)[ps::kDirStateOffset];
+        link[std::size_t(b)] = frameAt(file, b)[ps::kDirLinkOffset];
+    }
+    std::array<bool, ps::kBlockCount> reached{};
+    for (int first = ps::kFirstSaveBlock; first <= ps::kLastSaveBlock; ++first) {
+        if (state[std::size_t(first)] != ps::kFirstBlock)
+            continue;
+        reached[std::size_t(first)] = true;
+        int block = first;
+        int length = 1;
+        while (link[std::size_t(block)] != ps::kNoLink) {
+            const int next = link[std::size_t(block)] + 1;
+            if (!ps::isSaveBlock(next)) {
+                findings.add(FindingCode::LinkOutOfRange, block, false,
+                             str::kFindingPsLinkOutOfRange,
+                             {number(std::size_t(block)), hex(link[std::size_t(block)])});
+                break;
+            }
+            const Byte nextState = state[std::size_t(next)];
+            if (reached[std::size_t(next)] || ps::isFreeState(nextState) ||
+                nextState == ps::kFirstBlock) {
+                findings.add(FindingCode::LinkIntoOtherSave, block, false,
+                             str::kFindingPsLinkIntoOtherSave,
+                             {number(std::size_t(block)), number(std::size_t(next))});
+                break;
+            }
+            reached[std::size_t(next)] = true;
+            block = next;
+            ++length;
+        }
+        const bool ends = link[std::size_t(block)] == ps::kNoLink;
+        const bool endState = length == 1 || state[std::size_t(block)] == ps::kLastBlock;
+        if (ends && !endState)
+            findings.add(FindingCode::BrokenChain, block, false, str::kFindingChainEndsEarly,
+                         {number(std::size_t(block)), number(std::size_t(first))});
+    }
+    for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
+        const Byte s = state[std::size_t(b)];
+        if ((s == ps::kMiddleBlock || s == ps::kLastBlock) && !reached[std::size_t(b)])
+            findings.add(FindingCode::BrokenChain, b, false, str::kFindingBlockUnreached,
+                         {number(std::size_t(b)), hex(s)});
+    }
+}
+
+// --- N64 -----------------------------------------------------------------------------------
+
+ConstBytes pageAt(ConstBytes file, int page) {
+    return file.subspan(db::n64file::pageOffset(std::size_t(page)), n64::kPageSize);
+}
+
+// The primary block's words and its first checksum A hold: a block that is not blank and whose
+// A is the sum of its words. B is then made from A, whatever B holds.
+bool primaryWordsHold(ConstBytes block) {
+    return !std::all_of(block.begin(), block.end(), [](Byte b) { return b == 0; }) &&
+           readBe16(block.data() + n64::kIdChecksumOffset) == idChecksum(block);
+}
+
+void checkIdArea(ConstBytes file, Findings& findings) {
+    ConstBytes page0 = pageAt(file, n64::kIdPage);
+    ConstBytes block = page0.subspan(n64::kIdBlockOffsets[0], n64::kIdBlockSize);
+    const std::uint16_t a = readBe16(block.data() + n64::kIdChecksumOffset);
+    const std::uint16_t sum = idChecksum(block);
+    // Without a primary block that holds, there is nothing to take B and the copies from.
+    const bool primaryHolds = primaryWordsHold(block);
+    if (!primaryHolds)
+        findings.add(FindingCode::IdChecksum, int(n64::kIdBlockOffsets[0]), false,
+                     str::kFindingIdChecksum, {hex(a, 4), hex(sum, 4)});
+    const std::uint16_t b = readBe16(block.data() + n64::kIdChecksum2Offset);
+    const std::uint16_t expectedB = std::uint16_t(n64::kIdChecksumComplement - a);
+    if (b != expectedB)
+        findings.add(FindingCode::IdSecondChecksum, int(n64::kIdBlockOffsets[0]), primaryHolds,
+                     str::kFindingIdSecondChecksum, {hex(b, 4), hex(expectedB, 4)});
+    for (std::size_t i = 1; i < std::size(n64::kIdBlockOffsets); ++i) {
+        ConstBytes copy = page0.subspan(n64::kIdBlockOffsets[i], n64::kIdBlockSize);
+        if (!std::equal(copy.begin(), copy.end(), block.begin()))
+            findings.add(FindingCode::IdCopy, int(n64::kIdBlockOffsets[i]), primaryHolds,
+                         str::kFindingIdCopy, {number(n64::kIdBlockOffsets[i])});
+    }
+}
+
+// The two inode pages agree apart from their checksum bytes.
+bool inodePagesAgree(ConstBytes table, ConstBytes copy) {
+    for (std::size_t i = 0; i < n64::kPageSize; ++i)
+        if (i != n64::kInodeChecksumOffset && table[i] != copy[i])
+            return false;
+    return true;
+}
+
+// Whether the table on page 1 may be taken as the one to keep: its checksum holds, or the copy
+// has the same entries (so only checksum bytes are wrong).
+bool inodeTableRepairable(ConstBytes table, ConstBytes copy) {
+    return inodeChecksumValid(table) || inodePagesAgree(table, copy);
+}
+
+void checkInodeTables(ConstBytes file, Findings& findings) {
+    ConstBytes table = pageAt(file, n64::kInodePage);
+    ConstBytes copy = pageAt(file, n64::kInodeCopyPage);
+    const bool repairable = inodeTableRepairable(table, copy);
+    for (int page : {n64::kInodePage, n64::kInodeCopyPage}) {
+        ConstBytes bytes = pageAt(file, page);
+        if (!inodeChecksumValid(bytes))
+            findings.add(FindingCode::InodeChecksum, page, repairable, str::kFindingInodeChecksum,
+                         {number(std::size_t(page)), hex(bytes[n64::kInodeChecksumOffset]),
+                          hex(inodeChecksum(bytes))});
+    }
+    if (!std::equal(table.begin(), table.end(), copy.begin()))
+        findings.add(FindingCode::InodeCopy, n64::kInodeCopyPage, repairable,
+                     str::kFindingInodeCopy, {});
+}
+
+// Follows every used note along its own chain, as the listing counts it, and reports links that
+// leave the data pages and pages that two notes hold.
+void checkNoteChains(ConstBytes file, Findings& findings) {
+    ConstBytes table = pageAt(file, n64::kInodePage);
+    ConstBytes notes = file.subspan(db::n64file::kNoteTableOffset, n64::kNoteTableSize);
+    std::array<int, n64::kPageCount> owner{}; // the entry number + 1 holding each page
+    for (int entry = 0; entry < n64::kMaxNotes; ++entry) {
+        const int start =
+            notes[std::size_t(entry) * n64::kNoteEntrySize + n64::kNoteStartPageOffset];
+        if (start == 0)
+            continue;
+        std::array<bool, n64::kPageCount> own{};
+        int page = start;
+        for (int count = 0; count < n64::kDataPageCount; ++count) {
+            if (!isPakDataPage(page)) {
+                findings.add(FindingCode::LinkOutOfRange, entry, false,
+                             str::kFindingNoteLinkOutOfRange,
+                             {number(std::size_t(entry)), number(std::size_t(page))});
+                break;
+            }
+            if (own[std::size_t(page)])
+                break;
+            own[std::size_t(page)] = true;
+            if (int other = owner[std::size_t(page)]; other != 0)
+                findings.add(FindingCode::SharedPages, page, false, str::kFindingSharedPage,
+                             {number(std::size_t(other - 1)), number(std::size_t(entry)),
+                              number(std::size_t(page))});
+            else
+                owner[std::size_t(page)] = entry + 1;
+            const Byte link = inodeLink(table, page);
+            if (link == n64::kInodeLastPage)
+                break;
+            if (link == n64::kInodeFreePage) {
+                findings.add(FindingCode::LinkIntoOtherSave, page, false,
+                             str::kFindingNoteLinkToFree,
+                             {number(std::size_t(entry)), number(std::size_t(page))});
+                break;
+            }
+            page = link;
+        }
+    }
+}
+
+bool layoutSize(ConstBytes file, bool playStation) {
+    return file.size() == (playStation ? db::gme::kFileSize : db::n64file::kFileSize);
+}
+
+} // namespace
+
+std::string_view findingName(FindingCode code) {
+    switch (code) {
+    case FindingCode::FileSize:
+        return "file-size";
+    case FindingCode::HeaderConstant:
+        return "header-constant";
+    case FindingCode::StateMirror:
+        return "state-mirror";
+    case FindingCode::LinkMirror:
+        return "link-mirror";
+    case FindingCode::DirectoryChecksum:
+        return "directory-checksum";
+    case FindingCode::LinkOutOfRange:
+        return "link-out-of-range";
+    case FindingCode::LinkIntoOtherSave:
+        return "link-into-other-save";
+    case FindingCode::BrokenChain:
+        return "broken-chain";
+    case FindingCode::IdChecksum:
+        return "id-checksum";
+    case FindingCode::IdSecondChecksum:
+        return "id-second-checksum";
+    case FindingCode::IdCopy:
+        return "id-copy";
+    case FindingCode::InodeChecksum:
+        return "inode-checksum";
+    case FindingCode::InodeCopy:
+        return "inode-copy";
+    case FindingCode::SharedPages:
+        return "shared-pages";
+    }
+    return "unknown";
+}
+
+std::vector<Finding> checkDatabase(ConstBytes file, ImageKind kind) {
+    Findings findings;
+    const bool playStation = kind == ImageKind::GmeDatabase;
+    if (!layoutSize(file, playStation)) {
+        const Detection found = detectImage(file, playStation ? ".gme" : ".n64");
+        const std::string what =
+            found.kind == ImageKind::Unknown ? found.found : std::string(kindName(found.kind));
+        const std::size_t size = playStation ? db::gme::kFileSize : db::n64file::kFileSize;
+        findings.add(FindingCode::FileSize, 0, false, str::kFindingFileSize,
+                     {number(file.size()), number(size), what});
+        return findings.take();
+    }
+    if (!headerConstantHolds(file, playStation))
+        findings.add(FindingCode::HeaderConstant, 0, true, str::kFindingHeaderConstant, {});
+    if (playStation) {
+        checkMirrors(file, findings);
+        checkDirectoryChecksums(file, findings);
+        checkChains(file, findings);
+    } else {
+        checkIdArea(file, findings);
+        checkInodeTables(file, findings);
+        checkNoteChains(file, findings);
+    }
+    return findings.take();
+}
+
+RepairResult repairDatabase(ConstBytes file, ImageKind kind) {
+    RepairResult result;
+    const std::vector<Finding> findings = checkDatabase(file, kind);
+    for (const Finding& finding : findings)
+        if (!finding.repairable)
+            result.unrepairable.push_back(finding);
+    if (!result.unrepairable.empty() || findings.empty())
+        return result;
+    result.repaired = int(findings.size());
+    result.bytes.assign(file.begin(), file.end());
+    Bytes bytes(result.bytes);
+    const bool playStation = kind == ImageKind::GmeDatabase;
+    auto has = [&](std::initializer_list<FindingCode> codes) {
+        return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return std::find(codes.begin(), codes.end(), f.code) != codes.end();
+        });
+    };
+
+    if (playStation) {
+        if (has({FindingCode::HeaderConstant, FindingCode::StateMirror, FindingCode::LinkMirror})) {
+            const db::DatabaseHeaderBytes header =
+                backupHeader(bytes.subspan(db::gme::kImageOffset, ps::kCardSize), ps::kFrameSize);
+            std::copy(header.begin(), header.end(), bytes.begin());
+        }
+        for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b)
+            ps::sealDirectoryFrame(
+                bytes.subspan(db::gme::frameOffset(std::size_t(b))).first<ps::kFrameSize>());
+        return result;
+    }
+
+    if (has({FindingCode::HeaderConstant})) {
+        const db::DatabaseHeaderBytes header = db::newDatabaseHeader();
+        std::copy_n(header.begin(), db::kRestorableOffset, bytes.begin());
+    }
+    Bytes page0 = bytes.subspan(db::n64file::pageOffset(n64::kIdPage), n64::kPageSize);
+    if (has({FindingCode::IdSecondChecksum, FindingCode::IdCopy})) {
+        repairPakIdArea(page0);
+    }
+    Bytes table = bytes.subspan(db::n64file::pageOffset(n64::kInodePage), n64::kPageSize);
+    Bytes copy = bytes.subspan(db::n64file::pageOffset(n64::kInodeCopyPage), n64::kPageSize);
+    setInodeChecksum(table);
+    std::copy(table.begin(), table.end(), copy.begin());
+    return result;
+}
+
+} // namespace ombrel::convert

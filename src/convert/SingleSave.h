@@ -1,0 +1,34 @@
+#pragma once
+// Single saves between our database files and the single-save files of other programs: a
+// PlayStation save as a .mcs file or its raw blocks, an N64 note as a .note file or its raw
+// pages.
+#include "convert/ImageKind.h"
+#include "platform/Bytes.h"
+#include <string>
+#include <vector>
+
+namespace ombrel::convert {
+
+enum class SaveForm {
+    WithDirectory, // .mcs: the first block's directory frame first; .note: the note entry first
+    Raw,           // the blocks or pages only
+};
+
+struct SaveResult {
+    std::vector<Byte> bytes; // the save file, or the changed database file
+    std::string refusal;     // why nothing was made; empty when done
+};
+
+// The save at a listing position of a database file (as the file listing numbers its entries,
+// first entry 1): PlayStation, the save whose block is listed there, all its blocks in chain
+// order; N64, note number `position`.
+SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveForm form);
+
+// Places a .mcs or .note save into a database file as a paste into free blocks or pages does,
+// with the same refusals: the same game already there, not enough room, all 16 notes used.
+// Directory frames, links, checksums and header mirrors (PlayStation), or the inode chain, its
+// copy and the note entry (N64) are made for the blocks or pages the save lands on. A note
+// keeps its entry's byte 12. Notes of the database file are not touched.
+SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes save);
+
+} // namespace ombrel::convert

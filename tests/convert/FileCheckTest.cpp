@@ -1,0 +1,193 @@
+#include "ConvertFixture.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ombrel::test {
+namespace {
+
+using namespace conv;
+
+Image soundGme() {
+    Image card = psCard();
+    addPsSave(card, {2, 7, 4}, 1);
+    addPsSave(card, {5}, 2);
+    setPsDirectory(card, 9, 0xA2, 0x0A); // deleted: free in the mirrors with any link
+    Image file = gmeFile(card, {{0, "kept"}});
+    file[21 + 9] = 0xA0;
+    file[37 + 9] = 0xFF;
+    return file;
+}
+
+Image soundN64() {
+    Image p = pak();
+    addNote(p, 0, {5, 9, 6}, 1, 'A');
+    addNote(p, 1, {7}, 2, 'B');
+    return n64File(p, {{0, "kept"}});
+}
+
+struct Damage {
+    const char* name;
+    std::function<Image()> sound;
+    const char* file;
+    std::function<void(Image&)> damage;
+    std::vector<std::string> codes;
+    // What repair leaves when it differs from the sound file.
+    std::function<void(Image&)> repaired;
+};
+
+std::vector<std::string> codesOf(const std::string& json) {
+    std::vector<std::string> codes;
+    const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    for (const QJsonValue& finding : document["findings"].toArray())
+        codes.push_back(finding.toObject()["code"].toString().toStdString());
+    return codes;
+}
+
+// Every mirror of a zero header disagrees: frame 0's, each block's state, and the links of the
+// blocks 2, 4, 5 and 7 that saves hold.
+std::vector<std::string> zeroHeaderCodes() {
+    std::vector<std::string> codes = {"header-constant", "state-mirror"};
+    for (int block = 1; block <= 15; ++block) {
+        codes.push_back("state-mirror");
+        if (block == 2 || block == 4 || block == 5 || block == 7)
+            codes.push_back("link-mirror");
+    }
+    return codes;
+}
+
+TEST(FileCheck, FindsAndRepairsDamageMadeByCode) {
+    const std::size_t id = kN64Image + 32;
+    const Damage cases[] = {
+        {"zero header", soundGme, "z.gme", [](Image& f) { std::fill_n(f.begin(), 64, 0); },
+         zeroHeaderCodes(),
+         // The rebuilt mirrors copy the deleted block's directory bytes, as a backup does.
+         [](Image& f) {
+             f[21 + 9] = 0xA2;
+             f[37 + 9] = 0x0A;
+         }},
+        {"directory checksum",
+         soundGme,
+         "c.gme",
+         [](Image& f) { f[kGmeImage + 128 * 7 + 127] ^= 1; },
+         {"directory-checksum"},
+         nullptr},
+        {"inode checksum",
+         soundN64,
+         "i.n64",
+         [](Image& f) { f[kN64Image + 256 + 1] ^= 0x40; },
+         {"inode-checksum", "inode-copy"},
+         nullptr},
+        {"ID copy",
+         soundN64,
+         "d.n64",
+         [=](Image& f) { f[kN64Image + 192 + 3] ^= 0x08; },
+         {"id-copy"},
+         nullptr},
+        {"older ID block",
+         soundN64,
+         "o.n64",
+         [=](Image& f) {
+             // A = 0x1234 + 0x0001 + 0x0100; B by the older rule, the copies zeroed.
+             f[id + 30] = 0xEC;
+             f[id + 31] = 0xC8;
+             for (std::size_t copy : {96u, 128u, 192u})
+                 std::fill_n(f.begin() + std::ptrdiff_t(kN64Image + copy), 32, 0);
+         },
+         {"id-second-checksum", "id-copy", "id-copy", "id-copy"},
+         nullptr},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const Image sound = c.sound();
+        writeBytes(dir.file(c.file), sound);
+        ToolRun clean = runTool({"file-check", dir.file(c.file).string()});
+        ASSERT_EQ(clean.status, 0) << clean.out;
+
+        Image damaged = sound;
+        c.damage(damaged);
+        writeBytes(dir.file(c.file), damaged);
+        ToolRun check = runTool({"--json", "file-check", dir.file(c.file).string()});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(codesOf(check.out), c.codes) << check.out;
+
+        ToolRun refused = runTool({"file-repair", dir.file(c.file).string()});
+        EXPECT_EQ(refused.status, 1); // nobody said yes
+        EXPECT_EQ(readBytes(dir.file(c.file)), damaged);
+        ToolRun repair = runTool({"--yes", "file-repair", dir.file(c.file).string()});
+        EXPECT_EQ(repair.status, 0) << repair.err;
+        Image expected = sound;
+        if (c.repaired)
+            c.repaired(expected);
+        EXPECT_EQ(readBytes(dir.file(c.file)), expected);
+        EXPECT_EQ(runTool({"file-check", dir.file(c.file).string()}).status, 0);
+    }
+}
+
+TEST(FileCheck, OlderIdBlockGetsTheConsoleSecondChecksum) {
+    TempDir dir;
+    Image file = soundN64();
+    const std::size_t id = kN64Image + 32;
+    file[id + 30] = 0xEC; // 0xFFFF - 0x1234 + 0xFFFF - 0x0001 + 0xFFFF - 0x0100, 16 bits
+    file[id + 31] = 0xC8;
+    writeBytes(dir.file("old.n64"), file);
+    ASSERT_EQ(runTool({"--yes", "file-repair", dir.file("old.n64").string()}).status, 0);
+    Image repaired = readBytes(dir.file("old.n64"));
+    const unsigned a = 0x1234 + 0x0001 + 0x0100;
+    EXPECT_EQ(repaired[id + 30], Byte((0xFFF2 - a) >> 8));
+    EXPECT_EQ(repaired[id + 31], Byte(0xFFF2 - a));
+    for (std::size_t copy : {96u, 128u, 192u})
+        EXPECT_EQ(slice(repaired, kN64Image + copy, 32), slice(repaired, id, 32));
+}
+
+TEST(FileCheck, ZeroHeaderListsItsSavesAfterRepair) {
+    TempDir dir;
+    Image file = soundGme();
+    std::fill_n(file.begin(), 64, 0);
+    writeBytes(dir.file("z.gme"), file);
+    ToolRun before = runTool({"file-list", dir.file("z.gme").string()});
+    ASSERT_EQ(runTool({"--yes", "file-repair", dir.file("z.gme").string()}).status, 0);
+    ToolRun after = runTool({"file-list", dir.file("z.gme").string()});
+    EXPECT_EQ(before.out.find("Last page of game"), std::string::npos) << before.out;
+    EXPECT_NE(after.out.find("Last page of game  1"), std::string::npos) << after.out;
+}
+
+TEST(FileCheck, WhatRepairCannotMendLeavesTheFileUntouched) {
+    const Image cases[] = {
+        [] { // block 7 links into block 5, the first block of another save
+            Image f = soundGme();
+            f[kGmeImage + 128 * 7 + 8] = 4;
+            f[37 + 7] = 4;
+            return f;
+        }(),
+        [] { // two notes hold page 9
+            Image f = soundN64();
+            f[kN64Image + 256 + 2 * 7 + 1] = 9;
+            f[kN64Image + 512 + 2 * 7 + 1] = 9;
+            unsigned sum = 0;
+            for (std::size_t i = 10; i < 256; ++i)
+                sum += f[kN64Image + 256 + i];
+            f[kN64Image + 256 + 1] = f[kN64Image + 512 + 1] = Byte(sum);
+            return f;
+        }(),
+        Image(131072, 0), // not a database file at all
+    };
+    const char* names[] = {"l.gme", "s.n64", "r.gme"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(names[i]);
+        TempDir dir;
+        writeBytes(dir.file(names[i]), cases[i]);
+        ToolRun repair = runTool({"--yes", "file-repair", dir.file(names[i]).string()});
+        EXPECT_EQ(repair.status, 1);
+        EXPECT_NE(repair.err.find("left as it was"), std::string::npos) << repair.err;
+        EXPECT_EQ(readBytes(dir.file(names[i])), cases[i]);
+    }
+}
+
+} // namespace
+} // namespace ombrel::test
