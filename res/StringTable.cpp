@@ -152,6 +152,16 @@ constexpr Entry kEntries[] = {
     {61251, "Unreadable page%1"},
     {61260, "Memory card ID area damaged"},
     {61261, "Memory card damaged: game saves share pages"},
+    {61400, "&Memory Card"},
+    {61401, "&Change Page"},
+    {61402, "&Edit"},
+    {61403, "&Data File"},
+    {61404, "&Help"},
+    {61405, "Ombrel Help"},
+    {61410, "About Ombrel"},
+    {61411, "Vellox Firmware Version :"},
+    {61412, "Ombrel Version :"},
+    {61413, "1.10.950"},
     {61430, "Notes Editing"},
     {61431, "&OK"},
     {61432, "&Cancel"},
@@ -260,6 +270,32 @@ constexpr Entry kMenuEntries[] = {
     {kCmdHelpIndex, "&Index       Shift+F1"},
 };
 
+// Status-bar prompts of the menu commands, sorted by command id.
+constexpr Entry kPromptEntries[] = {
+    {kCmdReformat, "Erase the memory card and give it a fresh, empty format"},
+    {kCmdDuplicate, "Copy the whole memory card onto one or more other cards"},
+    {kCmdDelete, "Delete the selected game save"},
+    {kCmdBackup, "Copy the whole memory card into a database file"},
+    {kCmdRestore, "Write a database file back onto the memory card"},
+    {kCmdSelectFile, "Choose the database file shown in the right panel"},
+    {kCmdRefresh, "Search for the Vellox and read the memory card again"},
+    {kCmdEmail, "Start your e-mail program"},
+    {kCmdCreateNewFile, "Create a new, empty database file and show it"},
+    {kCmdNextPage, "Move a multi-page memory card to its next page"},
+    {kCmdPreviousPage, "Move a multi-page memory card to its previous page"},
+    {kCmdFastForward, "Move a multi-page memory card several pages forward"},
+    {kCmdFastBackward, "Move a multi-page memory card several pages backward"},
+    {kCmdJumpRelative, "Move a multi-page memory card by a number of pages"},
+    {kCmdMultiPageCard, "Tell the program that the card is a Massive Memory Card 1440"},
+    {kCmdCopy, "Copy the selected game save"},
+    {kCmdPaste, "Paste the copied game save onto the selected place"},
+    {kCmdUndelete, "Bring back the game save deleted last"},
+    {kCmdAbout, "Show the program version and the Vellox firmware version"},
+    {kCmdExit, "Quit the program"},
+    {kCmdHelpContents, "Show the contents of the help"},
+    {kCmdHelpIndex, "Point at a part of the window to get help on it"},
+};
+
 template <std::size_t N> constexpr bool sortedById(const Entry (&entries)[N]) {
     for (std::size_t i = 1; i < N; ++i)
         if (entries[i - 1].id >= entries[i].id)
@@ -268,6 +304,7 @@ template <std::size_t N> constexpr bool sortedById(const Entry (&entries)[N]) {
 }
 static_assert(sortedById(kEntries), "string table entries must be sorted by id");
 static_assert(sortedById(kMenuEntries), "menu text entries must be sorted by command id");
+static_assert(sortedById(kPromptEntries), "menu prompts must be sorted by command id");
 
 template <std::size_t N> std::string_view lookUp(const Entry (&entries)[N], int id) {
     auto it = std::lower_bound(std::begin(entries), std::end(entries), id,
@@ -325,6 +362,10 @@ std::string_view statusText(int code) {
 
 std::string_view menuText(int commandId) {
     return lookUp(kMenuEntries, commandId);
+}
+
+std::string_view menuPrompt(int commandId) {
+    return lookUp(kPromptEntries, commandId);
 }
 
 } // namespace ombrel::str

@@ -169,6 +169,19 @@ inline constexpr int kMailPathInvalid = 57372;
 inline constexpr int kSelectMailProgramTitle = 57373;
 inline constexpr int kMailProgramFilter = 57374;
 
+// Main window: the popup menus of menu 128, the help window's title.
+inline constexpr int kMenuMemoryCard = 61400;
+inline constexpr int kMenuChangePage = 61401;
+inline constexpr int kMenuEdit = 61402;
+inline constexpr int kMenuDataFile = 61403;
+inline constexpr int kMenuHelp = 61404;
+inline constexpr int kHelpWindowTitle = 61405;
+
+// About box.
+inline constexpr int kAboutCaption = 61410;
+inline constexpr int kAboutFirmwareLabel = 61411;
+inline constexpr int kAboutVersionLabel = 61412;
+inline constexpr int kProgramVersion = 61413;
 // The panels: the "Notes Editing" dialog; the status of a card listed with frames it could not
 // read.
 inline constexpr int kNotesEditingCaption = 61430;
@@ -279,5 +292,8 @@ std::string_view statusText(int code);
 // starts the shortcut); empty for a command without a menu item. The "Data File" items change
 // with the card mode: their mode texts are the string entries kCreateNew.../kSelect...FileMenu.
 std::string_view menuText(int commandId);
+
+// The status-bar prompt of a menu command, shown while its item is highlighted; empty for none.
+std::string_view menuPrompt(int commandId);
 
 } // namespace ombrel::str

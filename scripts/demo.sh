@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds Ombrel and shows the virtual reader's demo card through the command-line tool: the
-# reader found (the device model, talked to in-process), then the card's listing. Arguments are
-# passed to ombrel-cli as options (for example --verbose).
+# Builds Ombrel and opens its window on the virtual reader's demo card. Arguments are passed to
+# the program (for example --virtual=IMAGE for another card, or a .GME file to show). Without a
+# display the demo card is listed on the terminal through ombrel-cli instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh" "$here/build"
-cli="$here/build/ombrel-cli"
-"$cli" --virtual "$@" detect
-exec "$cli" --virtual "$@" list
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display: listing the demo card with ombrel-cli instead of opening the window." >&2
+    exec "$here/build/ombrel-cli" --virtual list
+fi
+exec "$here/build/ombrel" --virtual "$@"

@@ -48,13 +48,16 @@ NewFileResult CreateNewDatabaseFile(FileStore& store, const std::filesystem::pat
         tell(user, str::format(str::kAlreadyExists, path.string()), MessageIcon::Warning);
         return NewFileResult::Refused;
     }
-    const std::optional<FileError> error =
-        mode == CardMode::N64 ? CreateN64File(store, path) : db::gme::CreateGmeFile(store, path);
-    if (error) {
+    if (const std::optional<FileError> error = RecreateDatabaseFile(store, path, mode)) {
         db::tellFileError(user, *error);
         return NewFileResult::Failed;
     }
     return NewFileResult::Created;
+}
+
+std::optional<FileError> RecreateDatabaseFile(FileStore& store, const std::filesystem::path& path,
+                                              CardMode mode) {
+    return mode == CardMode::N64 ? CreateN64File(store, path) : db::gme::CreateGmeFile(store, path);
 }
 
 } // namespace ombrel::ops

@@ -29,6 +29,8 @@ struct Message {
     std::string text;
     Buttons buttons = Buttons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The "stop" button (Cancel, No) is the default instead of the "go ahead" one.
+    bool negativeDefault = false;
 };
 
 // The answer that means "go ahead" for a set of buttons, and the one that means "stop".

@@ -1,5 +1,4 @@
 #include "app/cli/CliOptions.h"
-#include <string_view>
 
 namespace ombrel::cli {
 
@@ -35,19 +34,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
         }
         if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--port") {
-            if (i + 1 >= args.size())
-                return "--port needs a device";
-            options.ports.push_back(args[++i]);
-        } else if (auto port = valueAfter(arg, "--port=")) {
-            options.ports.push_back(*port);
-        } else if (arg == "--virtual") {
-            options.virtualReader = true;
-        } else if (auto image = valueAfter(arg, "--virtual=")) {
-            if (image->empty())
-                return "--virtual= needs an image file";
-            options.virtualReader = true;
-            options.virtualImage = *image;
+        } else if (std::string error;
+                   takeReaderOption(args, i, options, error) != OptionTaken::No) {
+            if (!error.empty())
+                return error;
         } else if (arg == "--yes" || arg == "-y") {
             options.assumeYes = true;
         } else if (arg == "--verbose" || arg == "-v") {

@@ -2,16 +2,14 @@
 // The command line of ombrel-cli:
 //   ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] [--json] [--pak N]
 //              [--four-paks] COMMAND [ARGS]
+#include "app/ReaderOptions.h"
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ombrel::cli {
 
-struct CliOptions {
-    std::vector<std::string> ports; // in order: COM1, COM2, ...
-    bool virtualReader = false;
-    std::string virtualImage; // empty: the demo card
+struct CliOptions : ReaderOptions {
     bool assumeYes = false;
     bool verbose = false;
     bool help = false;

@@ -1,9 +1,9 @@
 #include "app/cli/CliSession.h"
+#include "app/VirtualReaderSetup.h"
 #include "ops/ReaderSearch.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
-#include "vreader/CardImageFormat.h"
 #include "vreader/InProcessLine.h"
 #include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
@@ -68,18 +68,11 @@ bool CliSession::connect() {
 
 bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
     std::string error;
-    vreader::CardImage card{vreader::ReaderKind::PlayStation, vreader::demoPlayStationCard()};
-    if (!m_options.virtualImage.empty()) {
-        auto fromFile = vreader::cardImageFromFile(m_options.virtualImage, error);
-        if (!fromFile) {
-            m_err << error << '\n';
-            return false;
-        }
-        card = std::move(*fromFile);
+    m_virtual = makeVirtualReader(m_options.virtualImage, error);
+    if (!m_virtual) {
+        m_err << error << '\n';
+        return false;
     }
-    // The reader serves the kind of card it holds.
-    m_virtual = std::make_unique<vreader::VirtualReader>(card.kind);
-    m_virtual->insert(std::move(card.bytes));
     m_virtualLine->attach(vreader::InProcessLine::kDefaultPort, *m_virtual);
     ports = {vreader::InProcessLine::kDefaultPort};
     return true;

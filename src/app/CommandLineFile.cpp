@@ -1,0 +1,31 @@
+#include "app/CommandLineFile.h"
+#include "dbfile/DatabasePath.h"
+
+namespace ombrel::app {
+
+bool takeCommandLineFile(SettingsStore& settings, const std::filesystem::path& file) {
+    if (file.empty())
+        return false;
+    CardMode mode;
+    if (db::hasDatabaseExtension(file, CardMode::PlayStation))
+        mode = CardMode::PlayStation;
+    else if (db::hasDatabaseExtension(file, CardMode::N64))
+        mode = CardMode::N64;
+    else
+        return false;
+    const bool n64 = mode == CardMode::N64;
+    const db::PathParts parts = db::splitPath(std::filesystem::absolute(file));
+    settings.setString(n64 ? settings::kDbPath64 : settings::kDbPath, parts.folder);
+    settings.setString(n64 ? settings::kDbName64 : settings::kDbName,
+                       parts.baseName + db::databaseExtension(mode));
+    return true;
+}
+
+void createDataFolders(const std::filesystem::path& base) {
+    for (const char* folder : {"DBase", "DBase64"}) {
+        std::error_code ignored;
+        std::filesystem::create_directories(base / folder, ignored);
+    }
+}
+
+} // namespace ombrel::app

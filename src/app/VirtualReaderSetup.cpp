@@ -1,0 +1,22 @@
+#include "app/VirtualReaderSetup.h"
+#include "vreader/CardImageFormat.h"
+#include "vreader/VirtualReader.h"
+
+namespace ombrel {
+
+std::unique_ptr<vreader::VirtualReader> makeVirtualReader(const std::string& image,
+                                                          std::string& error) {
+    vreader::CardImage card{vreader::ReaderKind::PlayStation, vreader::demoPlayStationCard()};
+    if (!image.empty()) {
+        auto fromFile = vreader::cardImageFromFile(image, error);
+        if (!fromFile)
+            return nullptr;
+        card = std::move(*fromFile);
+    }
+    // The reader serves the kind of card it holds.
+    auto device = std::make_unique<vreader::VirtualReader>(card.kind);
+    device->insert(std::move(card.bytes));
+    return device;
+}
+
+} // namespace ombrel

@@ -1,0 +1,125 @@
+#include "app/gui/AppCommands.h"
+#include "app/ReaderWork.h"
+#include "reader/Protocol.h"
+#include "reader/Reader.h"
+#include "res/StringTable.h"
+#include "ui/AboutBox.h"
+#include "ui/CardPanel.h"
+#include "ui/MainWindow.h"
+#include <QDialog>
+#include <QWidget>
+
+namespace ombrel::app {
+
+namespace {
+
+std::string textOf(int id) {
+    return std::string(str::text(id));
+}
+
+} // namespace
+
+AppCommands::AppCommands(ui::MainWindow& window, ReaderWork& work, UserInteraction& user)
+    : m_window(window), m_work(work), m_user(user) {}
+
+bool AppCommands::n64Mode() const {
+    return m_work.reader().CardMode() == CardMode::N64;
+}
+
+void AppCommands::run(int commandId) {
+    switch (commandId) {
+    case str::kCmdBackup:
+    case str::kCmdDuplicate:
+        wholeCardCommand(commandId, true);
+        break;
+    case str::kCmdRestore:
+    case str::kCmdReformat:
+        wholeCardCommand(commandId, false);
+        break;
+    case str::kCmdEmail:
+        if (m_openDialog)
+            m_openDialog(commandId);
+        break;
+    case str::kCmdRefresh:
+        m_window.runRefreshCommand();
+        break;
+    case str::kCmdCopy:
+        if (confirm(str::kCopyQuestion))
+            m_window.copyBetweenPanels();
+        break;
+    case str::kCmdPaste:
+        if (confirm(str::kPasteQuestion))
+            m_window.pasteBetweenPanels();
+        break;
+    case str::kCmdDelete:
+        // The panel's delete asks its own question.
+        m_window.deleteSelectedSave(n64Mode());
+        break;
+    case kCmdDeleteAsking:
+        if (confirm(m_window.ActivePanel() == ui::MainWindow::kCardPanelActive
+                        ? str::kDeleteOnCardQuestion
+                        : str::kDeleteInGmeFileQuestion))
+            m_window.deleteSelectedSave(false);
+        break;
+    case kCmdDialog142:
+        showDialog142();
+        break;
+    case str::kCmdAbout:
+        showAbout();
+        break;
+    case str::kCmdExit:
+        // Closing asks first; the request is posted so that the menu closes before.
+        QMetaObject::invokeMethod(
+            &m_window, [this] { m_window.close(); }, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+}
+
+bool AppCommands::statusPreCheck() {
+    Byte status = protocol::kNoAnswer;
+    m_work.start([&status](Reader& reader, UserInteraction&) { status = reader.GetStatus(); });
+    if (status != protocol::kStatusNoCard)
+        return true;
+    m_user.showMessage(Message{textOf(str::kProgramTitle),
+                               textOf(n64Mode() ? str::kNoCardN64 : str::kNoCardSony), Buttons::Ok,
+                               MessageIcon::Error});
+    return false;
+}
+
+void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard) {
+    if (!statusPreCheck())
+        return;
+    if (needsFormattedCard && m_window.cardPanel()->CardFormatted() == 0) {
+        m_user.showMessage(Message{textOf(str::kProgramTitle), textOf(str::kCardNotFormatted),
+                                   Buttons::Ok, MessageIcon::Error});
+        return;
+    }
+    if (m_openDialog)
+        m_openDialog(commandId);
+}
+
+bool AppCommands::confirm(int textId) {
+    Message question{textOf(str::kProgramTitle), textOf(textId), Buttons::OkCancel,
+                     MessageIcon::Warning};
+    question.negativeDefault = true;
+    return m_user.showMessage(question) == Answer::Ok;
+}
+
+void AppCommands::showAbout() {
+    auto* box = new ui::AboutBox(m_work.reader().FirmwareVersion(), &m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void AppCommands::showDialog142() {
+    // A dialog without controls of its own.
+    auto* dialog = new QDialog(&m_window);
+    dialog->setObjectName("dialog142");
+    dialog->setWindowTitle(QString::fromUtf8(str::text(str::kProgramTitle)));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+} // namespace ombrel::app

@@ -1,0 +1,51 @@
+#pragma once
+// The application's commands: the status pre-check and the CardFormatted refusal before the
+// whole-card dialogs, the Copy and Paste questions, the routing of Delete, Refresh and Exit, the
+// About box and dialog 142. The menu and the command bar run them by command id.
+#include "platform/UserInteraction.h"
+#include <functional>
+
+namespace ombrel {
+class ReaderWork;
+}
+
+namespace ombrel::ui {
+class MainWindow;
+}
+
+namespace ombrel::app {
+
+class AppCommands {
+public:
+    AppCommands(ui::MainWindow& window, ReaderWork& work, UserInteraction& user);
+
+    // The dialogs of the whole-card operations and of the e-mail launcher, by command id; they
+    // open here once their checks passed.
+    void setDialogOpener(std::function<void(int commandId)> open) {
+        m_openDialog = std::move(open);
+    }
+
+    // Runs a command; ids the application does not handle are ignored.
+    void run(int commandId);
+
+    // GetStatus before a whole-card dialog: false (after telling the user) when no card is in.
+    bool statusPreCheck();
+
+private:
+    void wholeCardCommand(int commandId, bool needsFormattedCard);
+    bool confirm(int textId);
+    void showAbout();
+    void showDialog142();
+    bool n64Mode() const;
+
+    ui::MainWindow& m_window;
+    ReaderWork& m_work;
+    UserInteraction& m_user;
+    std::function<void(int)> m_openDialog;
+};
+
+// Commands outside menu 128 that the application still answers.
+inline constexpr int kCmdDeleteAsking = 32810;
+inline constexpr int kCmdDialog142 = 32776;
+
+} // namespace ombrel::app

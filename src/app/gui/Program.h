@@ -1,0 +1,79 @@
+#pragma once
+// The running program: the settings, the reader (a real port or the in-process virtual reader),
+// the main window and the application's commands, brought up in start-up's order and released
+// in reverse: the window goes first, then the reader is switched off and its port closed.
+#include "app/ReaderOptions.h"
+#include "app/ReaderWork.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "reader/Reader.h"
+#include "ui/WindowUserInteraction.h"
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace ombrel::ui {
+class MainWindow;
+}
+
+namespace ombrel::vreader {
+class VirtualReader;
+class InProcessLine;
+} // namespace ombrel::vreader
+
+namespace ombrel::app {
+
+class AppCommands;
+
+// The command line of ombrel: [--port DEVICE]... [--virtual[=IMAGE]] [FILE]
+struct ProgramOptions : ReaderOptions {
+    QString file; // a .GME or .N64 file to make current
+    bool help = false;
+};
+
+// Parses the arguments after the program name; the reason when they are not usable.
+std::optional<std::string> parseProgramOptions(const std::vector<std::string>& args,
+                                               ProgramOptions& options);
+// The usage text of --help.
+const char* programUsage();
+
+class Program {
+public:
+    // settings: the user's profile (tests: a file of their own). dataFolderBase: where the data
+    // folders are made (empty: the user's application data folder).
+    Program(const ProgramOptions& options, SettingsStore& settings, QString dataFolderBase = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Takes the file argument, shows the window and checks the display depth. False when the
+    // reader cannot be served (the virtual reader's image is not usable); error says why.
+    bool start(std::string& error);
+
+    ui::WindowUserInteraction& user() { return m_user; }
+    ui::MainWindow& window() { return *m_window; }
+    AppCommands& commands() { return *m_commands; }
+    Reader& reader() { return m_reader; }
+    // The virtual reader of --virtual (none without).
+    vreader::VirtualReader* virtualReader() { return m_virtual.get(); }
+    bool LowColourDisplay() const { return m_lowColourDisplay; }
+
+private:
+    bool choosePorts(std::string& error);
+
+    ProgramOptions m_options;
+    SettingsStore& m_settings;
+    QString m_dataFolderBase;
+    ui::WindowUserInteraction m_user;
+    std::unique_ptr<vreader::VirtualReader> m_virtual;
+    // With --virtual the line talks to the virtual reader in-process, on virtual time.
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<SerialLine> m_line;
+    Reader m_reader;
+    DirectReaderWork m_work;
+    std::unique_ptr<ui::MainWindow> m_window;
+    std::unique_ptr<AppCommands> m_commands;
+    bool m_lowColourDisplay = false;
+};
+
+} // namespace ombrel::app

@@ -1,0 +1,47 @@
+// ombrel: the program's window.
+#include "app/QtSettingsStore.h"
+#include "app/gui/Program.h"
+#include "app/gui/SingleInstance.h"
+#include "ui/MainWindow.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Halvard");
+    QApplication::setApplicationName("Ombrel");
+
+    ombrel::app::ProgramOptions options;
+    if (auto error = ombrel::app::parseProgramOptions(
+            std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::cerr << "ombrel: " << *error << '\n' << ombrel::app::programUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << ombrel::app::programUsage();
+        return 0;
+    }
+
+    // A program already running takes over: it comes to the front with our file argument.
+    ombrel::app::SingleInstance instance;
+    if (instance.handOver(options.file.isEmpty() ? QString()
+                                                 : QFileInfo(options.file).absoluteFilePath()))
+        return 0;
+    instance.listen();
+
+    ombrel::QtSettingsStore settings;
+    ombrel::app::Program program(options, settings);
+    std::string error;
+    if (!program.start(error)) {
+        std::cerr << "ombrel: " << error << '\n';
+        return 1;
+    }
+    QObject::connect(&instance, &ombrel::app::SingleInstance::activationRequested,
+                     &program.window(), [&program](const QString& file) {
+                         program.window().bringToFront();
+                         if (!file.isEmpty())
+                             program.window().takeCommandLineFile(file);
+                     });
+    return app.exec();
+}

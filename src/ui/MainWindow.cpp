@@ -1,0 +1,687 @@
+#include "ui/MainWindow.h"
+#include "app/CommandLineFile.h"
+#include "app/ReaderWork.h"
+#include "dbfile/DatabasePath.h"
+#include "dbfile/FileErrorText.h"
+#include "ops/DatabaseFileChoice.h"
+#include "reader/Protocol.h"
+#include "reader/Reader.h"
+#include "res/StringTable.h"
+#include "ui/CardPanel.h"
+#include "ui/CommandBar.h"
+#include "ui/CommandBarReader.h"
+#include "ui/FilePanel.h"
+#include "ui/HelpContexts.h"
+#include "ui/HelpWindow.h"
+#include "ui/PanelTree.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace ombrel::ui {
+
+namespace {
+
+QString qText(int id) {
+    return QString::fromUtf8(str::text(id));
+}
+
+QString qMenuText(int commandId) {
+    return QString::fromUtf8(str::menuText(commandId));
+}
+
+// The splitter bars between the panes.
+constexpr int kSplitterHandle = 4;
+
+} // namespace
+
+MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ReaderWork& work,
+                       Reader& reader, QWidget* parent)
+    : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work),
+      m_commandBarReader(std::make_unique<ReaderForCommandBar>(reader, user)) {
+    setObjectName("mainWindow");
+    setWindowTitle(qText(str::kProgramTitle));
+    m_layout = computeWindowLayout(screenSize());
+
+    m_cardPanel = new CardPanel(work, reader, user);
+    m_filePanel = new FilePanel(settings, m_files, user);
+    createPanes();
+    createStatusBar();
+    createMenus();
+    m_user.setStatusSink([this](int code) { showStatus(code); });
+    m_user.setProgressSink([this](int value, int maximum) {
+        m_progress->setVisible(maximum > 0);
+        m_progress->setRange(0, std::max(maximum, 1));
+        m_progress->setValue(value);
+    });
+
+    connect(m_cardPanel, &CardPanel::activated, this, [this] { m_activePanel = kCardPanelActive; });
+    connect(m_filePanel, &FilePanel::activated, this, [this] { m_activePanel = kFilePanelActive; });
+    connect(m_filePanel, &FilePanel::fileDropped, this, &MainWindow::takeDroppedFile);
+    connect(m_filePanel, &FilePanel::firstPainted, this, [this] {
+        QMetaObject::invokeMethod(this, &MainWindow::startReaderAndPanels, Qt::QueuedConnection);
+    });
+    qApp->installEventFilter(this);
+    applyLayout();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    // The command bar switches the reader off as it goes, while its reader access still stands.
+    delete m_commandBar;
+    m_commandBar = nullptr;
+    endHelpPickCursor();
+}
+
+void MainWindow::createPanes() {
+    m_outer = new QSplitter(Qt::Vertical, this);
+    m_outer->setObjectName("outerSplitter");
+    m_outer->setChildrenCollapsible(false);
+    m_outer->setHandleWidth(kSplitterHandle);
+    m_inner = new QSplitter(Qt::Horizontal);
+    m_inner->setObjectName("innerSplitter");
+    m_inner->setChildrenCollapsible(false);
+    m_inner->setHandleWidth(kSplitterHandle);
+    m_inner->addWidget(m_cardPanel);
+    m_inner->addWidget(m_filePanel);
+    m_commandBar = new CommandBar;
+    m_commandBar->setObjectName("commandBar");
+    m_commandBar->setReader(m_commandBarReader.get());
+    connect(m_commandBar, &CommandBar::commandRequested, this,
+            [this](int id) { runApplicationCommand(id); });
+    connect(m_commandBar, &CommandBar::deleteN64Requested, this,
+            [this] { deleteSelectedSave(true); });
+    connect(m_commandBar, &CommandBar::deletePlayStationRequested, this,
+            [this] { deleteSelectedSave(false); });
+    connect(m_commandBar, &CommandBar::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+    connect(m_commandBar, &CommandBar::refreshCardPanel, this, [this] { refreshCardPanel(1, 1); });
+    connect(m_commandBar, &CommandBar::reopenDatabaseFile, this,
+            &MainWindow::listDatabaseFileAgain);
+    connect(m_commandBar, &CommandBar::rebuildTitleButton, this, &MainWindow::reopenCardPolling);
+    m_outer->addWidget(m_inner);
+    m_outer->addWidget(m_commandBar);
+    m_outer->setStretchFactor(0, 1);
+    m_outer->setStretchFactor(1, 0);
+    setCentralWidget(m_outer);
+    m_cardPanel->tree()->setFocus();
+}
+
+void MainWindow::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("statusBar");
+    m_message = new QLabel(qText(str::kReady));
+    m_message->setObjectName("statusMessage");
+    bar->addWidget(m_message, 1);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName("progress");
+    m_progress->setMaximumWidth(160);
+    m_progress->hide();
+    bar->addWidget(m_progress);
+    // The lock keys' indicators; the platform does not tell their state, so they stay as named.
+    const std::pair<int, const char*> indicators[] = {{str::kIndicatorCaps, "indicatorCaps"},
+                                                      {str::kIndicatorNum, "indicatorNum"},
+                                                      {str::kIndicatorScroll, "indicatorScroll"}};
+    for (auto [id, name] : indicators) {
+        auto* label = new QLabel(qText(id));
+        label->setObjectName(name);
+        label->setEnabled(false);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(label);
+    }
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, int commandId, std::function<void()> run) {
+    QAction* action = menu->addAction(qMenuText(commandId));
+    action->setObjectName(QStringLiteral("action%1").arg(commandId));
+    action->setStatusTip(QString::fromUtf8(str::menuPrompt(commandId)));
+    action->setData(commandId);
+    connect(action, &QAction::triggered, this, std::move(run));
+    m_actions[commandId] = action;
+    return action;
+}
+
+void MainWindow::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("menuBar");
+    auto app = [this](int id) { return [this, id] { runApplicationCommand(id); }; };
+
+    m_memoryCardMenu = bar->addMenu(qText(str::kMenuMemoryCard));
+    m_memoryCardMenu->setObjectName("menuMemoryCard");
+    for (int id : {str::kCmdBackup, str::kCmdRestore, str::kCmdDuplicate, str::kCmdReformat,
+                   str::kCmdEmail, str::kCmdRefresh})
+        addCommand(m_memoryCardMenu, id, app(id));
+    m_memoryCardMenu->addSeparator();
+    // Position 7 of the menu: the page commands of multi-page cards.
+    m_changePageMenu = m_memoryCardMenu->addMenu(qText(str::kMenuChangePage));
+    m_changePageMenu->setObjectName("menuChangePage");
+    for (int id : {str::kCmdNextPage, str::kCmdPreviousPage, str::kCmdFastForward,
+                   str::kCmdFastBackward, str::kCmdJumpRelative})
+        addCommand(m_changePageMenu, id, [this, id] { emit pageCommandRequested(id); });
+    QAction* multiPage = addCommand(m_changePageMenu, str::kCmdMultiPageCard,
+                                    [this] { emit pageCommandRequested(str::kCmdMultiPageCard); });
+    multiPage->setCheckable(true);
+    m_memoryCardMenu->addSeparator();
+    addCommand(m_memoryCardMenu, str::kCmdExit, app(str::kCmdExit));
+    connect(m_memoryCardMenu, &QMenu::aboutToShow, this, &MainWindow::updateMemoryCardMenu);
+
+    m_editMenu = bar->addMenu(qText(str::kMenuEdit));
+    m_editMenu->setObjectName("menuEdit");
+    for (int id : {str::kCmdCopy, str::kCmdPaste, str::kCmdDelete})
+        addCommand(m_editMenu, id, app(id));
+    addCommand(m_editMenu, str::kCmdUndelete, [this] {
+        m_undeleteAvailable = false;
+        emit undeleteRequested();
+    });
+    connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
+
+    m_dataFileMenu = bar->addMenu(qText(str::kMenuDataFile));
+    m_dataFileMenu->setObjectName("menuDataFile");
+    addCommand(m_dataFileMenu, str::kCmdCreateNewFile, [this] { createNewFile(); });
+    addCommand(m_dataFileMenu, str::kCmdSelectFile, [this] { selectFile(); });
+    connect(m_dataFileMenu, &QMenu::aboutToShow, this, &MainWindow::updateDataFileMenu);
+
+    QMenu* helpMenu = bar->addMenu(qText(str::kMenuHelp));
+    helpMenu->setObjectName("menuHelp");
+    addCommand(helpMenu, str::kCmdHelpContents, [this] { showHelpContext(help::kContents); });
+    addCommand(helpMenu, str::kCmdHelpIndex, [this] { startHelpPickMode(); });
+    helpMenu->addSeparator();
+    addCommand(helpMenu, str::kCmdAbout, app(str::kCmdAbout));
+
+    // The message pane goes back to the idle text when a menu closes.
+    for (QMenu* menu : {m_memoryCardMenu, m_changePageMenu, m_editMenu, m_dataFileMenu, helpMenu})
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { m_message->setText(qText(str::kReady)); });
+}
+
+QAction* MainWindow::action(int commandId) const {
+    auto it = m_actions.find(commandId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QString MainWindow::statusText() const {
+    return m_message->text();
+}
+
+void MainWindow::runApplicationCommand(int commandId) {
+    if (m_applicationCommand)
+        m_applicationCommand(commandId);
+}
+
+CardMode MainWindow::fileMode() const {
+    return m_work.reader().CardMode() == CardMode::PlayStation ? CardMode::PlayStation
+                                                               : CardMode::N64;
+}
+
+void MainWindow::setLowColourDisplay(bool low) {
+    m_cardPanel->setLowColourDisplay(low);
+}
+
+// ----- Menu state -----
+
+void MainWindow::updateMemoryCardMenu() {
+    // In N64 mode the page commands are grayed for the rest of the run.
+    if (m_work.reader().CardMode() == CardMode::N64)
+        m_changePageGrayed = true;
+    m_changePageMenu->setEnabled(!m_changePageGrayed);
+    action(str::kCmdMultiPageCard)->setChecked(m_multiPageSetting != 0);
+}
+
+bool MainWindow::cardReadyForEdit() {
+    Byte status = protocol::kNoAnswer;
+    m_work.start([&status](Reader& reader, UserInteraction&) { status = reader.GetStatus(); });
+    return status == protocol::kStatusReady && m_cardPanel->hasRealSelection();
+}
+
+bool MainWindow::copyAllowed() {
+    if (m_work.busy() || m_work.reader().readerState() == ReaderState::NotFound)
+        return false;
+    switch (m_activePanel) {
+    case kCardPanelActive:
+        return cardReadyForEdit();
+    case kFilePanelActive:
+        return m_filePanel->hasRealSelection();
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::pasteAllowed() {
+    if (!copyAllowed())
+        return false;
+    return m_activePanel == kCardPanelActive ? m_cardPanel->hasPasteMark()
+                                             : m_filePanel->hasPasteMark();
+}
+
+bool MainWindow::undeleteAllowed() {
+    return m_undeleteAvailable && copyAllowed();
+}
+
+void MainWindow::updateEditMenu() {
+    const bool copy = copyAllowed();
+    action(str::kCmdCopy)->setEnabled(copy);
+    action(str::kCmdDelete)->setEnabled(copy);
+    action(str::kCmdPaste)
+        ->setEnabled(copy && (m_activePanel == kCardPanelActive ? m_cardPanel->hasPasteMark()
+                                                                : m_filePanel->hasPasteMark()));
+    action(str::kCmdUndelete)->setEnabled(copy && m_undeleteAvailable);
+}
+
+void MainWindow::updateDataFileMenu() {
+    const bool n64 = fileMode() == CardMode::N64;
+    action(str::kCmdCreateNewFile)
+        ->setText(qText(n64 ? str::kCreateNewN64FileMenu : str::kCreateNewGmeFileMenu));
+    action(str::kCmdSelectFile)
+        ->setText(qText(n64 ? str::kSelectN64FileMenu : str::kSelectGmeFileMenu));
+}
+
+// ----- Layout -----
+
+QSize MainWindow::screenSize() const {
+    if (m_screenOverride.isValid())
+        return m_screenOverride;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+void MainWindow::applyLayout() {
+    m_layout = computeWindowLayout(screenSize());
+    m_displayDpi = 0;
+    if (!m_layout.compact) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s)
+            m_displayDpi = qRound(s->logicalDotsPerInchX());
+    }
+    m_cardPanel->setCompact(m_layout.compact);
+    m_commandBar->setCompactLayout(m_layout.compact);
+    m_commandBar->setDisplayDpi(m_displayDpi);
+    m_commandBar->setFixedHeight(m_layout.commandBarHeight);
+    m_commandBar->requestButtonLayout();
+    // The layout's rectangle is the whole window, frame included.
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    setGeometry(m_layout.window.marginsRemoved(frame));
+    m_outer->setSizes({m_layout.topRowHeight, m_layout.commandBarHeight});
+    m_inner->setSizes({m_layout.cardPanel.width(), m_layout.fileColumnWidth});
+    restorePaneSizes();
+}
+
+void MainWindow::restorePaneSizes() {
+    // The command bar keeps its height, the card panel its width; the file panel takes the rest.
+    // Before the splitters have their first size the table's sizes stand in for it.
+    const int commandBar = m_layout.commandBarHeight;
+    const int topRow = m_outer->height() - commandBar - m_outer->handleWidth();
+    m_outer->setSizes({std::max(topRow, m_layout.topRowHeight), commandBar});
+    const int card = m_layout.cardPanel.width();
+    const int fileColumn = m_inner->width() - card - m_inner->handleWidth();
+    m_inner->setSizes({card, std::max(fileColumn, m_layout.fileColumnWidth)});
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    m_paintSeen = true;
+    const bool compact = isCompactScreen(screenSize());
+    if (compact != m_layout.compact || m_layoutPending) {
+        m_layoutPending = false;
+        applyLayout();
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_paintSeen)
+        restorePaneSizes();
+}
+
+// ----- Status, first display, closing -----
+
+void MainWindow::showStatus(int code) {
+    m_message->setText(QString::fromUtf8(str::statusText(code)));
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // The prompt of the highlighted menu item goes to the message pane.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (!tip.isEmpty())
+            m_message->setText(tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_firstShown) {
+        m_firstShown = true;
+        m_multiPageSetting = m_settings.getInt(settings::kDatelFlag, 0);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const Answer answer = m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                                     std::string(str::text(str::kExitQuestion)),
+                                                     Buttons::YesNo, MessageIcon::None});
+    if (answer == Answer::No) {
+        event->ignore();
+        return;
+    }
+    endHelpPickCursor();
+    if (m_help)
+        m_help->close();
+    event->accept();
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::takeCommandLineFile(const QString& path) {
+    if (app::takeCommandLineFile(m_settings, path.toStdString()))
+        listDatabaseFileAgain();
+}
+
+// ----- The message table -----
+
+void MainWindow::listDatabaseFileAgain() {
+    m_filePanel->showDatabaseFile(fileMode());
+}
+
+void MainWindow::refreshCardPanel(int showWait, int readCard) {
+    m_cardPanel->Refresh(showWait, readCard);
+}
+
+void MainWindow::runRefreshCommand() {
+    m_commandBar->refreshButton();
+}
+
+void MainWindow::deleteSelectedSave(bool n64Form) {
+    emit deleteRequested(n64Form);
+}
+
+void MainWindow::reopenCardPolling() {
+    m_cardPanel->reopenPolling();
+}
+
+void MainWindow::copyBetweenPanels() {
+    emit copyRequested();
+}
+
+void MainWindow::pasteBetweenPanels() {
+    m_undeleteAvailable = false;
+    emit pasteRequested();
+}
+
+void MainWindow::startReaderAndPanels() {
+    m_commandBar->detectReader();
+    clearPasteable();
+    m_cardPanel->start();
+    listDatabaseFileAgain();
+}
+
+void MainWindow::operationStarts() {
+    m_cardPanel->setBusy(true);
+    m_filePanel->setBusy(true);
+}
+
+void MainWindow::operationEnds() {
+    m_cardPanel->setBusy(false);
+    m_filePanel->setBusy(false);
+}
+
+void MainWindow::markPasteable() {
+    m_cardPanel->setPasteMark(true);
+    m_filePanel->setPasteMark(true);
+}
+
+void MainWindow::clearPasteable() {
+    m_cardPanel->setPasteMark(false);
+    m_filePanel->setPasteMark(false);
+}
+
+void MainWindow::saveDropped(bool toFile) {
+    m_undeleteAvailable = false;
+    emit dropRequested(toFile);
+}
+
+void MainWindow::recreateDatabaseFile(const QString& path) {
+    if (const auto error = ops::RecreateDatabaseFile(m_files, path.toStdString(), fileMode()))
+        db::tellFileError(m_user, *error);
+    QMetaObject::invokeMethod(this, &MainWindow::listDatabaseFileAgain, Qt::QueuedConnection);
+}
+
+void MainWindow::copyKeySeen() {
+    if (copyAllowed())
+        runApplicationCommand(str::kCmdCopy);
+}
+
+void MainWindow::pasteKeySeen() {
+    if (pasteAllowed())
+        runApplicationCommand(str::kCmdPaste);
+}
+
+// ----- Database file selection -----
+
+QString MainWindow::chooseDatabaseFile() {
+    const bool n64 = fileMode() == CardMode::N64;
+    const QString pattern = n64 ? QStringLiteral("*.N64") : QStringLiteral("*.GME");
+    FileChoice choice;
+    choice.title = qText(n64 ? str::kSelectN64FileTitle : str::kSelectGmeFileTitle);
+    choice.filter = qText(n64 ? str::kN64DatabaseFilter : str::kGmeDatabaseFilter);
+    choice.initialName = pattern;
+    choice.defaultSuffix = n64 ? QStringLiteral("N64") : QStringLiteral("GME");
+    choice.initialFolder =
+        QString::fromStdString(m_settings.getString(n64 ? settings::kDbPath64 : settings::kDbPath));
+    if (m_fileChooser)
+        return m_fileChooser(choice);
+    QFileDialog dialog(this, choice.title, choice.initialFolder, choice.filter);
+    dialog.setObjectName("databaseFileDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setDefaultSuffix(choice.defaultSuffix);
+    dialog.selectFile(choice.initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void MainWindow::selectFile() {
+    const QString path = chooseDatabaseFile();
+    if (path.isEmpty())
+        return;
+    ops::SelectDatabaseFile(m_settings, fileMode(), path.toStdString());
+    listDatabaseFileAgain();
+}
+
+void MainWindow::createNewFile() {
+    const QString path = chooseDatabaseFile();
+    if (path.isEmpty())
+        return;
+    const CardMode mode = fileMode();
+    if (ops::CreateNewDatabaseFile(m_files, path.toStdString(), mode, m_user) ==
+        ops::NewFileResult::Refused)
+        return;
+    ops::SelectDatabaseFile(m_settings, mode, path.toStdString());
+    listDatabaseFileAgain();
+}
+
+void MainWindow::takeDroppedFile(const QString& path) {
+    const CardMode mode = fileMode();
+    if (!db::hasDatabaseExtension(path.toStdString(), mode))
+        return;
+    ops::SelectDatabaseFile(m_settings, mode, path.toStdString());
+    listDatabaseFileAgain();
+}
+
+// ----- Help -----
+
+void MainWindow::winHelp(int id) {
+    if (m_helpPickMode && id == help::kMainWindowResource)
+        return;
+    m_helpPickMode = false;
+    endHelpPickCursor();
+    showHelpContext(helpContextFor(id, fileMode()));
+}
+
+void MainWindow::showHelpContext(int context) {
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->showContext(context);
+}
+
+void MainWindow::startHelpPickMode() {
+    m_helpPickMode = true;
+    if (!m_helpCursor) {
+        m_helpCursor = true;
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    }
+}
+
+void MainWindow::endHelpPickCursor() {
+    if (m_helpCursor) {
+        m_helpCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// ----- Key watch and pointer -----
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Every event reaches a window first and is then handed to the widget it is for: watching the
+    // windows sees each key and pointer event once, before any widget does.
+    if (!watched->isWindowType())
+        return QMainWindow::eventFilter(watched, event);
+    if (keyWatch(event))
+        return true;
+    if (event->type() == QEvent::MouseMove && m_commandBar) {
+        // The command bar lets go of a pressed button that the pointer left.
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (QWidget* target = QApplication::widgetAt(global))
+            m_commandBar->pointerMoved(target, target->mapFromGlobal(global));
+    }
+    if (helpPick(watched, event))
+        return true;
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A release outside the panes' own windows (a splitter bar, say) puts the panes back to
+        // their fixed sizes.
+        const QWidget* target =
+            QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        const QWidget* own[] = {m_cardPanel->tree(), m_cardPanel->tree()->viewport(),
+                                m_filePanel->tree(), m_filePanel->tree()->viewport(),
+                                m_commandBar,        m_cardPanel};
+        if (target && isAncestorOf(target) &&
+            std::find(std::begin(own), std::end(own), target) == std::end(own)) {
+            m_layoutPending = true;
+            update();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_layoutPending) {
+                        m_layoutPending = false;
+                        applyLayout();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::keyWatch(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat())
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        if (m_modifierKey == Qt::Key_Shift && key->key() == Qt::Key_F1)
+            startHelpPickMode();
+        if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
+            m_modifierKey = key->key();
+        if (key->key() == Qt::Key_Escape && m_helpPickMode) {
+            m_helpPickMode = false;
+            endHelpPickCursor();
+        }
+        return false;
+    }
+    if (m_modifierKey == Qt::Key_Control && key->key() == Qt::Key_C)
+        QMetaObject::invokeMethod(this, &MainWindow::copyKeySeen, Qt::QueuedConnection);
+    else if (m_modifierKey == Qt::Key_Control && key->key() == Qt::Key_V)
+        QMetaObject::invokeMethod(this, &MainWindow::pasteKeySeen, Qt::QueuedConnection);
+    m_modifierKey = 0;
+    return false;
+}
+
+bool MainWindow::helpPick(QObject* watched, QEvent* event) {
+    if (!m_helpPickMode)
+        return false;
+    const auto type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    QWidget* target = QApplication::widgetAt(global);
+
+    if (m_helpCursor) {
+        // The first click after Shift+F1 picks a menu item, the status bar or a pane.
+        if (type == QEvent::MouseMove)
+            return false;
+        if (auto* menu = qobject_cast<QMenu*>(target)) {
+            if (type == QEvent::MouseButtonRelease) {
+                QAction* item = menu->actionAt(menu->mapFromGlobal(global));
+                if (item && item->data().isValid()) {
+                    const int id = item->data().toInt();
+                    QTimer::singleShot(0, this, [this, id] { winHelp(id); });
+                    for (QWidget* w = menu; w; w = qobject_cast<QMenu*>(w->parentWidget()))
+                        w->close();
+                }
+            }
+            return true;
+        }
+        if (qobject_cast<QMenuBar*>(target))
+            return false;
+        if (type != QEvent::MouseButtonPress)
+            return true;
+        endHelpPickCursor();
+        if (target && statusBar()->isAncestorOf(target))
+            winHelp(help::kStatusBarControl);
+        else
+            winHelp(help::kMainWindowResource);
+        return true;
+    }
+    if (type != QEvent::MouseMove)
+        return false;
+    (void)watched;
+    const QPoint local = target ? target->mapFromGlobal(global) : QPoint();
+    for (int context : {m_cardPanel->helpContextOf(target), m_filePanel->helpContextOf(target),
+                        m_commandBar->helpContextAt(target, local)}) {
+        if (context != help::kNone) {
+            m_helpPickMode = false;
+            showHelpContext(context);
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace ombrel::ui

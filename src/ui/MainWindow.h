@@ -1,0 +1,216 @@
+#pragma once
+// The program's one top-level window: the card panel top left, the database file panel top right,
+// the command bar along the bottom and the status bar below them, all at fixed sizes; menu 128;
+// the key watch (Ctrl+C and Ctrl+V on key release, Shift+F1 help pick mode, Esc); help; the exit
+// question. The panels, the command bar and the application's commands call its public methods,
+// each named for what it does; it runs them or hands them to the pane that does the work.
+#include "platform/CardMode.h"
+#include "platform/QtFileStore.h"
+#include "platform/SettingsStore.h"
+#include "ui/HelpWindow.h"
+#include "ui/WindowLayout.h"
+#include "ui/WindowUserInteraction.h"
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+
+namespace ombrel {
+class Reader;
+class ReaderWork;
+} // namespace ombrel
+
+namespace ombrel::ui {
+
+class CardPanel;
+class CommandBar;
+class CommandBarReader;
+class FilePanel;
+
+// What the database file chooser is asked for.
+struct FileChoice {
+    QString title;
+    QString filter;      // "description (pattern)"
+    QString initialName; // the pattern
+    QString defaultSuffix;
+    QString initialFolder;
+};
+using FileChooser = std::function<QString(const FileChoice&)>;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Which panel holds the user's selection.
+    static constexpr int kCardPanelActive = 0;
+    static constexpr int kFilePanelActive = 1;
+
+    MainWindow(WindowUserInteraction& user, SettingsStore& settings, ReaderWork& work,
+               Reader& reader, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The commands the application handles (menu items and buttons it owns), by command id.
+    void setApplicationCommands(std::function<void(int commandId)> run) {
+        m_applicationCommand = std::move(run);
+    }
+    // The file dialog of Select file and Create new file (tests script it). An empty result is a
+    // cancel.
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    // The screen size the layout is computed for; by default the screen the window is on.
+    void setScreenSizeOverride(QSize size) { m_screenOverride = size; }
+    void setLowColourDisplay(bool low);
+
+    // Sizes and places the window and its panes for the screen (as at creation).
+    void applyLayout();
+    const WindowLayout& windowLayout() const { return m_layout; }
+    bool CompactLayout() const { return m_layout.compact; }
+    int DisplayDpi() const { return m_displayDpi; }
+    int ActivePanel() const { return m_activePanel; }
+    bool HelpPickMode() const { return m_helpPickMode; }
+    bool UndeleteAvailable() const { return m_undeleteAvailable; }
+    void setUndeleteAvailable(bool available) { m_undeleteAvailable = available; }
+    int MultiPageSetting() const { return m_multiPageSetting; }
+    // The card mode whose files, texts and settings the window uses: PlayStation while the reader
+    // says so, the N64 forms otherwise.
+    CardMode fileMode() const;
+
+    CardPanel* cardPanel() const { return m_cardPanel; }
+    FilePanel* filePanel() const { return m_filePanel; }
+    CommandBar* commandBar() const { return m_commandBar; }
+    QAction* action(int commandId) const;
+    QString statusText() const;
+    HelpWindow* helpWindow() const { return m_help; }
+
+    // A second start of the program: the window comes to the front, restored when minimised.
+    void bringToFront();
+    // A database file handed over (command line of a second start): it becomes the current file
+    // of the mode of its extension, and the file panel lists it.
+    void takeCommandLineFile(const QString& path);
+
+    // The enable rules of the Edit items, as the menu and the key watch apply them.
+    bool copyAllowed();
+    bool pasteAllowed();
+    bool undeleteAllowed();
+
+    // --- What the panels, the command bar and the application's commands ask of the window ---
+    // The status bar shows the text of a status code (an unknown code empties it).
+    void showStatus(int code);
+    // The file panel lists the current database file again.
+    void listDatabaseFileAgain();
+    // The card panel reads the card again.
+    void refreshCardPanel(int showWait, int readCard);
+    // The Refresh command: the command bar's Refresh action.
+    void runRefreshCommand();
+    // Delete the selected save in the panel that holds the selection (N64 or PlayStation form).
+    void deleteSelectedSave(bool n64Form);
+    // The card panel polls again and rebuilds its title banner.
+    void reopenCardPolling();
+    // Copy, paste between the panels.
+    void copyBetweenPanels();
+    void pasteBetweenPanels();
+    // After the first paint: the reader search, then the start of both panels.
+    void startReaderAndPanels();
+    // An operation starts, ends using the reader: the card panel pauses polling, the file panel
+    // its own reactions.
+    void operationStarts();
+    void operationEnds();
+    // Both panels record, forget that a copied save can be pasted.
+    void markPasteable();
+    void clearPasteable();
+    // A dragged save was dropped on the other panel: onto the file (toFile) or onto the card.
+    void saveDropped(bool toFile);
+    // A new empty database file of the mode at path, replacing any file there (after a cancelled
+    // backup); the file panel then lists the current file again.
+    void recreateDatabaseFile(const QString& path);
+    // The key watch saw Ctrl+C, Ctrl+V.
+    void copyKeySeen();
+    void pasteKeySeen();
+
+    // --- Commands of the window ---
+    void selectFile();
+    void createNewFile();
+    // A file dropped on the file panel: one of the mode's extension is taken as Select file takes
+    // it; other files are ignored.
+    void takeDroppedFile(const QString& path);
+    // Help for a request id (command, dialog, window part); see helpContextFor.
+    void winHelp(int id);
+    void showHelpContext(int context);
+    void startHelpPickMode();
+
+signals:
+    // The transfers between the panels attach here.
+    void copyRequested();
+    void pasteRequested();
+    void deleteRequested(bool n64Form);
+    void dropRequested(bool toFile);
+    void undeleteRequested();
+    void pageCommandRequested(int commandId);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createPanes();
+    void createStatusBar();
+    void createMenus();
+    QAction* addCommand(QMenu* menu, int commandId, std::function<void()> run);
+    void runApplicationCommand(int commandId);
+    void updateMemoryCardMenu();
+    void updateEditMenu();
+    void updateDataFileMenu();
+    void restorePaneSizes();
+    QSize screenSize() const;
+    bool cardReadyForEdit();
+    bool keyWatch(QEvent* event);
+    bool helpPick(QObject* watched, QEvent* event);
+    void endHelpPickCursor();
+    QString chooseDatabaseFile();
+
+    WindowUserInteraction& m_user;
+    SettingsStore& m_settings;
+    ReaderWork& m_work;
+    QtFileStore m_files;
+    std::function<void(int)> m_applicationCommand;
+    FileChooser m_fileChooser;
+    QSize m_screenOverride;
+
+    WindowLayout m_layout;
+    QSplitter* m_outer = nullptr;
+    QSplitter* m_inner = nullptr;
+    CardPanel* m_cardPanel = nullptr;
+    FilePanel* m_filePanel = nullptr;
+    CommandBar* m_commandBar = nullptr;
+    std::unique_ptr<CommandBarReader> m_commandBarReader;
+    QLabel* m_message = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QMenu* m_memoryCardMenu = nullptr;
+    QMenu* m_changePageMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_dataFileMenu = nullptr;
+    std::map<int, QAction*> m_actions;
+    QPointer<HelpWindow> m_help;
+
+    bool m_paintSeen = false;
+    bool m_layoutPending = false;
+    bool m_undeleteAvailable = false;
+    bool m_helpPickMode = false;
+    bool m_helpCursor = false; // the pointer shows help pick mode until the next click
+    int m_modifierKey = 0;     // the last Shift or Ctrl pressed, 0 when none
+    int m_displayDpi = 0;
+    int m_activePanel = kCardPanelActive;
+    int m_multiPageSetting = 0;
+    bool m_firstShown = false;
+    bool m_changePageGrayed = false;
+};
+
+} // namespace ombrel::ui

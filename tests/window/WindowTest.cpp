@@ -1,0 +1,395 @@
+#include "app/gui/AppCommands.h"
+#include "app/gui/Program.h"
+#include "dbfile/GmeNewFile.h"
+#include "dbfile/N64FileCreate.h"
+#include "platform/QtFileStore.h"
+#include "res/StringTable.h"
+#include "support/TempDir.h"
+#include "ui/CardPanel.h"
+#include "ui/CommandBar.h"
+#include "ui/FilePanel.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/PanelTree.h"
+#include "vreader/VirtualReader.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <deque>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace ombrel::app {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+std::string textOf(int id) {
+    return std::string(str::text(id));
+}
+
+ProgramOptions virtualReader(std::string image = {}) {
+    ProgramOptions options;
+    options.virtualReader = true;
+    options.virtualImage = std::move(image);
+    return options;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    // Starts the program on the virtual reader (or the options given) and waits until the card
+    // panel has listed the card.
+    Program& startProgram(ProgramOptions options = virtualReader()) {
+        // A current database file to show, so that the file panel has nothing to complain of.
+        QtFileStore files;
+        db::gme::CreateGmeFile(files, m_dir.file("start.GME"));
+        m_settings.setString(settings::kDbPath, m_dir.path().string() + "/");
+        m_settings.setString(settings::kDbName, "start.GME");
+        CreateN64File(files, m_dir.file("start.N64"));
+        m_settings.setString(settings::kDbPath64, m_dir.path().string() + "/");
+        m_settings.setString(settings::kDbName64, "start.N64");
+        m_program = std::make_unique<Program>(options, m_settings,
+                                              QString::fromStdString(m_dir.path().string()));
+        m_program->user().setPresenter([this](const Message& m) {
+            messages.push_back(m);
+            if (!answers.empty()) {
+                const Answer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            return negativeAnswer(m.buttons);
+        });
+        std::string error;
+        EXPECT_TRUE(m_program->start(error)) << error;
+        return *m_program;
+    }
+    ui::MainWindow& window() { return m_program->window(); }
+    bool waitForStatus(int textId) {
+        const QString wanted = QString::fromUtf8(str::text(textId));
+        return QTest::qWaitFor([&] { return window().statusText() == wanted; }, kWaitMs);
+    }
+    bool waitForCardListing() {
+        return QTest::qWaitFor(
+            [&] { return !window().cardPanel()->tree()->childTexts().isEmpty(); }, kWaitMs);
+    }
+    bool shown(int textId) const {
+        for (const Message& m : messages)
+            if (m.text == textOf(textId))
+                return true;
+        return false;
+    }
+    void selectFirstCardEntry() {
+        ui::PanelTree* tree = window().cardPanel()->tree();
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    }
+    // Opens a menu as the user would and returns it with its items' states updated.
+    QMenu* openMenu(const char* objectName) {
+        auto* menu = window().findChild<QMenu*>(objectName);
+        emit menu->aboutToShow();
+        return menu;
+    }
+
+    test::TempDir m_dir;
+    MemorySettings m_settings;
+    std::vector<Message> messages;
+    std::deque<Answer> answers;
+    std::unique_ptr<Program> m_program;
+};
+
+TEST_F(WindowTest, startUpFindsTheReaderAndListsTheDemoCard) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    EXPECT_TRUE(waitForStatus(str::kStatusReaderWithCard));
+    EXPECT_EQ(window().windowTitle(), "Ombrel");
+    EXPECT_EQ(window().cardPanel()->tree()->topLevelItem(0)->text(0), "Memory Card");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.file("DBase")));
+}
+
+TEST_F(WindowTest, withoutAReaderTheStatusBarAndAMessageSaySo) {
+    ProgramOptions options;
+    options.ports = {(m_dir.path() / "no-such-port").string()};
+    startProgram(options);
+    ASSERT_TRUE(waitForStatus(str::kStatusReaderNotFound));
+    EXPECT_TRUE(shown(str::kReaderNotFound));
+    EXPECT_EQ(messages.front().caption, "Ombrel");
+    EXPECT_EQ(messages.front().icon, MessageIcon::Error);
+}
+
+TEST_F(WindowTest, theWindowTakesTheSizeOfItsScreensLayout) {
+    startProgram();
+    const struct {
+        QSize screen;
+        QRect window;
+        bool compact;
+    } cases[] = {{{1024, 768}, {62, 44, 900, 680}, false},
+                 {{800, 600}, {78, 58, 644, 484}, true},
+                 {{640, 480}, {0, 0, 640, 480}, true}};
+    for (const auto& c : cases) {
+        window().setScreenSizeOverride(c.screen);
+        window().applyLayout();
+        EXPECT_EQ(window().CompactLayout(), c.compact);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window().frameGeometry() == c.window; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window().cardPanel()->width() == (c.compact ? 243 : 343); }, kWaitMs));
+        EXPECT_EQ(window().commandBar()->height(), c.compact ? 92 : 136);
+    }
+}
+
+TEST_F(WindowTest, statusCodesShowTheirTextsAndOthersEmptyThePane) {
+    startProgram();
+    window().showStatus(64);
+    EXPECT_EQ(window().statusText().toStdString(), textOf(str::kStatusReaderWithCard));
+    window().showStatus(42);
+    EXPECT_EQ(window().statusText(), "");
+    window().showStatus(85);
+    EXPECT_EQ(window().statusText().toStdString(), "Memory card not formatted");
+}
+
+TEST_F(WindowTest, menuTextsFollowTheTableAndThePlayStationMode) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    const struct {
+        int id;
+        const char* text;
+    } items[] = {{32807, "&Backup"},
+                 {32808, "&Restore"},
+                 {32778, "&Duplicate"},
+                 {32774, "Re-&Format"},
+                 {32817, "&E-mail"},
+                 {32816, "Refres&h"},
+                 {32823, "&Next Page"},
+                 {32827, "&Jump Relative"},
+                 {32828, "&Used with Massive Memory Card 1440"},
+                 {57665, "E&xit"},
+                 {57634, "&Copy\tCtrl+C"},
+                 {57637, "&Paste\tCtrl+V"},
+                 {32780, "&Delete\tDel"},
+                 {57643, "&Undelete"},
+                 {57667, "&Contents"},
+                 {57669, "&Index       Shift+F1"},
+                 {57664, "&About Ombrel..."}};
+    for (const auto& item : items)
+        EXPECT_EQ(window().action(item.id)->text().toStdString(), item.text) << item.id;
+    openMenu("menuDataFile");
+    EXPECT_EQ(window().action(32822)->text(), "&Create new .GME file");
+    EXPECT_EQ(window().action(32812)->text(), "&Select .GME file");
+    openMenu("menuMemoryCard");
+    EXPECT_TRUE(window().findChild<QMenu*>("menuChangePage")->isEnabled());
+}
+
+TEST_F(WindowTest, editItemsAreEnabledForARealSelectionOnAReadyCard) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    ui::PanelTree* tree = window().cardPanel()->tree();
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    openMenu("menuEdit");
+    EXPECT_FALSE(window().action(57634)->isEnabled()); // the root is no real selection
+    selectFirstCardEntry();
+    openMenu("menuEdit");
+    EXPECT_EQ(window().ActivePanel(), ui::MainWindow::kCardPanelActive);
+    EXPECT_TRUE(window().action(57634)->isEnabled());
+    EXPECT_TRUE(window().action(32780)->isEnabled());
+    EXPECT_FALSE(window().action(57637)->isEnabled()); // nothing copied
+    EXPECT_FALSE(window().action(57643)->isEnabled()); // nothing deleted
+    window().markPasteable();
+    window().setUndeleteAvailable(true);
+    openMenu("menuEdit");
+    EXPECT_TRUE(window().action(57637)->isEnabled());
+    EXPECT_TRUE(window().action(57643)->isEnabled());
+
+    // Without a card in the reader nothing on the card can be copied.
+    m_program->virtualReader()->remove();
+    openMenu("menuEdit");
+    EXPECT_FALSE(window().action(57634)->isEnabled());
+    EXPECT_FALSE(window().action(57637)->isEnabled());
+
+    // The file panel holds the selection: its file item alone is no real selection.
+    window().filePanel()->tree()->setFocus();
+    openMenu("menuEdit");
+    EXPECT_EQ(window().ActivePanel(), ui::MainWindow::kFilePanelActive);
+    EXPECT_FALSE(window().action(57634)->isEnabled());
+}
+
+TEST_F(WindowTest, n64ModeUsesTheN64TextsAndGraysThePageCommands) {
+    std::ofstream(m_dir.file("pak.mpk"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(vreader::demoN64Pak().data()), 32768);
+    startProgram(virtualReader(m_dir.file("pak.mpk").string()));
+    ASSERT_TRUE(waitForCardListing());
+    openMenu("menuDataFile");
+    EXPECT_EQ(window().action(32822)->text(), "&Create new .N64 file");
+    EXPECT_EQ(window().action(32812)->text(), "&Select .N64 file");
+    openMenu("menuMemoryCard");
+    EXPECT_FALSE(window().findChild<QMenu*>("menuChangePage")->isEnabled());
+    EXPECT_TRUE(window().action(32817)->isEnabled());
+
+    // Delete takes the N64 form.
+    std::vector<bool> deletes;
+    QObject::connect(&window(), &ui::MainWindow::deleteRequested,
+                     [&](bool n64) { deletes.push_back(n64); });
+    window().action(32780)->trigger();
+    EXPECT_EQ(deletes, std::vector<bool>{true});
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    selectFirstCardEntry();
+    QWindow* handle = window().windowHandle();
+    int copies = 0;
+    QObject::connect(&window(), &ui::MainWindow::copyRequested, [&] { ++copies; });
+    answers.push_back(Answer::Ok);
+
+    QTest::keyPress(handle, Qt::Key_Control);
+    QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty()); // nothing on the key press
+    QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copies == 1; }, kWaitMs));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Preparing for COPY operation .....?");
+    EXPECT_EQ(messages[0].buttons, Buttons::OkCancel);
+    EXPECT_TRUE(messages[0].negativeDefault);
+    QTest::keyRelease(handle, Qt::Key_Control);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+
+    // Ctrl+V with nothing copied: the paste rule does not hold.
+    QTest::keyPress(handle, Qt::Key_Control);
+    QTest::keyPress(handle, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(handle, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+
+    // Cancel at the question sends nothing.
+    QTest::keyPress(handle, Qt::Key_Control);
+    QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, kWaitMs));
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(WindowTest, shiftF1StartsHelpPickModeAndEscEndsIt) {
+    startProgram();
+    QWindow* handle = window().windowHandle();
+    QTest::keyPress(handle, Qt::Key_Shift);
+    QTest::keyPress(handle, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(window().HelpPickMode());
+    QTest::keyRelease(handle, Qt::Key_F1, Qt::ShiftModifier);
+    QTest::keyPress(handle, Qt::Key_Escape);
+    EXPECT_FALSE(window().HelpPickMode());
+
+    // A pick for the window itself keeps the mode for the pane picked next.
+    window().startHelpPickMode();
+    window().winHelp(128);
+    EXPECT_TRUE(window().HelpPickMode());
+    window().winHelp(32812);
+    EXPECT_FALSE(window().HelpPickMode());
+    ASSERT_NE(window().helpWindow(), nullptr);
+    EXPECT_EQ(window().helpWindow()->currentContext(), 65);
+}
+
+TEST_F(WindowTest, aboutBoxShowsFirmwareAndProgramVersions) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    window().action(57664)->trigger();
+    QDialog* about = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (about = window().findChild<QDialog*>("aboutBox")); },
+                                kWaitMs));
+    EXPECT_EQ(about->windowTitle(), "About Ombrel");
+    EXPECT_EQ(about->findChild<QLineEdit*>("firmwareVersion")->text(), "1.10");
+    EXPECT_EQ(about->findChild<QLineEdit*>("programVersion")->text(), "1.10.950");
+    about->close();
+}
+
+TEST_F(WindowTest, wholeCardCommandsCheckForACardFirst) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    std::vector<int> dialogs;
+    m_program->commands().setDialogOpener([&](int id) { dialogs.push_back(id); });
+    m_program->virtualReader()->remove();
+    window().action(32807)->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, textOf(str::kNoCardSony));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(WindowTest, selectFileAndCreateNewFileWriteTheSettings) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    QString chosen;
+    ui::FileChoice asked;
+    window().setFileChooser([&](const ui::FileChoice& choice) {
+        asked = choice;
+        return chosen;
+    });
+
+    chosen = QString::fromStdString(m_dir.file("backup1.GME").string());
+    window().action(32822)->trigger();
+    EXPECT_EQ(asked.title, "Select .GME file");
+    EXPECT_EQ(asked.filter, "Ombrel database file (*.GME)");
+    EXPECT_EQ(asked.defaultSuffix, "GME");
+    EXPECT_EQ(std::filesystem::file_size(m_dir.file("backup1.GME")), 134976u);
+    EXPECT_EQ(m_settings.getString(settings::kDbPath), m_dir.path().string() + "/");
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "backup1.GME");
+    EXPECT_EQ(window().filePanel()->tree()->topLevelItem(0)->text(0), chosen);
+
+    // An existing file is never overwritten.
+    window().action(32822)->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              chosen.toStdString() + " already exists.\nPlease input another filename.");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+
+    chosen = QString::fromStdString(m_dir.file("other.gme").string());
+    window().action(32812)->trigger();
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "other.gme");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("other.gme")));
+
+    // Cancelling the chooser changes nothing.
+    chosen.clear();
+    window().action(32812)->trigger();
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "other.gme");
+}
+
+TEST_F(WindowTest, aDroppedFileOfTheModeBecomesCurrent) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    window().takeDroppedFile("/saves/pak.N64");
+    window().takeDroppedFile("/saves/notes.txt");
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "start.GME");
+    EXPECT_EQ(m_settings.getString(settings::kDbName64), "start.N64");
+    window().takeDroppedFile("/saves/dropped.gme");
+    EXPECT_EQ(m_settings.getString(settings::kDbPath), "/saves/");
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "dropped.gme");
+}
+
+TEST_F(WindowTest, closingAsksAndNoKeepsTheProgramRunning) {
+    startProgram();
+    answers.push_back(Answer::No);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Are you sure you want to exit the Ombrel program?");
+    EXPECT_EQ(messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(messages[0].icon, MessageIcon::None);
+    answers.push_back(Answer::Yes);
+    EXPECT_TRUE(window().close());
+}
+
+TEST_F(WindowTest, aSecondStartBringsTheWindowBackWithItsFile) {
+    startProgram();
+    window().showMinimized();
+    window().bringToFront();
+    EXPECT_FALSE(window().isMinimized());
+    window().takeCommandLineFile("/saves/handed.gme");
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "handed.GME");
+}
+
+} // namespace
+} // namespace ombrel::app
