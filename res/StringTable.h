@@ -189,6 +189,27 @@ inline constexpr int kOkButtonText = 61431;
 inline constexpr int kCancelButtonText = 61432;
 inline constexpr int kStatusCardReadIncompletely = 61433;
 
+// Jump Relative dialog.
+inline constexpr int kJumpRelativeCaption = 61460;
+inline constexpr int kJumpPagesLabel = 61461;
+inline constexpr int kJumpForwardButton = 61462;
+inline constexpr int kJumpBackwardButton = 61463;
+inline constexpr int kDialogCancelButton = 61464;
+inline constexpr int kDialogHelpButton = 61465;
+inline constexpr int kJumpPagesInvalid = 61466;
+
+// E-mail dialog and the e-mail programs of this desktop (clients 0 to 3 of the list).
+inline constexpr int kMailCaption = 61470;
+inline constexpr int kMailClientLabel = 61471;
+inline constexpr int kMailRunLabel = 61472;
+inline constexpr int kMailBrowseButton = 61473;
+inline constexpr int kMailLaunchButton = 61474;
+inline constexpr int kMailClientDesktop = 61475;
+inline constexpr int kMailClientThunderbird = 61476;
+inline constexpr int kMailClientEvolution = 61477;
+inline constexpr int kMailClientKMail = 61478;
+inline constexpr int kMailProgramAnyFilter = 61479;
+
 // Command ids of the main menu (menu 128) and of the two panels' context menus.
 inline constexpr int kCmdReformat = 32774;
 inline constexpr int kCmdDuplicate = 32778;

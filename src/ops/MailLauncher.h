@@ -1,0 +1,85 @@
+#pragma once
+// The E-mail command's launcher: a list of five e-mail clients, the command line of the chosen
+// one (found on this computer, else the one used last), editable by the user, and its start.
+// The choice and the command lines are remembered in the settings:
+//   "MailSel"                 the chosen client, 0..4
+//   "MailSel0".."MailSel3"    the last command line of clients 0..3
+//   "MailPath"                the command line of client 4, "User Defined"
+//
+// The dialog shows this state and hands the user's actions over; the programs themselves are
+// found and started through MailPrograms, never through a shell.
+#include "platform/SettingsStore.h"
+#include "platform/UserInteraction.h"
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ombrel::ops {
+
+// Finding and starting e-mail programs on this computer.
+class MailPrograms {
+public:
+    virtual ~MailPrograms() = default;
+    // The full path of a program found on the search path; empty when there is none.
+    virtual std::string findProgram(std::string_view name) = 0;
+    // Starts a command line without waiting: its first word (quoted when it holds blanks) names
+    // the program, the other words are its arguments. No shell reads it.
+    virtual void startCommand(std::string_view commandLine) = 0;
+    // Hands a URL to the desktop, which opens it with the user's default program.
+    virtual void openUrl(std::string_view url) = 0;
+};
+
+inline constexpr int kMailClientCount = 5;
+inline constexpr int kUserDefinedClient = 4;
+// The longest command line the "Run:" field holds.
+inline constexpr std::size_t kRunCommandMax = 300;
+// A command line that starts with this is opened as a URL by the desktop.
+inline constexpr std::string_view kMailtoUrl = "mailto:";
+
+// The string id of the client list's entry at index, 0..4.
+int mailClientTextId(int index);
+
+// A program path as the first word of a command line: quoted when it holds blanks.
+std::string commandWord(std::string_view path);
+
+class MailLauncher {
+public:
+    MailLauncher(SettingsStore& settings, MailPrograms& programs);
+
+    // The dialog opens: the client chosen last, and its command line.
+    void initialise();
+    // The user chose another entry of the client list.
+    void selectClient(int index);
+    // The user typed into the "Run:" field (at most 300 characters are kept). Typing does not
+    // make a missing command line valid.
+    void setRunCommand(std::string_view text);
+    // The user chose a program file with Browse.
+    void browsed(std::string_view path);
+    // Launch: stores the choice, then starts the command line and returns true, or tells the user
+    // that there is none and returns false (the dialog stays open).
+    bool launch(UserInteraction& user);
+    // The dialog was closed from its frame: the choice is stored as by Launch, nothing starts.
+    void closedFromFrame();
+
+    int MailClientIndex() const { return m_index; }
+    const std::string& RunCommand() const { return m_runCommand; }
+    int RunCommandValid() const { return m_runCommandValid; }
+    bool browseEnabled() const { return m_browseEnabled; }
+
+private:
+    void LookUpClient();
+    void UseStoredCommand();
+    void SaveClientCommand();
+    void saveChoice();
+    // The command line of a client found on this computer; empty when it is not there.
+    std::string foundCommand(int index);
+
+    SettingsStore& m_settings;
+    MailPrograms& m_programs;
+    int m_index = 0;
+    std::string m_runCommand;
+    int m_runCommandValid = 0;
+    bool m_browseEnabled = false;
+};
+
+} // namespace ombrel::ops

@@ -1,0 +1,32 @@
+#include "ui/DesktopMailPrograms.h"
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace ombrel::ui {
+
+namespace {
+QString qString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+} // namespace
+
+std::string DesktopMailPrograms::findProgram(std::string_view name) {
+    return QStandardPaths::findExecutable(qString(name)).toStdString();
+}
+
+void DesktopMailPrograms::startCommand(std::string_view commandLine) {
+    // The words are split as a command line is, quotes kept together; nothing else reads them.
+    QStringList words = QProcess::splitCommand(qString(commandLine));
+    if (words.isEmpty())
+        return;
+    const QString program = words.takeFirst();
+    QProcess::startDetached(program, words);
+}
+
+void DesktopMailPrograms::openUrl(std::string_view url) {
+    QDesktopServices::openUrl(QUrl(qString(url)));
+}
+
+} // namespace ombrel::ui

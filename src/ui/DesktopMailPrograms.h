@@ -1,0 +1,15 @@
+#pragma once
+// E-mail programs on this desktop: looked up on the search path, started as a program with its
+// arguments (never through a shell), and mailto: handed to the desktop's default mail program.
+#include "ops/MailLauncher.h"
+
+namespace ombrel::ui {
+
+class DesktopMailPrograms : public ops::MailPrograms {
+public:
+    std::string findProgram(std::string_view name) override;
+    void startCommand(std::string_view commandLine) override;
+    void openUrl(std::string_view url) override;
+};
+
+} // namespace ombrel::ui

@@ -1,0 +1,54 @@
+#pragma once
+// The E-mail dialog: the client list, the editable "Run:" command line, Browse, Launch, Cancel
+// and Help over the launcher's state. Launch and closing from the frame store the choice; Cancel
+// (and Esc) store nothing.
+#include "ops/MailLauncher.h"
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ombrel::ui {
+
+class MailDialog : public QDialog {
+public:
+    // Asks for a program file (the Browse chooser); an empty result is a cancel.
+    using ProgramChooser = std::function<QString()>;
+
+    MailDialog(ops::MailLauncher& launcher, UserInteraction& user, std::function<void()> help,
+               QWidget* parent = nullptr);
+
+    // Browse asks this chooser instead of the file dialog (tests script it).
+    void setProgramChooser(ProgramChooser chooser) { m_chooser = std::move(chooser); }
+
+    QComboBox* clientList() const { return m_clients; }
+    QLineEdit* runField() const { return m_run; }
+    QPushButton* browseButton() const { return m_browse; }
+    QPushButton* launchButton() const { return m_launch; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showMembers();
+    void takeField();
+    void clientChosen(int index);
+    void browse();
+    void launch();
+    QString chooseProgram();
+
+    ops::MailLauncher& m_launcher;
+    UserInteraction& m_user;
+    ProgramChooser m_chooser;
+    QComboBox* m_clients;
+    QLineEdit* m_run;
+    QPushButton* m_browse;
+    QPushButton* m_launch;
+    QPushButton* m_cancel;
+    QPushButton* m_help;
+};
+
+} // namespace ombrel::ui
