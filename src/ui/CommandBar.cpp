@@ -8,7 +8,7 @@
 
 namespace ombrel::ui {
 
-const std::array<BarButtonSpec, kBarButtonCount> kBarButtons{{
+const std::array<BarButtonDef, kBarButtonCount> kBarButtons{{
     {57346, 155, 163, 333, 334, command::kBackup, 89},
     {57347, 156, 165, 347, 348, command::kRestore, 62},
     {57348, 157, 167, 337, 338, command::kDuplicate, 122},
@@ -71,11 +71,11 @@ void CommandBar::requestButtonLayout() {
 void CommandBar::layOutButtons() {
     const auto lefts = barSlotLefts(width(), m_compact);
     for (int slot = 0; slot < kBarButtonCount; ++slot) {
-        const BarButtonSpec& spec = kBarButtons[slot];
+        const BarButtonDef& def = kBarButtons[slot];
         Button& b = m_buttons[slot];
         b.rect = barButtonRect(lefts[slot], m_compact);
-        b.normalPicture = m_compact ? spec.compactNormalPicture : spec.normalPicture;
-        b.pressedPicture = m_compact ? spec.compactPressedPicture : spec.pressedPicture;
+        b.normalPicture = m_compact ? def.compactNormalPicture : def.normalPicture;
+        b.pressedPicture = m_compact ? def.compactPressedPicture : def.pressedPicture;
     }
 }
 
@@ -178,9 +178,9 @@ int CommandBar::helpContextAt(const QWidget* target, QPoint pos) {
 }
 
 void CommandBar::runAction(int slot) {
-    const BarButtonSpec& spec = kBarButtons[slot];
-    if (spec.commandId != 0) {
-        emit commandRequested(spec.commandId);
+    const BarButtonDef& def = kBarButtons[slot];
+    if (def.commandId != 0) {
+        emit commandRequested(def.commandId);
     } else if (slot == kDeleteSlot) {
         if (m_reader && m_reader->n64Mode())
             emit deleteN64Requested();

@@ -16,7 +16,7 @@ class CommandBarReader;
 
 // One button slot: caption string, pictures (normal layout, compact layout), the application
 // command it requests (0 for the buttons with their own action) and its help context.
-struct BarButtonSpec {
+struct BarButtonDef {
     int captionId;
     int normalPicture, pressedPicture;
     int compactNormalPicture, compactPressedPicture;
@@ -34,7 +34,7 @@ inline constexpr int kEmail = 32817;
 } // namespace command
 
 // The slots, left to right.
-extern const std::array<BarButtonSpec, kBarButtonCount> kBarButtons;
+extern const std::array<BarButtonDef, kBarButtonCount> kBarButtons;
 inline constexpr int kDeleteSlot = 5, kRefreshSlot = 6, kExitSlot = 7;
 // Help lookup result for a point that hits no button.
 inline constexpr int kNoHelpContext = 255;

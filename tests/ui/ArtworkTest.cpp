@@ -13,7 +13,7 @@ TEST(Artwork, EveryPictureIsDrawnAtItsSize) {
         pic::kBarBackground, pic::kBarBackgroundCompact,     pic::kBannerPlayStation,
         pic::kBannerN64,     pic::kBannerPlayStationCompact, pic::kBannerN64Compact,
         pic::kLogo};
-    for (const BarButtonSpec& b : kBarButtons)
+    for (const BarButtonDef& b : kBarButtons)
         numbers.insert(
             {b.normalPicture, b.pressedPicture, b.compactNormalPicture, b.compactPressedPicture});
     for (const auto& [normal, selected] : kTreeImagePairs)
