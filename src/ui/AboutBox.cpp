@@ -1,5 +1,7 @@
 #include "ui/AboutBox.h"
+#include "reader/FirmwareText.h"
 #include "res/StringTable.h"
+#include "ui/DialogParts.h"
 #include "ui/DialogUnits.h"
 #include <QApplication>
 #include <QLabel>
@@ -8,22 +10,13 @@
 
 namespace ombrel::ui {
 
-namespace {
-
-QString textOf(int id) {
-    return QString::fromUtf8(str::text(id));
-}
-
-} // namespace
-
 QString firmwareVersionText(Byte firmware) {
-    return QString::asprintf("%d.%d%d", (firmware >> 6) & 0x3, (firmware >> 2) & 0xF,
-                             firmware & 0x3);
+    return QString::fromStdString(firmwareText(firmware));
 }
 
 AboutBox::AboutBox(Byte firmware, QWidget* parent) : QDialog(parent) {
     setObjectName("aboutBox");
-    setWindowTitle(textOf(str::kAboutCaption));
+    setWindowTitle(uiText(str::kAboutCaption));
     const DialogUnits du(font());
     setFixedSize(du.x(252), du.y(74));
 
@@ -32,21 +25,21 @@ AboutBox::AboutBox(Byte firmware, QWidget* parent) : QDialog(parent) {
     icon->setGeometry(du.rect(13, 19, 20, 20));
     icon->setPixmap(QApplication::windowIcon().pixmap(icon->size()));
 
-    auto* firmwareLabel = new QLabel(textOf(str::kAboutFirmwareLabel), this);
+    auto* firmwareLabel = new QLabel(uiText(str::kAboutFirmwareLabel), this);
     firmwareLabel->setGeometry(du.rect(41, 13, 91, 11));
-    auto* versionLabel = new QLabel(textOf(str::kAboutVersionLabel), this);
+    auto* versionLabel = new QLabel(uiText(str::kAboutVersionLabel), this);
     versionLabel->setGeometry(du.rect(41, 28, 91, 11));
 
     auto* firmwareField = new QLineEdit(firmwareVersionText(firmware), this);
     firmwareField->setObjectName("firmwareVersion");
     firmwareField->setReadOnly(true);
     firmwareField->setGeometry(du.rect(142, 13, 37, 13));
-    auto* versionField = new QLineEdit(textOf(str::kProgramVersion), this);
+    auto* versionField = new QLineEdit(uiText(str::kProgramVersion), this);
     versionField->setObjectName("programVersion");
     versionField->setReadOnly(true);
     versionField->setGeometry(du.rect(142, 28, 37, 13));
 
-    auto* ok = new QPushButton(textOf(str::kOkButtonText), this);
+    auto* ok = new QPushButton(uiText(str::kOkButtonText), this);
     ok->setObjectName("aboutOk");
     ok->setDefault(true);
     ok->setGeometry(du.rect(208, 7, 37, 19));

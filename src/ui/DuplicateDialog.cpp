@@ -77,12 +77,12 @@ DuplicateDialog::DuplicateDialog(ops::OperationWorker& worker, UserInteraction& 
 DuplicateDialog::~DuplicateDialog() = default;
 
 void DuplicateDialog::showInstructions(int firstId, int secondId) {
-    m_first->setText(stringText(firstId));
-    m_second->setPlainText(stringText(secondId));
+    m_first->setText(uiText(firstId));
+    m_second->setPlainText(uiText(secondId));
 }
 
 void DuplicateDialog::showActivity(int textId) {
-    m_activity->setText(textId == 0 ? QString() : stringText(textId));
+    m_activity->setText(textId == 0 ? QString() : uiText(textId));
     // Start and Help are off while a card is read or written, and back on with the focus on
     // Start once it is done.
     startButton()->setEnabled(textId == 0);

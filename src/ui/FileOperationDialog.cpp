@@ -43,9 +43,9 @@ std::string FileOperationDialog::fileName() const {
 
 bool FileOperationDialog::chooseFile(int titleId, QFileDialog::AcceptMode mode) {
     const bool n64 = m_mode == CardMode::N64;
-    QFileDialog chooser(this, stringText(titleId));
+    QFileDialog chooser(this, uiText(titleId));
     chooser.setAcceptMode(mode);
-    chooser.setNameFilter(stringText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme));
+    chooser.setNameFilter(uiText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme));
     chooser.setDefaultSuffix(n64 ? QStringLiteral("N64") : QStringLiteral("GME"));
     chooser.setDirectory(QString::fromStdString(
         m_settings.getString(n64 ? settings::kDbPath64 : settings::kDbPath)));

@@ -10,6 +10,7 @@
 #include "ui/CardPanel.h"
 #include "ui/CommandBar.h"
 #include "ui/CommandBarReader.h"
+#include "ui/DialogParts.h"
 #include "ui/FilePanel.h"
 #include "ui/HelpContexts.h"
 #include "ui/HelpWindow.h"
@@ -33,10 +34,6 @@ namespace ombrel::ui {
 
 namespace {
 
-QString qText(int id) {
-    return QString::fromUtf8(str::text(id));
-}
-
 QString qMenuText(int commandId) {
     return QString::fromUtf8(str::menuText(commandId));
 }
@@ -51,7 +48,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, Rea
     : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work),
       m_commandBarReader(std::make_unique<ReaderForCommandBar>(reader, user)) {
     setObjectName("mainWindow");
-    setWindowTitle(qText(str::kProgramTitle));
+    setWindowTitle(uiText(str::kProgramTitle));
     m_layout = computeWindowLayout(screenSize());
 
     m_cardPanel = new CardPanel(work, reader, user);
@@ -120,7 +117,7 @@ void MainWindow::createPanes() {
 void MainWindow::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("statusBar");
-    m_message = new QLabel(qText(str::kReady));
+    m_message = new QLabel(uiText(str::kReady));
     m_message->setObjectName("statusMessage");
     bar->addWidget(m_message, 1);
     m_progress = new QProgressBar;
@@ -133,7 +130,7 @@ void MainWindow::createStatusBar() {
                                                       {str::kIndicatorNum, "indicatorNum"},
                                                       {str::kIndicatorScroll, "indicatorScroll"}};
     for (auto [id, name] : indicators) {
-        auto* label = new QLabel(qText(id));
+        auto* label = new QLabel(uiText(id));
         label->setObjectName(name);
         label->setEnabled(false);
         label->setFrameShape(QFrame::Panel);
@@ -157,14 +154,14 @@ void MainWindow::createMenus() {
     bar->setObjectName("menuBar");
     auto app = [this](int id) { return [this, id] { runApplicationCommand(id); }; };
 
-    m_memoryCardMenu = bar->addMenu(qText(str::kMenuMemoryCard));
+    m_memoryCardMenu = bar->addMenu(uiText(str::kMenuMemoryCard));
     m_memoryCardMenu->setObjectName("menuMemoryCard");
     for (int id : {str::kCmdBackup, str::kCmdRestore, str::kCmdDuplicate, str::kCmdReformat,
                    str::kCmdEmail, str::kCmdRefresh})
         addCommand(m_memoryCardMenu, id, app(id));
     m_memoryCardMenu->addSeparator();
     // Position 7 of the menu: the page commands of multi-page cards.
-    m_changePageMenu = m_memoryCardMenu->addMenu(qText(str::kMenuChangePage));
+    m_changePageMenu = m_memoryCardMenu->addMenu(uiText(str::kMenuChangePage));
     m_changePageMenu->setObjectName("menuChangePage");
     for (int id : {str::kCmdNextPage, str::kCmdPreviousPage, str::kCmdFastForward,
                    str::kCmdFastBackward, str::kCmdJumpRelative})
@@ -176,7 +173,7 @@ void MainWindow::createMenus() {
     addCommand(m_memoryCardMenu, str::kCmdExit, app(str::kCmdExit));
     connect(m_memoryCardMenu, &QMenu::aboutToShow, this, &MainWindow::updateMemoryCardMenu);
 
-    m_editMenu = bar->addMenu(qText(str::kMenuEdit));
+    m_editMenu = bar->addMenu(uiText(str::kMenuEdit));
     m_editMenu->setObjectName("menuEdit");
     for (int id : {str::kCmdCopy, str::kCmdPaste, str::kCmdDelete})
         addCommand(m_editMenu, id, app(id));
@@ -186,13 +183,13 @@ void MainWindow::createMenus() {
     });
     connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 
-    m_dataFileMenu = bar->addMenu(qText(str::kMenuDataFile));
+    m_dataFileMenu = bar->addMenu(uiText(str::kMenuDataFile));
     m_dataFileMenu->setObjectName("menuDataFile");
     addCommand(m_dataFileMenu, str::kCmdCreateNewFile, [this] { createNewFile(); });
     addCommand(m_dataFileMenu, str::kCmdSelectFile, [this] { selectFile(); });
     connect(m_dataFileMenu, &QMenu::aboutToShow, this, &MainWindow::updateDataFileMenu);
 
-    QMenu* helpMenu = bar->addMenu(qText(str::kMenuHelp));
+    QMenu* helpMenu = bar->addMenu(uiText(str::kMenuHelp));
     helpMenu->setObjectName("menuHelp");
     addCommand(helpMenu, str::kCmdHelpContents, [this] { showHelpContext(help::kContents); });
     addCommand(helpMenu, str::kCmdHelpIndex, [this] { startHelpPickMode(); });
@@ -202,7 +199,7 @@ void MainWindow::createMenus() {
     // The message pane goes back to the idle text when a menu closes.
     for (QMenu* menu : {m_memoryCardMenu, m_changePageMenu, m_editMenu, m_dataFileMenu, helpMenu})
         connect(menu, &QMenu::aboutToHide, this,
-                [this] { m_message->setText(qText(str::kReady)); });
+                [this] { m_message->setText(uiText(str::kReady)); });
 }
 
 QAction* MainWindow::action(int commandId) const {
@@ -281,9 +278,9 @@ void MainWindow::updateEditMenu() {
 void MainWindow::updateDataFileMenu() {
     const bool n64 = fileMode() == CardMode::N64;
     action(str::kCmdCreateNewFile)
-        ->setText(qText(n64 ? str::kCreateNewN64FileMenu : str::kCreateNewGmeFileMenu));
+        ->setText(uiText(n64 ? str::kCreateNewN64FileMenu : str::kCreateNewGmeFileMenu));
     action(str::kCmdSelectFile)
-        ->setText(qText(n64 ? str::kSelectN64FileMenu : str::kSelectGmeFileMenu));
+        ->setText(uiText(n64 ? str::kSelectN64FileMenu : str::kSelectGmeFileMenu));
 }
 
 // ----- Layout -----
@@ -483,8 +480,8 @@ QString MainWindow::chooseDatabaseFile() {
     const bool n64 = fileMode() == CardMode::N64;
     const QString pattern = n64 ? QStringLiteral("*.N64") : QStringLiteral("*.GME");
     FileChoice choice;
-    choice.title = qText(n64 ? str::kSelectN64FileTitle : str::kSelectGmeFileTitle);
-    choice.filter = qText(n64 ? str::kN64DatabaseFilter : str::kGmeDatabaseFilter);
+    choice.title = uiText(n64 ? str::kSelectN64FileTitle : str::kSelectGmeFileTitle);
+    choice.filter = uiText(n64 ? str::kN64DatabaseFilter : str::kGmeDatabaseFilter);
     choice.initialName = pattern;
     choice.defaultSuffix = n64 ? QStringLiteral("N64") : QStringLiteral("GME");
     choice.initialFolder =

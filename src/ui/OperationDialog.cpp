@@ -44,11 +44,6 @@ QPushButton* makeButton(QWidget* parent, const char* text) {
 
 } // namespace
 
-QString stringText(int id) {
-    const std::string_view text = str::text(id);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 OperationDialog::OperationDialog(ops::OperationWorker& worker, UserInteraction& user,
                                  const Layout& layout, QWidget* parent)
     : QDialog(parent), m_worker(worker), m_user(user) {

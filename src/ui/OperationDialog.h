@@ -9,6 +9,7 @@
 // first and stops the operation at its next frame), a maximum of 0 hides it.
 #include "ops/Operation.h"
 #include "platform/UserInteraction.h"
+#include "ui/DialogParts.h"
 #include <QDialog>
 #include <QFont>
 #include <QRect>
@@ -23,9 +24,6 @@ class OperationWorker;
 }
 
 namespace ombrel::ui {
-
-// The text of a string id.
-QString stringText(int id);
 
 // A dialog template's numbers: its size, and the place of each control, in dialog units.
 struct DialogRect {
