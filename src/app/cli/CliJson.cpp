@@ -26,4 +26,57 @@ QJsonObject findingsJson(const std::string& path, const std::vector<convert::Fin
     };
 }
 
+namespace {
+
+QString kindName(ops::EntryKind kind) {
+    switch (kind) {
+    case ops::EntryKind::Title:
+        return "save";
+    case ops::EntryKind::MiddlePage:
+        return "middle";
+    case ops::EntryKind::LastPage:
+        return "last";
+    case ops::EntryKind::Null:
+        return "free";
+    case ops::EntryKind::Deleted:
+        return "deleted";
+    case ops::EntryKind::Note:
+        return "note";
+    case ops::EntryKind::Unreadable:
+        return "unreadable";
+    }
+    return "free";
+}
+
+} // namespace
+
+QJsonObject listingJson(const ops::Listing& listing) {
+    const bool pak = listing.mode == CardMode::N64;
+    QJsonArray entries;
+    for (const ops::ListingEntry& entry : listing.entries) {
+        QJsonObject item{
+            {"position", entry.position},
+            {"kind", kindName(entry.kind)},
+            {pak ? "pages" : "blocks", entry.count},
+            {pak ? "page" : "block", entry.block},
+            {"text", QString::fromStdString(entry.text)},
+        };
+        if (entry.note)
+            item.insert("note", QString::fromStdString(*entry.note));
+        entries.append(item);
+    }
+    QJsonArray unreadable;
+    for (int frame : listing.unreadableFrames)
+        unreadable.append(frame);
+    QJsonObject document{
+        {"root", QString::fromStdString(listing.rootText)},
+        {"mode", pak ? "N64" : "PlayStation"},
+        {"entries", entries},
+        {"unreadable", unreadable},
+    };
+    if (listing.totals)
+        document.insert("totals", QString::fromStdString(*listing.totals));
+    return document;
+}
+
 } // namespace ombrel::cli

@@ -1,6 +1,7 @@
 #pragma once
 // The tool's --json output: one JSON document per command, built with Qt's JSON classes.
 #include "convert/FileCheck.h"
+#include "ops/Listing.h"
 #include <QJsonObject>
 #include <iosfwd>
 
@@ -11,5 +12,10 @@ void printJson(std::ostream& out, const QJsonObject& document);
 
 // {"file": path, "consistent": bool, "findings": [{"code", "where", "text", "repairable"}]}
 QJsonObject findingsJson(const std::string& path, const std::vector<convert::Finding>& findings);
+
+// {"root": text, "mode": "PlayStation"|"N64", "totals": text (N64), "unreadable": [frame or page],
+//  "entries": [{"position", "kind", "blocks" or "pages", "block" or "page", "text", "note"}]}
+// with kind one of save, middle, last, free, deleted, note, unreadable.
+QJsonObject listingJson(const ops::Listing& listing);
 
 } // namespace ombrel::cli

@@ -1,10 +1,15 @@
 #include "app/cli/ListingOutput.h"
+#include "app/cli/CliJson.h"
 #include "app/cli/CliSession.h"
 
 namespace ombrel::cli {
 
-int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listing, bool listed) {
-    out << ops::listingText(listing);
+int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listing, bool listed,
+                 bool json) {
+    if (json)
+        printJson(out, listingJson(listing));
+    else
+        out << ops::listingText(listing);
     const char* unit = listing.mode == CardMode::N64 ? "page" : "directory frame";
     for (int frame : listing.unreadableFrames)
         err << "ombrel-cli: unreadable " << unit << ' ' << frame << '\n';
@@ -12,7 +17,7 @@ int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listi
 }
 
 int printListing(CliSession& session, const ops::Listing& listing, bool listed) {
-    return printListing(session.out(), session.err(), listing, listed);
+    return printListing(session.out(), session.err(), listing, listed, session.options().json);
 }
 
 } // namespace ombrel::cli
