@@ -54,8 +54,7 @@ void CardRefresh::PollStatus() {
         // the gate is opened again.
         if (ask(str::kNotRecognizedQuestion) == Answer::Ok) {
             m_pollGate = 1;
-            if (m_reformat)
-                m_reformat();
+            runReformat();
         }
         break;
     case protocol::kStatusNoCard:
@@ -173,9 +172,8 @@ CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declin
     if (!declined && questions < kMaxFormatQuestions) {
         ++questions;
         if (ask(str::kNotFormattedQuestion) == Answer::Ok) {
-            if (!m_reformat)
+            if (!runReformat())
                 return Pass::Done;
-            m_reformat();
         } else {
             declined = true;
         }
@@ -254,9 +252,18 @@ void CardRefresh::unrecognisedPak() {
     pumpRepeatedly();
     m_cardFormatted = 0;
     m_user.reportStatus(status::kCardNotRecognized);
-    if (ask(str::kNotRecognizedQuestion) == Answer::Ok && m_reformat)
-        m_reformat();
+    if (ask(str::kNotRecognizedQuestion) == Answer::Ok)
+        runReformat();
     showBusyCursor(false);
+}
+
+bool CardRefresh::runReformat() {
+    if (!m_reformat) {
+        m_reformatAccepted = true;
+        return false;
+    }
+    m_reformat();
+    return true;
 }
 
 bool CardRefresh::cardStillReady() {

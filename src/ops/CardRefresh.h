@@ -13,6 +13,7 @@
 #include "reader/Reader.h"
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace ombrel::ops {
 
@@ -28,6 +29,9 @@ public:
     // tool) accepting runs nothing: the poll still opens its gate, and a refresh ends with the
     // root item alone instead of reading the card again.
     void setReformat(std::function<void()> reformat) { m_reformat = std::move(reformat); }
+    // True once after the user accepted formatting while no Re-format command was set: the
+    // window runs the command itself once the reader work is over.
+    bool takeReformatAccepted() { return std::exchange(m_reformatAccepted, false); }
     // Called whenever the listing has changed and will not change again until the next call:
     // at the end of every Refresh and when the poll empties it. It runs on the thread that runs
     // the refresh; a panel on another thread takes a copy of listing() there.
@@ -79,6 +83,8 @@ private:
     // status query comes before each block; the pass ends at the first that does not answer ready.
     ps::IconSlots readIcons(CardReadWatch& card, const ps::DirectoryTables& directory);
     bool cardStillReady();
+    // Runs the Re-format command; false (the acceptance recorded) when there is none.
+    bool runReformat();
     void emptyListing();
     void listingChanged();
     Answer ask(int textId);
@@ -102,6 +108,7 @@ private:
     int m_readyStatus = status::kCardReady;
     bool m_cardListed = false;
     bool m_cursorShown = false;
+    bool m_reformatAccepted = false;
     ps::DirectoryTables m_directory;
 };
 

@@ -22,6 +22,17 @@ std::size_t slotOffset(std::size_t slot) {
 
 } // namespace
 
+std::optional<std::size_t> noteSlotOfEntry(const Listing& listing, std::size_t index) {
+    if (index >= listing.entries.size() || !listing.entries[index].note)
+        return std::nullopt;
+    if (listing.mode == CardMode::N64)
+        return index < db::n64file::kNoteSlots ? std::optional<std::size_t>(index) : std::nullopt;
+    const int block = listing.entries[index].block;
+    if (block < 1 || std::size_t(block) > db::gme::kNoteSlots)
+        return std::nullopt;
+    return std::size_t(block - 1);
+}
+
 std::string noteEditTextOf(FileStore& store, const std::filesystem::path& path, CardMode mode,
                            std::size_t slot) {
     const NoteLayout layout = layoutOf(mode);

@@ -1,5 +1,7 @@
 #pragma once
-// Editing the note of a save in the current database file: edited text stored into its note slot.
+// Editing the note of a save in the current database file: the slot a listed note line shows,
+// and edited text stored into that slot.
+#include "ops/Listing.h"
 #include "platform/CardMode.h"
 #include "platform/FileStore.h"
 #include <filesystem>
@@ -7,6 +9,11 @@
 #include <string>
 
 namespace ombrel::ops {
+
+// The note slot shown under the entry at index `index` (0-based) of a file listing: on the
+// PlayStation side the slot of the entry's block, on the N64 side the index itself. Nothing for
+// an entry without a note line.
+std::optional<std::size_t> noteSlotOfEntry(const Listing& listing, std::size_t index);
 
 struct NoteEditResult {
     std::string lineText;           // the note as its listing line now shows it

@@ -1,34 +1,65 @@
 #include "ui/CardPanel.h"
 #include "app/ReaderWork.h"
+#include "reader/Protocol.h"
 #include "res/StringTable.h"
+#include "ui/Artwork.h"
 #include "ui/HelpContexts.h"
 #include "ui/PanelTree.h"
-#include <QLabel>
+#include "ui/PictureButton.h"
+#include <QMenu>
 #include <QResizeEvent>
+#include <memory>
 
 namespace ombrel::ui {
 
 namespace {
 
-// The strip below the tree that holds the title banner, and the banner's size.
+// The strip below the tree that holds the title banner.
 constexpr int kStripHeight = 43;
 constexpr int kStripHeightCompact = 31;
-constexpr QSize kBanner{344, 43};
-constexpr QSize kBannerCompact{244, 31};
 
 } // namespace
 
 CardPanel::CardPanel(ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent)
-    : QWidget(parent), m_work(work), m_refresh(reader, user), m_tree(new PanelTree(this)),
-      m_titleBanner(new QLabel(this)) {
+    : QWidget(parent), m_work(work), m_user(user), m_refresh(reader, user),
+      m_tree(new PanelTree(PanelSide::Card, this)) {
     setObjectName("cardPanel");
     m_tree->setObjectName("cardTree");
-    m_titleBanner->setObjectName("titleBanner");
-    m_titleBanner->setAlignment(Qt::AlignCenter);
+    // Called inside the work: the listing is copied there and shown once the work is over.
+    m_refresh.setListingChanged([this] {
+        const std::lock_guard lock(m_pendingMutex);
+        m_pendingListing = m_refresh.listing();
+    });
     m_pollTimer.setInterval(kPollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &CardPanel::tick);
     connect(m_tree, &PanelTree::activated, this, &CardPanel::activated);
-    m_refresh.setListingChanged([this] { showListing(); });
+    connect(m_tree, &PanelTree::deletePressed, this, [this] {
+        if (selectionDeletable())
+            emit deleteRequested(m_tree->listing().mode == CardMode::N64);
+    });
+    connect(m_tree, &PanelTree::itemMenuRequested, this,
+            [this](QTreeWidgetItem* item, const QPoint& at) {
+                // The menu asks the reader whether a card is ready, once the reader is free.
+                auto status = std::make_shared<Byte>(protocol::kNoAnswer);
+                const bool asked = m_work.start(
+                    [status](Reader& reader, UserInteraction&) {
+                        if (reader.readerState() != ReaderState::NotFound)
+                            *status = reader.GetStatus();
+                    },
+                    [this, item, at, status, shown = m_tree->listingGeneration()] {
+                        // A listing shown meanwhile took the item away.
+                        if (m_tree->listingGeneration() == shown)
+                            showMenu(item, at, *status == protocol::kStatusReady);
+                    });
+                if (!asked)
+                    showMenu(item, at, false);
+            });
+    m_tree->setDragGate([this] { return cardReady(); });
+    connect(m_tree, &PanelTree::saveDropped, this, [this](QTreeWidgetItem* target) {
+        if (target)
+            m_tree->setCurrentItem(target);
+        emit saveDropped();
+    });
     layOut();
 }
 
@@ -43,33 +74,83 @@ void CardPanel::start() {
 }
 
 void CardPanel::Refresh(int showWait, int readCard) {
-    m_work.start([this, showWait, readCard](Reader&, UserInteraction&) {
-        m_refresh.Refresh(showWait, readCard);
-    });
+    auto result = std::make_shared<WorkResult>();
+    m_work.start(
+        [this, showWait, readCard, result](Reader&, UserInteraction&) {
+            m_refresh.Refresh(showWait, readCard);
+            noteResult(*result);
+        },
+        [this, result] { takeResult(*result); });
     rebuildTitleBanner();
 }
 
 void CardPanel::reopenPolling() {
-    m_refresh.openPollGate();
+    m_openGate = true;
     rebuildTitleBanner();
 }
 
-void CardPanel::setBusy(bool busy) {
-    m_refresh.setBusy(busy);
+void CardPanel::tick() {
+    if (m_operationBusy)
+        return;
+    auto result = std::make_shared<WorkResult>();
+    m_work.poll(
+        [this, result](Reader&, UserInteraction&) {
+            if (m_openGate.exchange(false))
+                m_refresh.openPollGate();
+            m_refresh.setBusy(m_operationBusy);
+            m_refresh.setLowColourDisplay(m_lowColour);
+            result->animate = m_refresh.tick();
+            noteResult(*result);
+        },
+        [this, result] {
+            takeResult(*result);
+            // No step while an operation began meanwhile or the display has few colours.
+            if (result->animate && !m_operationBusy && !m_lowColour)
+                m_tree->animateIcons();
+        });
+}
+
+void CardPanel::noteResult(WorkResult& result) {
+    result.cardFormatted = m_refresh.CardFormatted();
+    result.cardListed = m_refresh.CardShown() == 1 && m_refresh.cardListed();
+    result.reformatAccepted = m_refresh.takeReformatAccepted();
+}
+
+void CardPanel::takeResult(const WorkResult& result) {
+    m_cardFormatted = result.cardFormatted;
+    m_cardListed = result.cardListed;
+    std::optional<ops::Listing> listing;
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        listing.swap(m_pendingListing);
+    }
+    if (listing) {
+        m_tree->showListing(*listing);
+        if (!listing->unreadableFrames.empty())
+            m_user.reportStatus(status::kCardReadIncompletely);
+    }
+    if (m_rebuildTitle || m_work.reader().CardMode() != m_bannerMode)
+        rebuildTitleBanner();
+    if (result.reformatAccepted)
+        emit reformatRequested();
 }
 
 void CardPanel::setCompact(bool compact) {
     m_compact = compact;
     layOut();
-    rebuildTitleBanner();
-}
-
-void CardPanel::setLowColourDisplay(bool low) {
-    m_refresh.setLowColourDisplay(low);
 }
 
 bool CardPanel::hasRealSelection() const {
     return m_tree->hasRealSelection();
+}
+
+int CardPanel::SelectedPosition() const {
+    return m_tree->selectedPosition(0);
+}
+
+bool CardPanel::selectionDeletable() const {
+    const ops::ListingEntry* entry = m_tree->entryOf(m_tree->selectedItem());
+    return m_tree->hasRealSelection() && (!entry || ops::mayTransfer(*entry));
 }
 
 int CardPanel::helpContextOf(const QWidget* widget) const {
@@ -77,24 +158,67 @@ int CardPanel::helpContextOf(const QWidget* widget) const {
                                                                         : help::kNone;
 }
 
-void CardPanel::tick() {
-    m_work.poll([this](Reader&, UserInteraction&) {
-        // The icon animation step the tick asks for belongs to the icons, which this tree does
-        // not draw yet.
-        m_refresh.tick();
-    });
+bool CardPanel::cardReady() const {
+    return !m_work.busy() && m_work.reader().readerState() != ReaderState::NotFound && m_cardListed;
 }
 
-void CardPanel::showListing() {
-    m_tree->showListing(m_refresh.listing());
+MenuOffer CardPanel::menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
+    const ops::ListingEntry* entry = m_tree->entryOf(item);
+    MenuItemFacts facts;
+    facts.rootItem = item == m_tree->rootItem();
+    facts.totalsItem = item == m_tree->totalsItem();
+    facts.nullEntry = m_tree->listing().mode == CardMode::PlayStation &&
+                      item->text(0) == QString::fromUtf8(str::text(str::kNullEntry));
+    facts.unreadable = entry && !ops::mayTransfer(*entry);
+    facts.readerReady = cardReady;
+    facts.hasSave = m_pasteable;
+    return cardMenuOffer(facts);
+}
+
+void CardPanel::showMenu(QTreeWidgetItem* item, const QPoint& globalPos, bool ready) {
+    QMenu menu(this);
+    menu.setObjectName("cardMenu");
+    fillPanelMenu(menu, menuOfferFor(item, ready), false);
+    const QAction* chosen = menu.exec(globalPos);
+    if (!chosen)
+        return;
+    switch (chosen->data().toInt()) {
+    case str::kCmdCardPanelCopy:
+        emit commandRequested(str::kCmdCopy);
+        break;
+    case str::kCmdCardPanelPaste:
+        emit commandRequested(str::kCmdPaste);
+        break;
+    case str::kCmdCardPanelDelete:
+        emit commandRequested(str::kCmdDelete);
+        break;
+    default:
+        break;
+    }
 }
 
 void CardPanel::rebuildTitleBanner() {
     const CardMode mode = m_work.reader().CardMode();
     if (mode == CardMode::Unknown)
         return;
-    m_titleBanner->setText(mode == CardMode::N64 ? QStringLiteral("N64")
-                                                 : QStringLiteral("PLAYSTATION"));
+    m_rebuildTitle = false;
+    m_bannerMode = mode;
+    delete m_titleButton;
+    m_titleButton = new PictureButton(this);
+    m_titleButton->setObjectName("titleButton");
+    m_titleButton->setIdentifier(kTitleButtonId);
+    const bool n64 = mode == CardMode::N64;
+    const int number = m_compact ? (n64 ? pic::kBannerN64Compact : pic::kBannerPlayStationCompact)
+                                 : (n64 ? pic::kBannerN64 : pic::kBannerPlayStation);
+    m_titleButton->setPicture(picture(number));
+    m_titleButton->move(0, m_tree->height());
+    m_titleButton->show();
+}
+
+void CardPanel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_rebuildTitle)
+        rebuildTitleBanner();
 }
 
 void CardPanel::resizeEvent(QResizeEvent* event) {
@@ -105,8 +229,8 @@ void CardPanel::resizeEvent(QResizeEvent* event) {
 void CardPanel::layOut() {
     const int strip = m_compact ? kStripHeightCompact : kStripHeight;
     m_tree->setGeometry(0, 0, width(), std::max(0, height() - strip));
-    const QSize banner = m_compact ? kBannerCompact : kBanner;
-    m_titleBanner->setGeometry(QRect(QPoint(0, m_tree->height()), banner));
+    m_rebuildTitle = true;
+    update();
 }
 
 } // namespace ombrel::ui

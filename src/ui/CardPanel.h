@@ -2,72 +2,124 @@
 // The left pane: the inserted card as a tree, kept in step with the reader by the card refresh
 // and its 250 ms poll, with the card mode's title banner in a strip below the tree.
 //
-// The refresh builds its listing value; the tree shows it once the listing changed.
+// The refresh and the poll run as reader work, perhaps on another thread: only that work touches
+// the refresh, and what it leaves (the listing, whether the card is ready) is taken over once the
+// work is over, back on the window's thread. The same tick steps the PlayStation icons.
 #include "ops/CardRefresh.h"
+#include "ops/Listing.h"
+#include "ui/PanelMenu.h"
 #include <QTimer>
 #include <QWidget>
-#include <memory>
-#include <vector>
-
-class QLabel;
+#include <atomic>
+#include <mutex>
+#include <optional>
 
 namespace ombrel {
 class ReaderWork;
 }
 
+class QTreeWidgetItem;
+
 namespace ombrel::ui {
 
 class PanelTree;
+class PictureButton;
 
 class CardPanel : public QWidget {
     Q_OBJECT
 public:
     // Period of the status poll.
     static constexpr int kPollMs = 250;
+    // Identifier of the title banner.
+    static constexpr int kTitleButtonId = 2001;
 
     CardPanel(ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent = nullptr);
     ~CardPanel() override;
 
-    // Creates the listing, reads the card and starts the poll.
+    // Reads the card and starts the poll.
     void start();
     void Refresh(int showWait, int readCard);
     // Polling starts again after a declined question, and the title banner is built anew.
     void reopenPolling();
-    // An operation starts or ends using the reader.
-    void setBusy(bool busy);
+    // An operation starts or ends using the reader: polling and the icons pause meanwhile.
+    void setBusy(bool busy) { m_operationBusy = busy; }
     void setCompact(bool compact);
-    void setLowColourDisplay(bool low);
+    void setLowColourDisplay(bool low) { m_lowColour = low; }
 
     bool hasRealSelection() const;
+    // The 1-based position of the selected entry; 0 for the root item or nothing.
+    int SelectedPosition() const;
     // 41 for the tree, 255 for anything else.
     int helpContextOf(const QWidget* widget) const;
     void setPasteMark(bool pasteable) { m_pasteable = pasteable; }
     bool hasPasteMark() const { return m_pasteable; }
-    int CardFormatted() const { return m_refresh.CardFormatted(); }
+    int CardFormatted() const { return m_cardFormatted; }
+    // Whether the Delete key acts on the selected entry (not the root, nor an entry that could
+    // not be read).
+    bool selectionDeletable() const;
+    // The reader is there with a listed card and free for a drag to start.
+    bool cardReady() const;
+
+    // What the context menu offers for an item, given whether a card is ready in the reader.
+    MenuOffer menuOfferFor(QTreeWidgetItem* item, bool cardReady) const;
 
     PanelTree* tree() const { return m_tree; }
+    PictureButton* titleButton() const { return m_titleButton; }
 
 signals:
     // The user put the selection into this panel.
     void activated();
+    // The Delete key on an entry: the N64 form or the PlayStation form of the delete.
+    void deleteRequested(bool n64Form);
+    // A context-menu item: the application's Copy, Paste or Delete command.
+    void commandRequested(int commandId);
+    // A save dragged from the file panel was dropped here (the drop target is selected).
+    void saveDropped();
+    // The user accepted formatting the card: the window runs the Re-format command.
+    void reformatRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Shows the refresh's listing once it changed.
-    void showListing();
+    // What a piece of reader work left for the window's thread.
+    struct WorkResult {
+        bool animate = false;
+        int cardFormatted = 1;
+        bool cardListed = false;
+        bool reformatAccepted = false;
+    };
+    // Run inside the work, after the refresh or poll.
+    void noteResult(WorkResult& result);
+    // Run once the work is over.
+    void takeResult(const WorkResult& result);
     void tick();
+    void showMenu(QTreeWidgetItem* item, const QPoint& globalPos, bool cardReady);
     void rebuildTitleBanner();
     void layOut();
 
     ReaderWork& m_work;
-    ops::CardRefresh m_refresh;
+    UserInteraction& m_user;
+    ops::CardRefresh m_refresh; // touched only inside reader work
     PanelTree* m_tree;
-    QLabel* m_titleBanner;
+    PictureButton* m_titleButton = nullptr;
     QTimer m_pollTimer;
+
+    // A listing the refresh finished, waiting to be shown.
+    std::mutex m_pendingMutex;
+    std::optional<ops::Listing> m_pendingListing;
+    // Set on the window's thread, read by the work.
+    std::atomic<bool> m_operationBusy{false};
+    std::atomic<bool> m_lowColour{false};
+    std::atomic<bool> m_openGate{false};
+
+    int m_cardFormatted = 1;
+    bool m_cardListed = false;
     bool m_compact = false;
     bool m_pasteable = false;
+    bool m_rebuildTitle = true;
+    CardMode m_bannerMode = CardMode::Unknown;
 };
 
 } // namespace ombrel::ui

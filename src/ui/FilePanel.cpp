@@ -1,10 +1,18 @@
 #include "ui/FilePanel.h"
+#include "dbfile/DatabasePath.h"
+#include "dbfile/FileErrorText.h"
 #include "ops/FileListing.h"
+#include "ops/FileNoteEdit.h"
+#include "res/StringTable.h"
 #include "ui/HelpContexts.h"
+#include "ui/NotesEditDialog.h"
+#include "ui/PanelMenu.h"
 #include "ui/PanelTree.h"
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QVBoxLayout>
 
 namespace ombrel::ui {
 
@@ -24,21 +32,71 @@ QString firstDroppedFile(const QMimeData* mime) {
 
 FilePanel::FilePanel(const SettingsStore& settings, FileStore& files, UserInteraction& user,
                      QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_files(files), m_user(user),
-      m_tree(new PanelTree(this)) {
+    : QWidget(parent), m_settings(settings), m_user(user), m_files(files),
+      m_tree(new PanelTree(PanelSide::File, this)), m_layout(new QVBoxLayout(this)) {
     setObjectName("filePanel");
     m_tree->setObjectName("fileTree");
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_tree);
     setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
+    m_animationTimer.setInterval(kAnimationMs);
+    connect(&m_animationTimer, &QTimer::timeout, this, &FilePanel::animateFileIcons);
     connect(m_tree, &PanelTree::activated, this, &FilePanel::activated);
+    connect(m_tree, &PanelTree::deletePressed, this, [this] {
+        if (selectionDeletable())
+            emit deleteRequested(m_mode == CardMode::N64);
+    });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { EditNote(); });
+    connect(m_tree, &PanelTree::itemMenuRequested, this, &FilePanel::showMenu);
+    connect(m_tree, &PanelTree::saveDropped, this, [this](QTreeWidgetItem* target) {
+        if (target)
+            m_tree->setCurrentItem(target);
+        emit saveDropped();
+    });
+    m_noteEditor = [this](const std::string& text) { return editNoteText(text, this); };
+}
+
+void FilePanel::setTopBar(QWidget* bar) {
+    if (bar == m_topBar)
+        return;
+    delete m_topBar;
+    m_topBar = bar;
+    if (bar)
+        m_layout->insertWidget(0, bar);
+}
+
+void FilePanel::setCardReady(std::function<bool()> ready) {
+    m_tree->setDragGate(std::move(ready));
 }
 
 void FilePanel::showDatabaseFile(CardMode mode) {
-    m_tree->showListing(ops::ListDatabaseFile(m_settings, m_files, mode, m_user));
+    m_mode = mode;
+    m_user.setBusyCursor(true);
+    const ops::Listing listing = ops::ListDatabaseFile(m_settings, m_files, mode, m_user);
+    m_tree->showListing(listing);
+    if (mode == CardMode::PlayStation && listing.expanded)
+        m_animationOn = true;
+    m_user.setBusyCursor(false);
 }
 
 bool FilePanel::hasRealSelection() const {
     return m_tree->hasRealSelection();
+}
+
+int FilePanel::SelectedPosition() const {
+    if (m_tree->isNoteLine(m_tree->selectedItem()))
+        return kNoPosition;
+    return m_tree->selectedPosition(kNoPosition);
+}
+
+bool FilePanel::selectionDeletable() const {
+    QTreeWidgetItem* item = m_tree->selectedItem();
+    if (!m_tree->hasRealSelection())
+        return false;
+    const ops::ListingEntry* entry = m_tree->entryOf(item);
+    return m_tree->isNoteLine(item) || !entry || ops::mayTransfer(*entry);
 }
 
 int FilePanel::helpContextOf(const QWidget* widget) const {
@@ -46,17 +104,85 @@ int FilePanel::helpContextOf(const QWidget* widget) const {
                                                                         : help::kNone;
 }
 
-void FilePanel::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    if (!m_painted) {
-        m_painted = true;
-        emit firstPainted();
+void FilePanel::animateFileIcons() {
+    if (m_mode == CardMode::PlayStation && m_animationOn && !m_lowColour)
+        m_tree->animateIcons();
+}
+
+void FilePanel::EditNote() {
+    QTreeWidgetItem* line = m_tree->selectedItem();
+    if (!m_tree->isNoteLine(line))
+        return;
+    const int index = m_tree->entryIndexOf(line->parent());
+    const ops::Listing& listing = m_tree->listing();
+    const std::optional<std::size_t> slot = ops::noteSlotOfEntry(listing, std::size_t(index));
+    if (!slot)
+        return;
+    const std::filesystem::path path = db::DatabasePath(m_settings, m_mode);
+    const std::optional<std::string> edited =
+        m_noteEditor(ops::noteEditTextOf(m_files, path, m_mode, *slot));
+    if (!edited)
+        return;
+    const ops::NoteEditResult result = ops::storeFileNote(m_files, path, m_mode, *slot, *edited);
+    if (result.error) {
+        // The line keeps showing what the file holds.
+        db::tellFileError(m_user, *result.error);
+        return;
+    }
+    line->setText(0, QString::fromStdString(result.lineText));
+}
+
+MenuOffer FilePanel::menuOfferFor(QTreeWidgetItem* item) const {
+    const ops::ListingEntry* entry = m_tree->entryOf(item);
+    const bool noteLine = m_tree->isNoteLine(item);
+    MenuItemFacts facts;
+    facts.rootItem = item == m_tree->rootItem();
+    facts.totalsItem = m_mode == CardMode::N64 && item == m_tree->totalsItem();
+    facts.noteLine = noteLine;
+    facts.nullEntry = m_mode == CardMode::PlayStation &&
+                      item->text(0) == QString::fromUtf8(str::text(str::kNullEntry));
+    facts.unreadable = !noteLine && entry && !ops::mayTransfer(*entry);
+    facts.readerReady = !m_readerFound || m_readerFound();
+    facts.hasSave = m_pasteable;
+    return fileMenuOffer(facts);
+}
+
+void FilePanel::showMenu(QTreeWidgetItem* item, const QPoint& globalPos) {
+    QMenu menu(this);
+    menu.setObjectName("fileMenu");
+    fillPanelMenu(menu, menuOfferFor(item), true);
+    const QAction* chosen = menu.exec(globalPos);
+    if (!chosen)
+        return;
+    switch (chosen->data().toInt()) {
+    case str::kCmdFilePanelCopy:
+        emit commandRequested(str::kCmdCopy);
+        break;
+    case str::kCmdFilePanelPaste:
+        emit commandRequested(str::kCmdPaste);
+        break;
+    case str::kCmdFilePanelDelete:
+        emit commandRequested(str::kCmdDelete);
+        break;
+    case str::kCmdFilePanelEdit:
+        EditNote();
+        break;
+    default:
+        break;
     }
 }
 
-void FilePanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_tree->setGeometry(rect());
+void FilePanel::firstPaint() {
+    if (m_painted)
+        return;
+    m_painted = true;
+    m_animationTimer.start();
+    emit firstPainted();
+}
+
+void FilePanel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    firstPaint();
 }
 
 void FilePanel::dragEnterEvent(QDragEnterEvent* event) {
@@ -76,10 +202,7 @@ bool FilePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tree->viewport()) {
         switch (event->type()) {
         case QEvent::Paint:
-            if (!m_painted) {
-                m_painted = true;
-                emit firstPainted();
-            }
+            firstPaint();
             break;
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -66,6 +66,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, Rea
     connect(m_cardPanel, &CardPanel::activated, this, [this] { m_activePanel = kCardPanelActive; });
     connect(m_filePanel, &FilePanel::activated, this, [this] { m_activePanel = kFilePanelActive; });
     connect(m_filePanel, &FilePanel::fileDropped, this, &MainWindow::takeDroppedFile);
+    connectPanelRequests();
     connect(m_filePanel, &FilePanel::firstPainted, this, [this] {
         QMetaObject::invokeMethod(this, &MainWindow::startReaderAndPanels, Qt::QueuedConnection);
     });
@@ -202,6 +203,22 @@ void MainWindow::createMenus() {
                 [this] { m_message->setText(uiText(str::kReady)); });
 }
 
+void MainWindow::connectPanelRequests() {
+    connect(m_cardPanel, &CardPanel::deleteRequested, this, &MainWindow::deleteSelectedSave);
+    connect(m_filePanel, &FilePanel::deleteRequested, this, &MainWindow::deleteSelectedSave);
+    connect(m_cardPanel, &CardPanel::commandRequested, this, &MainWindow::runApplicationCommand);
+    connect(m_filePanel, &FilePanel::commandRequested, this, &MainWindow::runApplicationCommand);
+    connect(m_cardPanel, &CardPanel::saveDropped, this, [this] { saveDropped(false); });
+    connect(m_filePanel, &FilePanel::saveDropped, this, [this] { saveDropped(true); });
+    // Formatting runs once the reader work that asked about it is over.
+    connect(
+        m_cardPanel, &CardPanel::reformatRequested, this,
+        [this] { runApplicationCommand(str::kCmdReformat); }, Qt::QueuedConnection);
+    m_filePanel->setReaderFound(
+        [this] { return m_work.reader().readerState() != ReaderState::NotFound; });
+    m_filePanel->setCardReady([this] { return m_cardPanel->cardReady(); });
+}
+
 QAction* MainWindow::action(int commandId) const {
     auto it = m_actions.find(commandId);
     return it == m_actions.end() ? nullptr : it->second;
@@ -223,6 +240,7 @@ CardMode MainWindow::fileMode() const {
 
 void MainWindow::setLowColourDisplay(bool low) {
     m_cardPanel->setLowColourDisplay(low);
+    m_filePanel->setLowColourDisplay(low);
 }
 
 // ----- Menu state -----

@@ -161,6 +161,8 @@ protected:
 
 private:
     void createPanes();
+    // What the panels ask of the window: deletes, their context menus' commands, drops, format.
+    void connectPanelRequests();
     void createStatusBar();
     void createMenus();
     QAction* addCommand(QMenu* menu, int commandId, std::function<void()> run);

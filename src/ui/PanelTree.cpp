@@ -1,63 +1,135 @@
 #include "ui/PanelTree.h"
+#include "ui/PanelImages.h"
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
 
 namespace ombrel::ui {
 
-PanelTree::PanelTree(QWidget* parent) : QTreeWidget(parent) {
+namespace {
+
+QTreeWidgetItem* newItem(const std::string& text, int imagePair) {
+    auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(text)});
+    item->setIcon(0, treeImagePair(imagePair));
+    return item;
+}
+
+QByteArray sideTag(PanelSide side) {
+    return side == PanelSide::Card ? QByteArrayLiteral("card") : QByteArrayLiteral("file");
+}
+
+} // namespace
+
+PanelTree::PanelTree(PanelSide side, QWidget* parent) : QTreeWidget(parent), m_side(side) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &PanelTree::activated);
+    connect(this, &QTreeWidget::itemClicked, this, &PanelTree::activated);
 }
 
 void PanelTree::showListing(const ops::Listing& listing) {
+    m_icons.clear();
+    m_handles.clear();
+    m_totals = nullptr;
+    m_dropHighlighted = nullptr;
+    ++m_generation;
+    // Emptying and filling the tree is no choice of the user's: the panel keeps or loses the
+    // selection without becoming the active one.
+    const QSignalBlocker quiet(this);
     clear();
-    QTreeWidgetItem* root = addRoot(QString::fromStdString(listing.rootText));
-    if (listing.totals)
-        addTopLevel(QString::fromStdString(*listing.totals));
+    m_listing = listing;
+
+    auto* root = newItem(listing.rootText, listing.rootImagePair);
+    addTopLevelItem(root);
     for (const ops::ListingEntry& entry : listing.entries) {
-        QTreeWidgetItem* item = addChild(QString::fromStdString(entry.text));
+        QTreeWidgetItem* item = newItem(entry.text, entry.imagePair);
+        root->addChild(item);
+        if (entry.icon)
+            m_icons.add(item, entry.icon->images);
         if (entry.note)
-            addNoteLine(item, QString::fromStdString(*entry.note));
+            item->addChild(newItem(*entry.note, ops::kNoteLineImagePair));
+        if (int(m_handles.size()) < kItemHandleCount)
+            m_handles.push_back(item);
+    }
+    if (listing.totals) {
+        m_totals = newItem(*listing.totals, listing.totalsImagePair);
+        addTopLevelItem(m_totals);
     }
     if (listing.expanded)
-        root->setExpanded(true);
+        expandAll();
 }
 
-QTreeWidgetItem* PanelTree::addRoot(const QString& text) {
-    auto* root = new QTreeWidgetItem(this, QStringList{text});
-    return root;
+QTreeWidgetItem* PanelTree::selectedItem() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
 }
 
-QTreeWidgetItem* PanelTree::addChild(const QString& text) {
-    QTreeWidgetItem* root = topLevelItem(0);
-    if (!root)
-        root = addRoot(QString());
-    return new QTreeWidgetItem(root, QStringList{text});
+int PanelTree::entryIndexOf(const QTreeWidgetItem* item) const {
+    QTreeWidgetItem* root = rootItem();
+    if (!item || !root || item->parent() != root)
+        return -1;
+    return root->indexOfChild(const_cast<QTreeWidgetItem*>(item));
 }
 
-void PanelTree::addNoteLine(QTreeWidgetItem* entry, const QString& text) {
-    new QTreeWidgetItem(entry, QStringList{text});
+const ops::ListingEntry* PanelTree::entryOf(const QTreeWidgetItem* item) const {
+    if (isNoteLine(item))
+        item = item->parent();
+    const int index = entryIndexOf(item);
+    if (index < 0 || std::size_t(index) >= m_listing.entries.size())
+        return nullptr;
+    return &m_listing.entries[std::size_t(index)];
 }
 
-void PanelTree::addTopLevel(const QString& text) {
-    addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+bool PanelTree::isNoteLine(const QTreeWidgetItem* item) const {
+    return item && item->parent() && entryIndexOf(item->parent()) >= 0 &&
+           item->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(item)) == 0;
 }
 
-void PanelTree::expandRoot() {
-    if (QTreeWidgetItem* root = topLevelItem(0))
-        root->setExpanded(true);
+int PanelTree::selectedPosition(int noSelection) const {
+    QTreeWidgetItem* item = selectedItem();
+    if (!item)
+        return noSelection;
+    if (item == rootItem())
+        return 0;
+    if (item == m_totals)
+        return 1;
+    const int index = entryIndexOf(item);
+    return index >= 0 ? index + 1 : noSelection;
 }
 
 bool PanelTree::hasRealSelection() const {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return !selected.isEmpty() && selected.front() != topLevelItem(0);
+    QTreeWidgetItem* item = selectedItem();
+    return item && item != rootItem();
+}
+
+QString PanelTree::shownText() const {
+    QString text;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = topLevelItem(i);
+        text += top->text(0) + '\n';
+        for (int c = 0; c < top->childCount(); ++c) {
+            QTreeWidgetItem* entry = top->child(c);
+            text += QStringLiteral("  ") + entry->text(0) + '\n';
+            for (int n = 0; n < entry->childCount(); ++n)
+                text += QStringLiteral("    ") + entry->child(n)->text(0) + '\n';
+        }
+    }
+    return text;
 }
 
 QStringList PanelTree::childTexts() const {
     QStringList texts;
-    if (QTreeWidgetItem* root = topLevelItem(0))
+    if (QTreeWidgetItem* root = rootItem())
         for (int i = 0; i < root->childCount(); ++i)
             texts << root->child(i)->text(0);
     return texts;
@@ -66,6 +138,108 @@ QStringList PanelTree::childTexts() const {
 void PanelTree::focusInEvent(QFocusEvent* event) {
     QTreeWidget::focusInEvent(event);
     emit activated();
+}
+
+void PanelTree::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (!item)
+        return;
+    if (item != selectedItem()) {
+        setCurrentItem(item);
+        setFocus(Qt::MouseFocusReason);
+    }
+    emit activated();
+    emit itemMenuRequested(item, event->globalPos());
+}
+
+void PanelTree::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        QTreeWidgetItem* item = selectedItem();
+        if (item && item != rootItem())
+            emit deletePressed();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void PanelTree::startDrag(Qt::DropActions) {
+    QTreeWidgetItem* item = currentItem();
+    if (!item || (m_dragGate && !m_dragGate()))
+        return;
+    emit activated();
+    if (item == rootItem())
+        return;
+    setCurrentItem(item);
+    emit dragStarted(item);
+    auto* mime = new QMimeData;
+    mime->setData(kSaveMimeType, sideTag(m_side));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(item->icon(0).pixmap(iconSize()));
+    drag->setHotSpot(QPoint(0, 0));
+    drag->exec(Qt::MoveAction);
+}
+
+bool PanelTree::fromOtherSide(const QMimeData* mime) const {
+    return mime && mime->hasFormat(kSaveMimeType) && mime->data(kSaveMimeType) != sideTag(m_side);
+}
+
+void PanelTree::setDropHighlighted(QTreeWidgetItem* item) {
+    if (item == m_dropHighlighted)
+        return;
+    if (m_dropHighlighted) {
+        m_dropHighlighted->setBackground(0, QBrush());
+        m_dropHighlighted->setForeground(0, QBrush());
+    }
+    m_dropHighlighted = item;
+    if (item) {
+        item->setBackground(0, palette().highlight());
+        item->setForeground(0, palette().highlightedText());
+    }
+}
+
+void PanelTree::dragEnterEvent(QDragEnterEvent* event) {
+    // A save from this tree's own side has nowhere to go here: the pointer shows
+    // "no".
+    if (!fromOtherSide(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void PanelTree::dragMoveEvent(QDragMoveEvent* event) {
+    if (!fromOtherSide(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setDropHighlighted(itemAt(event->position().toPoint()));
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void PanelTree::dragLeaveEvent(QDragLeaveEvent* event) {
+    setDropHighlighted(nullptr);
+    QAbstractItemView::dragLeaveEvent(event);
+}
+
+void PanelTree::dropEvent(QDropEvent* event) {
+    if (!takeDrop(event->mimeData(), event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+bool PanelTree::takeDrop(const QMimeData* mime, const QPoint& at) {
+    if (!fromOtherSide(mime))
+        return false;
+    QTreeWidgetItem* target = itemAt(at);
+    setDropHighlighted(nullptr);
+    emit saveDropped(target);
+    return true;
 }
 
 } // namespace ombrel::ui

@@ -1,3 +1,4 @@
+#include "ProgramFixture.h"
 #include "app/gui/AppCommands.h"
 #include "app/gui/Program.h"
 #include "dbfile/GmeNewFile.h"
@@ -29,42 +30,14 @@ std::string textOf(int id) {
     return std::string(str::text(id));
 }
 
-ProgramOptions virtualReader(std::string image = {}) {
-    ProgramOptions options;
-    options.virtualReader = true;
-    options.virtualImage = std::move(image);
-    return options;
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public ProgramFixture {
 protected:
     // Starts the program on the virtual reader (or the options given) and waits until the card
     // panel has listed the card.
     Program& startProgram(ProgramOptions options = virtualReader()) {
-        // A current database file to show, so that the file panel has nothing to complain of.
-        QtFileStore files;
-        db::gme::CreateGmeFile(files, m_dir.file("start.GME"));
-        m_settings.setString(settings::kDbPath, m_dir.path().string() + "/");
-        m_settings.setString(settings::kDbName, "start.GME");
-        CreateN64File(files, m_dir.file("start.N64"));
-        m_settings.setString(settings::kDbPath64, m_dir.path().string() + "/");
-        m_settings.setString(settings::kDbName64, "start.N64");
-        m_program = std::make_unique<Program>(options, m_settings,
-                                              QString::fromStdString(m_dir.path().string()));
-        m_program->user().setPresenter([this](const Message& m) {
-            messages.push_back(m);
-            if (!answers.empty()) {
-                const Answer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            return negativeAnswer(m.buttons);
-        });
-        std::string error;
-        EXPECT_TRUE(m_program->start(error)) << error;
+        runProgram(options);
         return *m_program;
     }
-    ui::MainWindow& window() { return m_program->window(); }
     bool waitForStatus(int textId) {
         const QString wanted = QString::fromUtf8(str::text(textId));
         return QTest::qWaitFor([&] { return window().statusText() == wanted; }, kWaitMs);
@@ -90,12 +63,6 @@ protected:
         emit menu->aboutToShow();
         return menu;
     }
-
-    test::TempDir m_dir;
-    MemorySettings m_settings;
-    std::vector<Message> messages;
-    std::deque<Answer> answers;
-    std::unique_ptr<Program> m_program;
 };
 
 TEST_F(WindowTest, startUpFindsTheReaderAndListsTheDemoCard) {

@@ -1,0 +1,225 @@
+// The card panel and the database file panel in the running window, on the virtual reader.
+#include "ProgramFixture.h"
+#include "app/gui/Program.h"
+#include "dbfile/DbLayout.h"
+#include "dbfile/GmeNewFile.h"
+#include "dbfile/N64FileCreate.h"
+#include "n64pak/PakFixture.h"
+#include "ops/FileListing.h"
+#include "ops/Listing.h"
+#include "platform/QtFileStore.h"
+#include "pscard/PsCardFixture.h"
+#include "res/StringTable.h"
+#include "support/ScriptedUser.h"
+#include "support/TempDir.h"
+#include "ui/CardPanel.h"
+#include "ui/FilePanel.h"
+#include "ui/MainWindow.h"
+#include "ui/PanelTree.h"
+#include "vreader/VirtualReader.h"
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace ombrel::app {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// The demo card as `ombrel-cli list` prints it.
+const QString kDemoCardText = "Memory Card\n"
+                              "  GARDEN DIARY: DAY 12\n"
+                              "  STAR RACE - LAP 3\n"
+                              "  Middle page of game  2\n"
+                              "  Last page of game  2\n"
+                              "  PUZZLE BOX 2\n" +
+                              QString("  Null\n").repeated(10);
+
+class PanelsTest : public ProgramFixture {
+protected:
+    // Runs the program on the virtual reader holding image (the demo card when empty), with the
+    // given database files current.
+    void startProgram(const std::string& image = {}, const std::string& gmeName = "start.GME",
+                      const std::string& n64Name = "start.N64") {
+        runProgram(virtualReader(image), gmeName, n64Name);
+    }
+    std::string imageFile(const std::vector<Byte>& bytes, const std::string& name) {
+        test::writeFile(m_dir.file(name), bytes);
+        return m_dir.file(name).string();
+    }
+    ui::PanelTree& cardTree() { return *window().cardPanel()->tree(); }
+    ui::PanelTree& fileTree() { return *window().filePanel()->tree(); }
+    bool waitForCardEntries() {
+        return QTest::qWaitFor(
+            [&] { return cardTree().rootItem() && cardTree().rootItem()->childCount() > 0; },
+            kWaitMs);
+    }
+    bool waitForStatus(int textId) {
+        const QString wanted = QString::fromUtf8(str::text(textId));
+        return QTest::qWaitFor([&] { return window().statusText() == wanted; }, kWaitMs);
+    }
+    QTreeWidgetItem* cardEntry(int index) { return cardTree().rootItem()->child(index); }
+    QTreeWidgetItem* fileEntry(int index) { return fileTree().rootItem()->child(index); }
+    static QRgb shownColourAt(const QTreeWidgetItem& item, QPoint at) {
+        return item.icon(0).pixmap(16, 16).toImage().pixel(at);
+    }
+};
+
+TEST_F(PanelsTest, theDemoCardIsListedWithItsIconsAsTheCommandLineToolPrintsIt) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    EXPECT_EQ(cardTree().shownText(), kDemoCardText);
+    EXPECT_EQ(cardTree().shownText(),
+              QString::fromStdString(ops::listingText(cardTree().listing())));
+    EXPECT_TRUE(cardTree().rootItem()->isExpanded());
+    EXPECT_EQ(cardTree().itemHandles().size(), 15u);
+    // The saves' blocks show their icons, which differ from the blank title picture.
+    const QImage blank = cardEntry(5)->icon(0).pixmap(16, 16).toImage(); // a "Null" entry
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(cardEntry(i)->icon(0).pixmap(16, 16).toImage(), blank) << i;
+    EXPECT_TRUE(messages.empty());
+
+    // The file panel shows the current file as the tool's file-list prints it.
+    QtFileStore disk;
+    test::ScriptedUser quiet;
+    const ops::Listing fileListing =
+        ops::ListDatabaseFile(m_settings, disk, CardMode::PlayStation, quiet);
+    EXPECT_EQ(fileTree().shownText(), QString::fromStdString(ops::listingText(fileListing)));
+}
+
+TEST_F(PanelsTest, aPulledCardEmptiesTheListingAndComesBackWithoutAQuestion) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    m_program->virtualReader()->remove();
+    ASSERT_TRUE(waitForStatus(str::kStatusCardNotInserted));
+    EXPECT_EQ(cardTree().shownText(), "Memory Card\n");
+
+    m_program->virtualReader()->insert(vreader::demoPlayStationCard());
+    ASSERT_TRUE(waitForCardEntries());
+    EXPECT_EQ(cardTree().shownText(), kDemoCardText);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PanelsTest, anUnformattedCardAsksToFormatIt) {
+    startProgram(imageFile(std::vector<Byte>(ps::kCardSize, 0), "blank.mcr"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_EQ(messages.front().text, str::text(57615));
+    EXPECT_EQ(messages.front().buttons, Buttons::OkCancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardTree().rootItem() != nullptr; }, kWaitMs));
+    EXPECT_EQ(cardTree().shownText(), "Memory Card\n");
+}
+
+TEST_F(PanelsTest, animatedIconsStepThroughThreeImagesAndStillOnesStayStill) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    // STAR RACE's icon is animated (flag 0x13) and shown on its three blocks; GARDEN DIARY's is
+    // still. The whole images are compared: every one of the three differs.
+    const auto image = [](QTreeWidgetItem* item) { return item->icon(0).pixmap(16, 16).toImage(); };
+    std::vector<QImage> raceImages;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = image(cardEntry(1));
+            if (std::find(raceImages.begin(), raceImages.end(), now) == raceImages.end())
+                raceImages.push_back(now);
+            EXPECT_EQ(image(cardEntry(2)), now); // the middle block shows the same image
+            return raceImages.size() == 3;
+        },
+        kWaitMs));
+    const QImage gardenFirst = image(cardEntry(0));
+    const std::size_t seenFrames = cardTree().icons().frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardTree().icons().frame() != seenFrames; }, kWaitMs));
+    EXPECT_EQ(image(cardEntry(0)), gardenFirst);
+}
+
+TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    ui::CardPanel& card = *window().cardPanel();
+    const ui::MenuOffer none{false, false, false, false};
+    EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true), none); // nothing copied yet
+    EXPECT_EQ(card.menuOfferFor(cardEntry(0), true), (ui::MenuOffer{true, false, true, false}));
+    EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), none); // "Null"
+    EXPECT_EQ(card.menuOfferFor(cardEntry(0), false), none);
+    window().markPasteable();
+    EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true),
+              (ui::MenuOffer{false, true, false, false}));
+    EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), (ui::MenuOffer{false, true, false, false}));
+
+    ui::FilePanel& file = *window().filePanel();
+    EXPECT_EQ(file.menuOfferFor(fileTree().rootItem()), (ui::MenuOffer{false, true, false, false}));
+    EXPECT_EQ(file.menuOfferFor(fileEntry(0)), (ui::MenuOffer{false, true, false, false})); // Null
+}
+
+TEST_F(PanelsTest, aNewGmeFileListsFifteenNullEntries) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    EXPECT_EQ(fileTree().shownText(), QString::fromStdString(m_dir.file("start.GME").string()) +
+                                          "\n" + QString("  Null\n").repeated(15));
+    EXPECT_TRUE(fileTree().rootItem()->isExpanded());
+}
+
+TEST_F(PanelsTest, aThreeBlockSaveListsItsNotesAndTheMiddleNoteIsEditedInSlotSix) {
+    test::PsCard card;
+    card.addSave({4, 7, 9}, test::sjis("RACE"));
+    std::vector<std::string> notes(15);
+    notes[3] = "four";
+    notes[6] = "seven";
+    notes[8] = "nine";
+    imageFile(card.gmeFile(notes), "race.GME");
+    startProgram({}, "race.GME");
+    ASSERT_TRUE(waitForCardEntries());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileTree().rootItem()->childCount() > 0; }, kWaitMs));
+    EXPECT_EQ(fileTree().childTexts().mid(0, 3),
+              QStringList({"RACE", "Middle page of game  1", "Last page of game  1"}));
+    const char* const shownNotes[] = {"four", "seven", "nine"};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(fileEntry(row)->child(0)->text(0), shownNotes[row]) << row;
+    ui::FilePanel& file = *window().filePanel();
+    QTreeWidgetItem* middleNote = fileEntry(1)->child(0);
+    EXPECT_EQ(file.menuOfferFor(middleNote), (ui::MenuOffer{false, false, false, true}));
+
+    std::vector<std::string> shownTexts;
+    file.setNoteEditor([&](const std::string& text) {
+        shownTexts.push_back(text);
+        return std::optional<std::string>("AB\nC");
+    });
+    fileTree().setCurrentItem(middleNote);
+    file.EditNote();
+    EXPECT_EQ(shownTexts, std::vector<std::string>{"seven"});
+    EXPECT_EQ(middleNote->text(0), "ABC");
+    const std::vector<Byte> bytes = test::readFile(m_dir.file("race.GME"));
+    EXPECT_EQ(std::vector<Byte>(bytes.begin() + 1600, bytes.begin() + 1605),
+              (std::vector<Byte>{0x41, 0xC2, 0x43, 0x00, 'n'})); // "seven" keeps its tail
+
+    // Cancel changes nothing.
+    file.setNoteEditor([](const std::string&) { return std::nullopt; });
+    file.EditNote();
+    EXPECT_EQ(test::readFile(m_dir.file("race.GME")), bytes);
+}
+
+TEST_F(PanelsTest, anN64FileListsItsNotesAndTheTotals) {
+    test::TestPak pak;
+    pak.addNote(0, {5, 6, 7}, "RACER");
+    pak.addNote(1, {8, 9}, "GOLF");
+    std::vector<Byte> file = newN64FileImage();
+    std::copy(pak.image().begin(), pak.image().end(),
+              file.begin() + std::ptrdiff_t(db::n64file::kImageOffset));
+    imageFile(file, "two.N64");
+    startProgram(imageFile(vreader::demoN64Pak(), "pak.mpk"), "start.GME", "two.N64");
+    ASSERT_TRUE(waitForCardEntries());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileTree().rootItem()->childCount() > 0; }, kWaitMs));
+    EXPECT_EQ(fileTree().shownText(), QString::fromStdString(m_dir.file("two.N64").string()) +
+                                          "\n"
+                                          "  RACER Game 1, 3 page(s) used\n"
+                                          "    \n"
+                                          "  GOLF Game 2, 2 page(s) used\n"
+                                          "    \n"
+                                          " Total used pages=5, Empty pages=118\n");
+    ui::FilePanel& panel = *window().filePanel();
+    const ui::MenuOffer none{false, false, false, false};
+    EXPECT_EQ(panel.menuOfferFor(fileTree().totalsItem()), none);
+    EXPECT_EQ(window().cardPanel()->menuOfferFor(cardTree().totalsItem(), true), none);
+}
+
+} // namespace
+} // namespace ombrel::app
