@@ -28,6 +28,9 @@ QByteArray sideTag(PanelSide side) {
 PanelTree::PanelTree(PanelSide side, QWidget* parent) : QTreeWidget(parent), m_side(side) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long texts are shown whole: the tree scrolls sideways instead of cutting them.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
@@ -65,8 +68,9 @@ void PanelTree::showListing(const ops::Listing& listing) {
         m_totals = newItem(*listing.totals, listing.totalsImagePair);
         addTopLevelItem(m_totals);
     }
+    // Only the root opens: an entry's note line shows once the user opens the entry.
     if (listing.expanded)
-        expandAll();
+        root->setExpanded(true);
 }
 
 QTreeWidgetItem* PanelTree::selectedItem() const {

@@ -133,6 +133,9 @@ TEST_F(RefreshTest, AcceptedFormatWithoutAReformatCommandEndsTheRefresh) {
     EXPECT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(lines(), kRootOnly);
     EXPECT_EQ(device().counters().handshakes, 0);
+    // The acceptance is kept for the window to run the command, once.
+    EXPECT_TRUE(refresh->takeReformatAccepted());
+    EXPECT_FALSE(refresh->takeReformatAccepted());
 }
 
 TEST_F(RefreshTest, ListsTheDemoPakWithItsTotals) {

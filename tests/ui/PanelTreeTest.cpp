@@ -56,6 +56,7 @@ TEST_F(PanelTreeTest, showsTheListingAsItsTextFormWithNoteLinesUnderTheirEntries
                                     "    nine\n" +
                                     QString("  Null\n").repeated(12));
     EXPECT_TRUE(tree.rootItem()->isExpanded());
+    EXPECT_FALSE(tree.rootItem()->child(0)->isExpanded()); // its note line shows when opened
     EXPECT_EQ(tree.itemHandles().size(), 15u);
 
     // The middle page's note line: slot 6, no position of its own.

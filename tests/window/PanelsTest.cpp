@@ -12,6 +12,7 @@
 #include "res/StringTable.h"
 #include "support/ScriptedUser.h"
 #include "support/TempDir.h"
+#include "ui/Artwork.h"
 #include "ui/CardPanel.h"
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
@@ -129,6 +130,33 @@ TEST_F(PanelsTest, animatedIconsStepThroughThreeImagesAndStillOnesStayStill) {
     const std::size_t seenFrames = cardTree().icons().frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cardTree().icons().frame() != seenFrames; }, kWaitMs));
     EXPECT_EQ(image(cardEntry(0)), gardenFirst);
+}
+
+TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    vreader::Faults faults;
+    faults.badChecksumFrames = {3}; // the middle block of STAR RACE
+    m_program->virtualReader()->setFaults(faults);
+    window().refreshCardPanel(1, 1);
+    ASSERT_TRUE(waitForStatus(str::kStatusCardReadIncompletely));
+    QTreeWidgetItem* unreadable = cardEntry(2);
+    EXPECT_EQ(unreadable->text(0), "Unreadable block 3");
+    EXPECT_EQ(unreadable->icon(0).pixmap(16, 16).toImage(),
+              ui::picture(ui::pic::kTreeUnreadable).toImage());
+
+    ui::CardPanel& card = *window().cardPanel();
+    window().markPasteable();
+    EXPECT_EQ(card.menuOfferFor(unreadable, true), (ui::MenuOffer{false, false, false, false}));
+    std::vector<bool> deletes;
+    QObject::connect(&card, &ui::CardPanel::deleteRequested,
+                     [&](bool n64Form) { deletes.push_back(n64Form); });
+    cardTree().setCurrentItem(unreadable);
+    QTest::keyClick(&cardTree(), Qt::Key_Delete);
+    EXPECT_TRUE(deletes.empty());
+    cardTree().setCurrentItem(cardEntry(0));
+    QTest::keyClick(&cardTree(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, std::vector<bool>{false}); // the PlayStation form
 }
 
 TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
