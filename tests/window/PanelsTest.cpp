@@ -59,6 +59,11 @@ protected:
         const QString wanted = QString::fromUtf8(str::text(textId));
         return QTest::qWaitFor([&] { return window().statusText() == wanted; }, kWaitMs);
     }
+    bool waitForFileEntries() {
+        return QTest::qWaitFor(
+            [&] { return fileTree().rootItem() && fileTree().rootItem()->childCount() > 0; },
+            kWaitMs);
+    }
     QTreeWidgetItem* cardEntry(int index) { return cardTree().rootItem()->child(index); }
     QTreeWidgetItem* fileEntry(int index) { return fileTree().rootItem()->child(index); }
     static QRgb shownColourAt(const QTreeWidgetItem& item, QPoint at) {
@@ -196,7 +201,7 @@ TEST_F(PanelsTest, aThreeBlockSaveListsItsNotesAndTheMiddleNoteIsEditedInSlotSix
     imageFile(card.gmeFile(notes), "race.GME");
     startProgram({}, "race.GME");
     ASSERT_TRUE(waitForCardEntries());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileTree().rootItem()->childCount() > 0; }, kWaitMs));
+    ASSERT_TRUE(waitForFileEntries());
     EXPECT_EQ(fileTree().childTexts().mid(0, 3),
               QStringList({"RACE", "Middle page of game  1", "Last page of game  1"}));
     const char* const shownNotes[] = {"four", "seven", "nine"};
@@ -225,6 +230,30 @@ TEST_F(PanelsTest, aThreeBlockSaveListsItsNotesAndTheMiddleNoteIsEditedInSlotSix
     EXPECT_EQ(test::readFile(m_dir.file("race.GME")), bytes);
 }
 
+TEST_F(PanelsTest, fileIconsStepOnlyWithoutAnOperationOnAFullColourDisplay) {
+    test::PsCard card;
+    card.addSave({4, 7, 9}, test::sjis("RACE"), 0x13);
+    imageFile(card.gmeFile(), "race.GME");
+    startProgram({}, "race.GME");
+    ASSERT_TRUE(waitForFileEntries());
+    ui::FilePanel& file = *window().filePanel();
+    EXPECT_TRUE(file.AnimationOn());
+    // Each case: the state set, then whether one step of the timer moves the icons on.
+    const struct {
+        bool operation;
+        bool lowColour;
+        bool steps;
+    } cases[] = {
+        {false, false, true}, {true, false, false}, {false, true, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        c.operation ? window().operationStarts() : window().operationEnds();
+        window().setLowColourDisplay(c.lowColour);
+        const std::size_t before = fileTree().icons().frame();
+        file.animateFileIcons();
+        EXPECT_EQ(fileTree().icons().frame() != before, c.steps) << c.operation << c.lowColour;
+    }
+}
+
 TEST_F(PanelsTest, anN64FileListsItsNotesAndTheTotals) {
     test::TestPak pak;
     pak.addNote(0, {5, 6, 7}, "RACER");
@@ -235,7 +264,7 @@ TEST_F(PanelsTest, anN64FileListsItsNotesAndTheTotals) {
     imageFile(file, "two.N64");
     startProgram(imageFile(vreader::demoN64Pak(), "pak.mpk"), "start.GME", "two.N64");
     ASSERT_TRUE(waitForCardEntries());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileTree().rootItem()->childCount() > 0; }, kWaitMs));
+    ASSERT_TRUE(waitForFileEntries());
     EXPECT_EQ(fileTree().shownText(), QString::fromStdString(m_dir.file("two.N64").string()) +
                                           "\n"
                                           "  RACER Game 1, 3 page(s) used\n"
