@@ -75,12 +75,18 @@ void CardPanel::start() {
 
 void CardPanel::Refresh(int showWait, int readCard) {
     auto result = std::make_shared<WorkResult>();
-    m_work.start(
+    const bool started = m_work.start(
         [this, showWait, readCard, result](Reader&, UserInteraction&) {
             m_refresh.Refresh(showWait, readCard);
             noteResult(*result);
         },
         [this, result] { takeResult(*result); });
+    // Refused while another command runs: the refresh waits for a tick that finds the reader
+    // free.
+    if (!started)
+        m_waitingRefresh = WaitingRefresh{showWait, readCard};
+    else
+        m_waitingRefresh.reset();
     rebuildTitleBanner();
 }
 
@@ -92,6 +98,11 @@ void CardPanel::reopenPolling() {
 void CardPanel::tick() {
     if (m_operationBusy)
         return;
+    if (m_waitingRefresh && !m_work.busy()) {
+        const WaitingRefresh waiting = *m_waitingRefresh;
+        Refresh(waiting.showWait, waiting.readCard);
+        return;
+    }
     auto result = std::make_shared<WorkResult>();
     m_work.poll(
         [this, result](Reader&, UserInteraction&) {

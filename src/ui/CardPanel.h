@@ -114,6 +114,11 @@ private:
     std::atomic<bool> m_lowColour{false};
     std::atomic<bool> m_openGate{false};
 
+    struct WaitingRefresh {
+        int showWait;
+        int readCard;
+    };
+    std::optional<WaitingRefresh> m_waitingRefresh;
     int m_cardFormatted = 1;
     bool m_cardListed = false;
     bool m_compact = false;

@@ -119,17 +119,23 @@ void FilePanel::EditNote() {
     if (!slot)
         return;
     const std::filesystem::path path = db::DatabasePath(m_settings, m_mode);
+    const CardMode mode = m_mode;
+    const int shown = m_tree->listingGeneration();
     const std::optional<std::string> edited =
-        m_noteEditor(ops::noteEditTextOf(m_files, path, m_mode, *slot));
+        m_noteEditor(ops::noteEditTextOf(m_files, path, mode, *slot));
     if (!edited)
         return;
-    const ops::NoteEditResult result = ops::storeFileNote(m_files, path, m_mode, *slot, *edited);
+    const ops::NoteEditResult result = ops::storeFileNote(m_files, path, mode, *slot, *edited);
     if (result.error) {
         // The line keeps showing what the file holds.
         db::tellFileError(m_user, *result.error);
         return;
     }
-    line->setText(0, QString::fromStdString(result.lineText));
+    // The file may have been listed anew while the dialog was open: the line is gone then.
+    if (m_tree->listingGeneration() == shown)
+        line->setText(0, QString::fromStdString(result.lineText));
+    else
+        showDatabaseFile(m_mode);
 }
 
 MenuOffer FilePanel::menuOfferFor(QTreeWidgetItem* item) const {
