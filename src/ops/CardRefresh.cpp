@@ -92,6 +92,12 @@ void CardRefresh::Refresh(int showWait, int readCard) {
     int questions = 0;
     while (refreshPass(readCard, declined, questions) == Pass::Again) {
     }
+    if (m_cardListed && !m_listing.unreadableFrames.empty() &&
+        m_readyStatus == status::kCardReady) {
+        // Said again by every poll while this card stays in.
+        m_readyStatus = status::kCardReadIncompletely;
+        m_user.reportStatus(m_readyStatus);
+    }
     m_busy = 0;
     if (showWait == 1)
         showBusyCursor(false);

@@ -21,7 +21,7 @@ constexpr int kStripHeightCompact = 31;
 } // namespace
 
 CardPanel::CardPanel(ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent)
-    : QWidget(parent), m_work(work), m_user(user), m_refresh(reader, user),
+    : QWidget(parent), m_work(work), m_refresh(reader, user),
       m_tree(new PanelTree(PanelSide::Card, this)) {
     setObjectName("cardPanel");
     m_tree->setObjectName("cardTree");
@@ -135,11 +135,8 @@ void CardPanel::takeResult(const WorkResult& result) {
         const std::lock_guard lock(m_pendingMutex);
         listing.swap(m_pendingListing);
     }
-    if (listing) {
+    if (listing)
         m_tree->showListing(*listing);
-        if (!listing->unreadableFrames.empty())
-            m_user.reportStatus(status::kCardReadIncompletely);
-    }
     if (m_rebuildTitle || m_work.reader().CardMode() != m_bannerMode)
         rebuildTitleBanner();
     if (result.reformatAccepted)

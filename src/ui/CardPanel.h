@@ -100,7 +100,6 @@ private:
     void layOut();
 
     ReaderWork& m_work;
-    UserInteraction& m_user;
     ops::CardRefresh m_refresh; // touched only inside reader work
     PanelTree* m_tree;
     PictureButton* m_titleButton = nullptr;

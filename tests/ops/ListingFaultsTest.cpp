@@ -40,6 +40,10 @@ TEST_F(RefreshTest, ADirectoryFrameThatStaysBadIsListedUnreadable) {
     expected.insert(expected.end(), 11, "  Null");
     EXPECT_EQ(lines(), expected);
     EXPECT_TRUE(user.messages.empty());
+    // The status bar says so, and every poll while the card stays in says it again.
+    EXPECT_EQ(user.statuses.back(), status::kCardReadIncompletely);
+    refresh->PollStatus();
+    EXPECT_EQ(user.statuses.back(), status::kCardReadIncompletely);
 
     const ops::Listing& listing = refresh->listing();
     const ops::ListingEntry& bad = listing.entries[2];

@@ -145,6 +145,13 @@ TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
     m_program->virtualReader()->setFaults(faults);
     window().refreshCardPanel(1, 1);
     ASSERT_TRUE(waitForStatus(str::kStatusCardReadIncompletely));
+    // The polls that follow keep saying it.
+    vreader::VirtualReader& device = *m_program->virtualReader();
+    const int queries = device.counters().statusQueries;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return device.counters().statusQueries >= queries + 2; }, kWaitMs));
+    EXPECT_EQ(window().statusText(),
+              QString::fromUtf8(str::text(str::kStatusCardReadIncompletely)));
     QTreeWidgetItem* unreadable = cardEntry(2);
     EXPECT_EQ(unreadable->text(0), "Unreadable block 3");
     EXPECT_EQ(unreadable->icon(0).pixmap(16, 16).toImage(),
