@@ -97,6 +97,9 @@ void OperationWorker::Impl::run(Job& job) {
 }
 
 void OperationWorker::Impl::switchOff() {
+    // A port closed before (the command bar's shutdown) is not written to again.
+    if (!reader.link().isOpen())
+        return;
     if (reader.readerState() == ReaderState::Found)
         reader.SetOnOff(0);
     reader.link().ClosePort();
@@ -109,6 +112,10 @@ OperationWorker::OperationWorker(std::unique_ptr<SerialLine> line, std::unique_p
 }
 
 OperationWorker::~OperationWorker() {
+    stop();
+}
+
+void OperationWorker::stop() {
     Impl& d = *m_impl;
     d.cancel.request();
     {
@@ -118,7 +125,8 @@ OperationWorker::~OperationWorker() {
     }
     d.wake.notify_all();
     d.ui.stop();
-    d.thread.join();
+    if (d.thread.joinable())
+        d.thread.join();
 }
 
 bool OperationWorker::start(Operation op, std::function<void()> onDone) {

@@ -37,6 +37,9 @@ public:
     // with its negative button), waits for the operation to end, then switches a found reader
     // off and closes its port on the worker.
     ~OperationWorker();
+    // The same, ahead of destruction: afterwards nothing runs any more, start() and poll() are
+    // refused, and what the operations used may go.
+    void stop();
     OperationWorker(const OperationWorker&) = delete;
     OperationWorker& operator=(const OperationWorker&) = delete;
 

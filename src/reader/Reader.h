@@ -36,6 +36,8 @@ public:
     bool isPlayStation() const { return m_cardMode == CardMode::PlayStation; }
     Byte FirmwareVersion() const { return m_firmware; }
     ReaderState readerState() const { return m_state; }
+    // The answer code of the last GetStatus: 0xFF before the first and when it went unanswered.
+    Byte lastStatus() const { return m_lastStatus; }
     void setReaderState(ReaderState state) { m_state = state; }
 
     // Data bytes of a frame in the current card mode: 128 (PlayStation) or 256 (N64).
@@ -90,6 +92,7 @@ private:
     ombrel::CardMode m_cardMode = CardMode::Unknown;
     Byte m_firmware = 0;
     ReaderState m_state = ReaderState::NotSearched;
+    Byte m_lastStatus = 0xFF;
     bool m_detectionStarted = false;
 };
 

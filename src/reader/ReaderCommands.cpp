@@ -10,7 +10,8 @@ Byte Reader::GetStatus() {
     bool answered = exchange(request, kStatusBudgetMs, kStatusAttempts, [](const ReaderLink& l) {
         return l.hasAnswerMarks() && l.receiveCount() >= kStatusAnswerLength;
     });
-    return answered ? m_link.at(kAnswerCodeOffset) : kNoAnswer;
+    m_lastStatus = answered ? m_link.at(kAnswerCodeOffset) : kNoAnswer;
+    return m_lastStatus;
 }
 
 void Reader::SetOnOff(int on) {

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace ombrel::ui {
 
@@ -46,21 +47,21 @@ QSize CommandBar::sizeHint() const {
     return pictureSize(m_compact ? pic::kBarBackgroundCompact : pic::kBarBackground);
 }
 
-void CommandBar::detectReader() {
+void CommandBar::detectReader(std::function<void()> then) {
     if (m_reader)
-        m_reader->detectReader();
+        m_reader->detectReader(std::move(then));
 }
 
 void CommandBar::refreshButton() {
     if (!m_reader)
         return;
-    if (m_reader->readerNotFound() && !m_reader->searchAgain())
-        m_reader->showReaderNotFound();
-    if (m_reader->readerNotFound())
-        return;
-    emit refreshCardPanel();
-    emit reopenDatabaseFile();
-    emit rebuildTitleButton();
+    m_reader->findReader([bar = QPointer<CommandBar>(this)](bool found) {
+        if (!found || !bar)
+            return;
+        emit bar->refreshCardPanel();
+        emit bar->reopenDatabaseFile();
+        emit bar->rebuildTitleButton();
+    });
 }
 
 void CommandBar::requestButtonLayout() {

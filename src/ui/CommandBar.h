@@ -9,6 +9,7 @@
 #include "ui/BarLayout.h"
 #include <QWidget>
 #include <array>
+#include <functional>
 
 namespace ombrel::ui {
 
@@ -52,8 +53,8 @@ public:
     // The display's logical resolution for the caption font; 0 when not read.
     void setDisplayDpi(int dpi);
 
-    // The first reader search (once the window is up).
-    void detectReader();
+    // The first reader search (once the window is up); then runs once it is over.
+    void detectReader(std::function<void()> then = {});
     // The Refresh button and menu command: search again for a missing reader, then have the
     // panels re-read.
     void refreshButton();

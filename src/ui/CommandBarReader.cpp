@@ -1,36 +1,49 @@
 #include "ui/CommandBarReader.h"
+#include "app/ReaderWork.h"
 #include "ops/ReaderSearch.h"
-#include "reader/Reader.h"
 #include "res/StringTable.h"
+#include <memory>
 #include <string>
 
 namespace ombrel::ui {
 
-void ReaderForCommandBar::detectReader() {
-    ops::detectReader(m_reader, m_user);
+void ReaderForCommandBar::detectReader(std::function<void()> then) {
+    m_work.start([](Reader& reader, UserInteraction& user) { ops::detectReader(reader, user); },
+                 std::move(then));
 }
 
-bool ReaderForCommandBar::readerNotFound() const {
-    return m_reader.readerState() == ReaderState::NotFound;
-}
-
-bool ReaderForCommandBar::searchAgain() {
-    return ops::searchReaderAgain(m_reader, m_user);
-}
-
-void ReaderForCommandBar::showReaderNotFound() {
-    m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
-                               std::string(str::text(str::kReaderNotFound)), Buttons::Ok,
-                               MessageIcon::Error});
+void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
+    if (m_work.reader().readerState() != ReaderState::NotFound) {
+        if (then)
+            then(true);
+        return;
+    }
+    auto found = std::make_shared<bool>(false);
+    m_work.start(
+        [found](Reader& reader, UserInteraction& user) {
+            *found = ops::searchReaderAgain(reader, user);
+            if (!*found)
+                user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                         std::string(str::text(str::kReaderNotFound)), Buttons::Ok,
+                                         MessageIcon::Error});
+        },
+        [found, then = std::move(then)] {
+            if (then)
+                then(*found);
+        });
 }
 
 bool ReaderForCommandBar::n64Mode() const {
-    return m_reader.CardMode() == CardMode::N64;
+    return m_work.reader().CardMode() == CardMode::N64;
 }
 
 void ReaderForCommandBar::shutDown() {
-    m_reader.SetOnOff(0);
-    m_reader.link().ClosePort();
+    m_work.start([](Reader& reader, UserInteraction&) {
+        if (!reader.link().isOpen())
+            return;
+        reader.SetOnOff(0);
+        reader.link().ClosePort();
+    });
 }
 
 } // namespace ombrel::ui

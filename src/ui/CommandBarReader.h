@@ -1,11 +1,13 @@
 #pragma once
 // What the command bar does with the reader, behind a small interface so that the window can run
-// it wherever the reader lives and tests can script it. ReaderForCommandBar is the plain form
-// over the process's Reader, run on the calling thread.
+// it wherever the reader lives and tests can script it. Each step that talks to the reader says
+// when it is over through a callback on the window's thread. ReaderForCommandBar is the form over
+// the window's reader work.
 #include "platform/UserInteraction.h"
+#include <functional>
 
 namespace ombrel {
-class Reader;
+class ReaderWork;
 }
 
 namespace ombrel::ui {
@@ -13,15 +15,12 @@ namespace ombrel::ui {
 class CommandBarReader {
 public:
     virtual ~CommandBarReader() = default;
-    // The first search of the run; reports a missing reader itself.
-    virtual void detectReader() = 0;
-    // ReaderState is NotFound.
-    virtual bool readerNotFound() const = 0;
-    // Looks for the reader again and switches it on; true when it was found. Reports nothing
-    // but the firmware warning.
-    virtual bool searchAgain() = 0;
-    // The "not found" message box, without a status-bar report.
-    virtual void showReaderNotFound() = 0;
+    // The first search of the run; reports a missing reader itself. then runs afterwards.
+    virtual void detectReader(std::function<void()> then) = 0;
+    // Refresh's part: a reader that was not found is looked for again (switched on when found),
+    // and the "not found" message shown when it stays away. then(found) runs afterwards; it does
+    // not run when the reader is taken by another command.
+    virtual void findReader(std::function<void(bool found)> then) = 0;
     // CardMode is N64.
     virtual bool n64Mode() const = 0;
     // Switches the reader off and closes the port.
@@ -30,17 +29,14 @@ public:
 
 class ReaderForCommandBar : public CommandBarReader {
 public:
-    ReaderForCommandBar(Reader& reader, UserInteraction& user) : m_reader(reader), m_user(user) {}
-    void detectReader() override;
-    bool readerNotFound() const override;
-    bool searchAgain() override;
-    void showReaderNotFound() override;
+    explicit ReaderForCommandBar(ReaderWork& work) : m_work(work) {}
+    void detectReader(std::function<void()> then) override;
+    void findReader(std::function<void(bool found)> then) override;
     bool n64Mode() const override;
     void shutDown() override;
 
 private:
-    Reader& m_reader;
-    UserInteraction& m_user;
+    ReaderWork& m_work;
 };
 
 } // namespace ombrel::ui

@@ -4,6 +4,7 @@
 #include "dbfile/DatabasePath.h"
 #include "dbfile/FileErrorText.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/PageSwitch.h"
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
 #include "res/StringTable.h"
@@ -14,6 +15,8 @@
 #include "ui/FilePanel.h"
 #include "ui/HelpContexts.h"
 #include "ui/HelpWindow.h"
+#include "ui/JumpRelativeDialog.h"
+#include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,14 +47,24 @@ constexpr int kSplitterHandle = 4;
 } // namespace
 
 MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ReaderWork& work,
-                       Reader& reader, QWidget* parent)
+                       QWidget* parent)
     : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work),
-      m_commandBarReader(std::make_unique<ReaderForCommandBar>(reader, user)) {
+      m_commandBarReader(std::make_unique<ReaderForCommandBar>(work)),
+      m_pageCommands(std::make_unique<PageCommands>(
+          settings, user,
+          [this](ops::Operation op, std::function<void()> done) {
+              return m_work.start(
+                  [op = std::move(op)](Reader& reader, UserInteraction& jobUser) {
+                      ops::runOperation(reader, jobUser, op);
+                  },
+                  std::move(done));
+          },
+          [this] { refreshCardPanel(1, 1); })) {
     setObjectName("mainWindow");
     setWindowTitle(uiText(str::kProgramTitle));
     m_layout = computeWindowLayout(screenSize());
 
-    m_cardPanel = new CardPanel(work, reader, user);
+    m_cardPanel = new CardPanel(work, work.jobReader(), work.jobUser());
     m_filePanel = new FilePanel(settings, m_files, user);
     createPanes();
     createStatusBar();
@@ -67,6 +80,9 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, Rea
     connect(m_filePanel, &FilePanel::activated, this, [this] { m_activePanel = kFilePanelActive; });
     connect(m_filePanel, &FilePanel::fileDropped, this, &MainWindow::takeDroppedFile);
     connectPanelRequests();
+    m_pageCommands->setHelp([this](int context) { showHelpContext(context); });
+    connect(this, &MainWindow::pageCommandRequested, this,
+            [this](int id) { m_pageCommands->run(id, this); });
     connect(m_filePanel, &FilePanel::firstPainted, this, [this] {
         QMetaObject::invokeMethod(this, &MainWindow::startReaderAndPanels, Qt::QueuedConnection);
     });
@@ -173,6 +189,7 @@ void MainWindow::createMenus() {
     m_memoryCardMenu->addSeparator();
     addCommand(m_memoryCardMenu, str::kCmdExit, app(str::kCmdExit));
     connect(m_memoryCardMenu, &QMenu::aboutToShow, this, &MainWindow::updateMemoryCardMenu);
+    connect(m_changePageMenu, &QMenu::aboutToShow, this, &MainWindow::updateChangePageMenu);
 
     m_editMenu = bar->addMenu(uiText(str::kMenuEdit));
     m_editMenu->setObjectName("menuEdit");
@@ -238,6 +255,10 @@ CardMode MainWindow::fileMode() const {
                                                                : CardMode::N64;
 }
 
+int MainWindow::MultiPageSetting() const {
+    return m_pageCommands->MultiPageSetting();
+}
+
 void MainWindow::setLowColourDisplay(bool low) {
     m_cardPanel->setLowColourDisplay(low);
     m_filePanel->setLowColourDisplay(low);
@@ -250,13 +271,33 @@ void MainWindow::updateMemoryCardMenu() {
     if (m_work.reader().CardMode() == CardMode::N64)
         m_changePageGrayed = true;
     m_changePageMenu->setEnabled(!m_changePageGrayed);
-    action(str::kCmdMultiPageCard)->setChecked(m_multiPageSetting != 0);
+    const bool idle = !m_work.busy();
+    for (int id : kReaderCommands)
+        action(id)->setEnabled(idle);
+}
+
+void MainWindow::updateChangePageMenu() {
+    // The status is the one the poll saw last: the menu never waits for the reader.
+    const CardMode mode = m_work.reader().CardMode();
+    const bool moves = !m_work.busy() && ops::pageMoveEnabled(mode, m_work.reader().lastStatus());
+    for (int id : {str::kCmdNextPage, str::kCmdPreviousPage, str::kCmdFastForward,
+                   str::kCmdFastBackward, str::kCmdJumpRelative})
+        action(id)->setEnabled(moves);
+    QAction* multiPage = action(str::kCmdMultiPageCard);
+    multiPage->setEnabled(ops::multiPageItemEnabled(mode));
+    multiPage->setChecked(MultiPageSetting() != 0);
+}
+
+void MainWindow::setReaderBusy(bool busy) {
+    // The Edit items follow their rules (which include this) whenever their menu opens.
+    for (int id : kReaderCommands)
+        action(id)->setEnabled(!busy);
 }
 
 bool MainWindow::cardReadyForEdit() {
-    Byte status = protocol::kNoAnswer;
-    m_work.start([&status](Reader& reader, UserInteraction&) { status = reader.GetStatus(); });
-    return status == protocol::kStatusReady && m_cardPanel->hasRealSelection();
+    // The status the reader gave last (the poll asks every 250 ms).
+    return m_work.reader().lastStatus() == protocol::kStatusReady &&
+           m_cardPanel->hasRealSelection();
 }
 
 bool MainWindow::copyAllowed() {
@@ -382,7 +423,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_firstShown) {
         m_firstShown = true;
-        m_multiPageSetting = m_settings.getInt(settings::kDatelFlag, 0);
+        m_pageCommands->loadSetting();
     }
 }
 
@@ -445,10 +486,11 @@ void MainWindow::pasteBetweenPanels() {
 }
 
 void MainWindow::startReaderAndPanels() {
-    m_commandBar->detectReader();
-    clearPasteable();
-    m_cardPanel->start();
-    listDatabaseFileAgain();
+    m_commandBar->detectReader([this] {
+        clearPasteable();
+        m_cardPanel->start();
+        listDatabaseFileAgain();
+    });
 }
 
 void MainWindow::operationStarts() {

@@ -7,6 +7,7 @@
 #include "platform/CardMode.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
+#include "res/StringTable.h"
 #include "ui/HelpWindow.h"
 #include "ui/WindowLayout.h"
 #include "ui/WindowUserInteraction.h"
@@ -32,6 +33,7 @@ class CardPanel;
 class CommandBar;
 class CommandBarReader;
 class FilePanel;
+class PageCommands;
 
 // What the database file chooser is asked for.
 struct FileChoice {
@@ -50,8 +52,13 @@ public:
     static constexpr int kCardPanelActive = 0;
     static constexpr int kFilePanelActive = 1;
 
+    // The commands that talk to the reader: disabled while another command has the reader.
+    static constexpr int kReaderCommands[] = {str::kCmdBackup, str::kCmdRestore, str::kCmdDuplicate,
+                                              str::kCmdReformat, str::kCmdRefresh};
+
+    // work: where every job on the reader runs; the window reads the reader's state from it.
     MainWindow(WindowUserInteraction& user, SettingsStore& settings, ReaderWork& work,
-               Reader& reader, QWidget* parent = nullptr);
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The commands the application handles (menu items and buttons it owns), by command id.
@@ -74,7 +81,7 @@ public:
     bool HelpPickMode() const { return m_helpPickMode; }
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
     void setUndeleteAvailable(bool available) { m_undeleteAvailable = available; }
-    int MultiPageSetting() const { return m_multiPageSetting; }
+    int MultiPageSetting() const;
     // The card mode whose files, texts and settings the window uses: PlayStation while the reader
     // says so, the N64 forms otherwise.
     CardMode fileMode() const;
@@ -82,6 +89,7 @@ public:
     CardPanel* cardPanel() const { return m_cardPanel; }
     FilePanel* filePanel() const { return m_filePanel; }
     CommandBar* commandBar() const { return m_commandBar; }
+    PageCommands& pageCommands() const { return *m_pageCommands; }
     QAction* action(int commandId) const;
     QString statusText() const;
     HelpWindow* helpWindow() const { return m_help; }
@@ -119,6 +127,8 @@ public:
     // its own reactions.
     void operationStarts();
     void operationEnds();
+    // A command took the reader or gave it back: what needs the reader is disabled meanwhile.
+    void setReaderBusy(bool busy);
     // Both panels record, forget that a copied save can be pasted.
     void markPasteable();
     void clearPasteable();
@@ -168,6 +178,7 @@ private:
     QAction* addCommand(QMenu* menu, int commandId, std::function<void()> run);
     void runApplicationCommand(int commandId);
     void updateMemoryCardMenu();
+    void updateChangePageMenu();
     void updateEditMenu();
     void updateDataFileMenu();
     void restorePaneSizes();
@@ -193,6 +204,7 @@ private:
     FilePanel* m_filePanel = nullptr;
     CommandBar* m_commandBar = nullptr;
     std::unique_ptr<CommandBarReader> m_commandBarReader;
+    std::unique_ptr<PageCommands> m_pageCommands;
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
     QMenu* m_memoryCardMenu = nullptr;
@@ -210,7 +222,6 @@ private:
     int m_modifierKey = 0;     // the last Shift or Ctrl pressed, 0 when none
     int m_displayDpi = 0;
     int m_activePanel = kCardPanelActive;
-    int m_multiPageSetting = 0;
     bool m_firstShown = false;
     bool m_changePageGrayed = false;
 };

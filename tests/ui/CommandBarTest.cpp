@@ -65,15 +65,20 @@ TEST(BarLayout, CaptionHeightFromDisplayDpi) {
 // A scripted reader that records what the bar asked of it.
 class FakeReader : public CommandBarReader {
 public:
-    void detectReader() override { calls.push_back("detect"); }
-    bool readerNotFound() const override { return notFound; }
-    bool searchAgain() override {
-        calls.push_back("search");
-        if (searchFinds)
-            notFound = false;
-        return searchFinds;
+    void detectReader(std::function<void()> then) override {
+        calls.push_back("detect");
+        if (then)
+            then();
     }
-    void showReaderNotFound() override { calls.push_back("not found message"); }
+    void findReader(std::function<void(bool)> then) override {
+        if (notFound) {
+            calls.push_back("search");
+            notFound = !searchFinds;
+            if (notFound)
+                calls.push_back("not found message");
+        }
+        then(!notFound);
+    }
     bool n64Mode() const override { return n64; }
     void shutDown() override { calls.push_back("shut down"); }
 

@@ -98,7 +98,9 @@ TEST_F(PanelsTest, aPulledCardEmptiesTheListingAndComesBackWithoutAQuestion) {
     ASSERT_TRUE(waitForCardEntries());
     m_program->virtualReader()->remove();
     ASSERT_TRUE(waitForStatus(str::kStatusCardNotInserted));
-    EXPECT_EQ(cardTree().shownText(), "Memory Card\n");
+    // The status is told while the poll runs, the listing shown once it is over.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cardTree().shownText() == "Memory Card\n"; }, kWaitMs));
 
     m_program->virtualReader()->insert(vreader::demoPlayStationCard());
     ASSERT_TRUE(waitForCardEntries());

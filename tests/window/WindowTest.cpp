@@ -17,8 +17,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace ombrel::app {
@@ -80,7 +82,7 @@ TEST_F(WindowTest, withoutAReaderTheStatusBarAndAMessageSaySo) {
     options.ports = {(m_dir.path() / "no-such-port").string()};
     startProgram(options);
     ASSERT_TRUE(waitForStatus(str::kStatusReaderNotFound));
-    EXPECT_TRUE(shown(str::kReaderNotFound));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(str::kReaderNotFound); }, kWaitMs));
     EXPECT_EQ(messages.front().caption, "Ombrel");
     EXPECT_EQ(messages.front().icon, MessageIcon::Error);
 }
@@ -168,10 +170,10 @@ TEST_F(WindowTest, editItemsAreEnabledForARealSelectionOnAReadyCard) {
     EXPECT_TRUE(window().action(57637)->isEnabled());
     EXPECT_TRUE(window().action(57643)->isEnabled());
 
-    // Without a card in the reader nothing on the card can be copied.
+    // Without a card in the reader nothing on the card can be copied, once the poll saw it go.
     m_program->virtualReader()->remove();
-    openMenu("menuEdit");
-    EXPECT_FALSE(window().action(57634)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !openMenu("menuEdit")->actions().at(0)->isEnabled(); },
+                                kWaitMs));
     EXPECT_FALSE(window().action(57637)->isEnabled());
 
     // The file panel holds the selection: its file item alone is no real selection.
@@ -243,6 +245,7 @@ TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
 
 TEST_F(WindowTest, shiftF1StartsHelpPickModeAndEscEndsIt) {
     startProgram();
+    ASSERT_TRUE(waitForCardListing()); // the card mode picks the help context
     QWindow* handle = window().windowHandle();
     QTest::keyPress(handle, Qt::Key_Shift);
     QTest::keyPress(handle, Qt::Key_F1, Qt::ShiftModifier);
@@ -281,9 +284,50 @@ TEST_F(WindowTest, wholeCardCommandsCheckForACardFirst) {
     m_program->commands().setDialogOpener([&](int id) { dialogs.push_back(id); });
     m_program->virtualReader()->remove();
     window().action(32807)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, textOf(str::kNoCardSony));
     EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecondOne) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    std::vector<int> dialogs;
+    m_program->commands().setDialogOpener([&](int id) { dialogs.push_back(id); });
+
+    // A command that holds the reader until the test lets it go, as a reader that keeps the line
+    // busy would.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool ended = false;
+    ASSERT_TRUE(m_program->work().start([released](Reader&, UserInteraction&) { released.wait(); },
+                                        [&ended] { ended = true; }));
+    EXPECT_TRUE(m_program->work().busy());
+
+    // The event loop keeps running: a timer fires, and a repaint is done.
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
+    window().repaint();
+
+    // What needs the reader is grayed and refused meanwhile; the rest still works.
+    openMenu("menuMemoryCard");
+    EXPECT_FALSE(window().action(32807)->isEnabled());
+    EXPECT_FALSE(window().action(32816)->isEnabled());
+    EXPECT_TRUE(window().action(57665)->isEnabled());
+    m_program->commands().run(32807);
+    EXPECT_FALSE(m_program->work().start([](Reader&, UserInteraction&) {}));
+    window().action(57664)->trigger(); // About needs no reader
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().findChild<QDialog*>("aboutBox"); }, kWaitMs));
+
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+    EXPECT_TRUE(window().action(32807)->isEnabled());
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(messages.empty());
+    m_program->commands().run(32807); // idle again: the check runs and the dialog opens
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs == std::vector<int>{32807}; }, kWaitMs));
 }
 
 TEST_F(WindowTest, selectFileAndCreateNewFileWriteTheSettings) {

@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include <QDialog>
 #include <QWidget>
+#include <memory>
 
 namespace ombrel::app {
 
@@ -77,27 +78,31 @@ void AppCommands::run(int commandId) {
     }
 }
 
-bool AppCommands::statusPreCheck() {
-    Byte status = protocol::kNoAnswer;
-    m_work.start([&status](Reader& reader, UserInteraction&) { status = reader.GetStatus(); });
-    if (status != protocol::kStatusNoCard)
-        return true;
-    m_user.showMessage(Message{textOf(str::kProgramTitle),
-                               textOf(n64Mode() ? str::kNoCardN64 : str::kNoCardSony), Buttons::Ok,
-                               MessageIcon::Error});
-    return false;
+bool AppCommands::statusPreCheck(std::function<void()> passed) {
+    auto status = std::make_shared<Byte>(protocol::kNoAnswer);
+    return m_work.start(
+        [status](Reader& reader, UserInteraction&) { *status = reader.GetStatus(); },
+        [this, status, passed = std::move(passed)] {
+            if (*status != protocol::kStatusNoCard) {
+                passed();
+                return;
+            }
+            m_user.showMessage(Message{textOf(str::kProgramTitle),
+                                       textOf(n64Mode() ? str::kNoCardN64 : str::kNoCardSony),
+                                       Buttons::Ok, MessageIcon::Error});
+        });
 }
 
 void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard) {
-    if (!statusPreCheck())
-        return;
-    if (needsFormattedCard && m_window.cardPanel()->CardFormatted() == 0) {
-        m_user.showMessage(Message{textOf(str::kProgramTitle), textOf(str::kCardNotFormatted),
-                                   Buttons::Ok, MessageIcon::Error});
-        return;
-    }
-    if (m_openDialog)
-        m_openDialog(commandId);
+    statusPreCheck([this, commandId, needsFormattedCard] {
+        if (needsFormattedCard && m_window.cardPanel()->CardFormatted() == 0) {
+            m_user.showMessage(Message{textOf(str::kProgramTitle), textOf(str::kCardNotFormatted),
+                                       Buttons::Ok, MessageIcon::Error});
+            return;
+        }
+        if (m_openDialog)
+            m_openDialog(commandId);
+    });
 }
 
 bool AppCommands::confirm(int textId) {

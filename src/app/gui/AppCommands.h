@@ -28,8 +28,9 @@ public:
     // Runs a command; ids the application does not handle are ignored.
     void run(int commandId);
 
-    // GetStatus before a whole-card dialog: false (after telling the user) when no card is in.
-    bool statusPreCheck();
+    // GetStatus before a whole-card dialog, on the reader's worker; passed runs afterwards unless
+    // no card is in (the user is told then). False when the reader is taken by another command.
+    bool statusPreCheck(std::function<void()> passed);
 
 private:
     void wholeCardCommand(int commandId, bool needsFormattedCard);

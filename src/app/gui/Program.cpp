@@ -2,6 +2,7 @@
 #include "app/CommandLineFile.h"
 #include "app/VirtualReaderSetup.h"
 #include "app/gui/AppCommands.h"
+#include "app/gui/WindowDialogs.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
@@ -58,23 +59,31 @@ const char* programUsage() {
 }
 
 Program::Program(const ProgramOptions& options, SettingsStore& settings, QString dataFolderBase)
-    : m_options(options), m_settings(settings), m_dataFolderBase(std::move(dataFolderBase)),
-      m_clock(options.virtualReader ? std::unique_ptr<Clock>(new vreader::VirtualClock)
-                                    : std::unique_ptr<Clock>(new SystemClock)),
-      m_line(options.virtualReader ? std::unique_ptr<SerialLine>(new vreader::InProcessLine(
-                                         static_cast<vreader::VirtualClock&>(*m_clock)))
-                                   : std::unique_ptr<SerialLine>(new QtSerialLine)),
-      m_reader(*m_line, *m_clock, std::random_device{}()), m_work(m_reader, m_user) {}
+    : m_options(options), m_settings(settings), m_dataFolderBase(std::move(dataFolderBase)) {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<SerialLine> line;
+    if (options.virtualReader) {
+        auto virtualClock = std::make_unique<vreader::VirtualClock>();
+        auto virtualLine = std::make_unique<vreader::InProcessLine>(*virtualClock);
+        m_virtualLine = virtualLine.get();
+        clock = std::move(virtualClock);
+        line = std::move(virtualLine);
+    } else {
+        clock = std::make_unique<SystemClock>();
+        line = std::make_unique<QtSerialLine>();
+    }
+    m_worker = std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock),
+                                                      std::random_device{}(), m_dispatcher, m_user);
+    m_work = std::make_unique<WorkerReaderWork>(*m_worker);
+}
 
 Program::~Program() {
+    m_dialogs.reset();
     m_commands.reset();
-    // The window's command bar switches the reader off and closes the port as it goes.
+    // The worker ends what runs (a question still open is answered with its negative button),
+    // switches the reader off and closes the port before the window and its panels go.
+    m_worker->stop();
     m_window.reset();
-    if (m_reader.link().isOpen()) {
-        if (m_reader.readerState() == ReaderState::Found)
-            m_reader.SetOnOff(0);
-        m_reader.link().ClosePort();
-    }
 }
 
 bool Program::choosePorts(std::string& error) {
@@ -83,14 +92,14 @@ bool Program::choosePorts(std::string& error) {
         m_virtual = makeVirtualReader(m_options.virtualImage, error);
         if (!m_virtual)
             return false;
-        static_cast<vreader::InProcessLine&>(*m_line).attach(vreader::InProcessLine::kDefaultPort,
-                                                             *m_virtual);
+        // The worker has not used its line yet: nothing has been started on it.
+        m_virtualLine->attach(vreader::InProcessLine::kDefaultPort, *m_virtual);
         ports = {vreader::InProcessLine::kDefaultPort};
     } else {
         ports = resolvePorts(m_options.ports, m_settings.getStringList(settings::kPorts),
                              systemSerialPorts());
     }
-    m_reader.link().setPorts(ports);
+    m_worker->reader().link().setPorts(ports);
     return true;
 }
 
@@ -103,9 +112,12 @@ bool Program::start(std::string& error) {
     createDataFolders(base.toStdString());
     takeCommandLineFile(m_settings, m_options.file.toStdString());
 
-    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, m_work, m_reader);
-    m_commands = std::make_unique<AppCommands>(*m_window, m_work, m_user);
+    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_work);
+    m_commands = std::make_unique<AppCommands>(*m_window, *m_work, m_user);
+    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, m_files);
+    m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
+    m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });
     m_window->show();
 
     // Display-depth check: icons stand still on displays of 256 colours or fewer.

@@ -1,12 +1,14 @@
 #pragma once
-// The running program: the settings, the reader (a real port or the in-process virtual reader),
-// the main window and the application's commands, brought up in start-up's order and released
-// in reverse: the window goes first, then the reader is switched off and its port closed.
+// The running program: the settings, the reader (a real port or the in-process virtual reader)
+// on the operation worker's thread, the main window and the application's commands, brought up in
+// start-up's order and released in reverse: the window goes first, then the worker switches the
+// reader off and closes its port on its own thread.
+#include "app/QtUiDispatcher.h"
 #include "app/ReaderOptions.h"
-#include "app/ReaderWork.h"
-#include "platform/Clock.h"
+#include "app/WorkerReaderWork.h"
+#include "ops/OperationWorker.h"
+#include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
-#include "reader/Reader.h"
 #include "ui/WindowUserInteraction.h"
 #include <QString>
 #include <memory>
@@ -24,6 +26,7 @@ class InProcessLine;
 namespace ombrel::app {
 
 class AppCommands;
+class WindowDialogs;
 
 // The command line of ombrel: [--port DEVICE]... [--virtual[=IMAGE]] [FILE]
 struct ProgramOptions : ReaderOptions {
@@ -53,7 +56,10 @@ public:
     ui::WindowUserInteraction& user() { return m_user; }
     ui::MainWindow& window() { return *m_window; }
     AppCommands& commands() { return *m_commands; }
-    Reader& reader() { return m_reader; }
+    WindowDialogs& dialogs() { return *m_dialogs; }
+    // Where every job on the reader runs.
+    ops::OperationWorker& worker() { return *m_worker; }
+    ReaderWork& work() { return *m_work; }
     // The virtual reader of --virtual (none without).
     vreader::VirtualReader* virtualReader() { return m_virtual.get(); }
     bool LowColourDisplay() const { return m_lowColourDisplay; }
@@ -65,14 +71,16 @@ private:
     SettingsStore& m_settings;
     QString m_dataFolderBase;
     ui::WindowUserInteraction m_user;
+    QtFileStore m_files;
     std::unique_ptr<vreader::VirtualReader> m_virtual;
     // With --virtual the line talks to the virtual reader in-process, on virtual time.
-    std::unique_ptr<Clock> m_clock;
-    std::unique_ptr<SerialLine> m_line;
-    Reader m_reader;
-    DirectReaderWork m_work;
+    vreader::InProcessLine* m_virtualLine = nullptr;
+    QtUiDispatcher m_dispatcher;
+    std::unique_ptr<ops::OperationWorker> m_worker;
+    std::unique_ptr<WorkerReaderWork> m_work;
     std::unique_ptr<ui::MainWindow> m_window;
     std::unique_ptr<AppCommands> m_commands;
+    std::unique_ptr<WindowDialogs> m_dialogs;
     bool m_lowColourDisplay = false;
 };
 

@@ -1,0 +1,62 @@
+#include "app/gui/WindowDialogs.h"
+#include "res/StringTable.h"
+#include "ui/BackupDialog.h"
+#include "ui/DuplicateDialog.h"
+#include "ui/MailDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/ReformatDialog.h"
+#include "ui/RestoreDialog.h"
+
+namespace ombrel::app {
+
+namespace {
+
+constexpr int kMailHelp = 15;
+
+} // namespace
+
+WindowDialogs::WindowDialogs(ui::MainWindow& window, ops::OperationWorker& worker,
+                             SettingsStore& settings, UserInteraction& user, FileStore& files)
+    : m_window(window), m_worker(worker), m_settings(settings), m_user(user), m_files(files),
+      m_mail(settings, m_mailPrograms) {}
+
+ui::OperationDialog* WindowDialogs::operationDialog(int commandId) {
+    switch (commandId) {
+    case str::kCmdBackup:
+        return new ui::BackupDialog(m_worker, m_settings, m_user, m_files, &m_window);
+    case str::kCmdRestore:
+        return new ui::RestoreDialog(m_worker, m_settings, m_user, m_files, &m_window);
+    case str::kCmdReformat:
+        return new ui::ReformatDialog(m_worker, m_user, &m_window);
+    case str::kCmdDuplicate:
+        return new ui::DuplicateDialog(m_worker, m_user, &m_window);
+    default:
+        return nullptr;
+    }
+}
+
+void WindowDialogs::open(int commandId) {
+    if (m_current)
+        return;
+    QDialog* dialog = nullptr;
+    if (commandId == str::kCmdEmail) {
+        dialog = new ui::MailDialog(
+            m_mail, m_user, [this] { m_window.showHelpContext(kMailHelp); }, &m_window);
+    } else if (ui::OperationDialog* operation = operationDialog(commandId)) {
+        QObject::connect(operation, &ui::OperationDialog::helpRequested, &m_window,
+                         &ui::MainWindow::showHelpContext);
+        QObject::connect(operation, &ui::OperationDialog::cardRefreshRequested, &m_window,
+                         [this] { m_window.refreshCardPanel(1, 1); });
+        QObject::connect(operation, &ui::OperationDialog::databaseFileChanged, &m_window,
+                         &ui::MainWindow::listDatabaseFileAgain);
+        operation->setObjectName(QStringLiteral("operationDialog%1").arg(commandId));
+        dialog = operation;
+    }
+    if (!dialog)
+        return;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_current = dialog;
+    dialog->open();
+}
+
+} // namespace ombrel::app

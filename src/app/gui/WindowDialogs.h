@@ -1,0 +1,53 @@
+#pragma once
+// The dialogs that the window's commands open once their checks passed: Backup, Restore,
+// Re-format and Duplicate over the operation worker, and the e-mail launcher. Each opens over the
+// window, one at a time, and is deleted when closed; what it asks of the window (help, reading the
+// card again, listing the database file again) goes to the window.
+#include "ops/MailLauncher.h"
+#include "platform/UserInteraction.h"
+#include "ui/DesktopMailPrograms.h"
+#include <QPointer>
+
+class QDialog;
+
+namespace ombrel {
+class FileStore;
+class SettingsStore;
+} // namespace ombrel
+
+namespace ombrel::ops {
+class OperationWorker;
+}
+
+namespace ombrel::ui {
+class MainWindow;
+class OperationDialog;
+} // namespace ombrel::ui
+
+namespace ombrel::app {
+
+class WindowDialogs {
+public:
+    WindowDialogs(ui::MainWindow& window, ops::OperationWorker& worker, SettingsStore& settings,
+                  UserInteraction& user, FileStore& files);
+
+    // Opens the dialog of a command id (Backup, Restore, Duplicate, Re-format, E-mail); other
+    // ids, and any id while a dialog is open, are ignored.
+    void open(int commandId);
+    // The dialog that is open, if any.
+    QDialog* current() const { return m_current; }
+
+private:
+    ui::OperationDialog* operationDialog(int commandId);
+
+    ui::MainWindow& m_window;
+    ops::OperationWorker& m_worker;
+    SettingsStore& m_settings;
+    UserInteraction& m_user;
+    FileStore& m_files;
+    ui::DesktopMailPrograms m_mailPrograms;
+    ops::MailLauncher m_mail;
+    QPointer<QDialog> m_current;
+};
+
+} // namespace ombrel::app
