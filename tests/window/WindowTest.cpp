@@ -1,11 +1,13 @@
 #include "ProgramFixture.h"
 #include "app/gui/AppCommands.h"
 #include "app/gui/Program.h"
+#include "app/gui/WindowDialogs.h"
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
 #include "platform/QtFileStore.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
+#include "ui/BackupDialog.h"
 #include "ui/CardPanel.h"
 #include "ui/CommandBar.h"
 #include "ui/FilePanel.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -328,6 +331,117 @@ TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecon
     EXPECT_TRUE(messages.empty());
     m_program->commands().run(32807); // idle again: the check runs and the dialog opens
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs == std::vector<int>{32807}; }, kWaitMs));
+}
+
+// The dialog a command opened from the window, once it is up.
+ui::OperationDialog* openedDialog(Program& program) {
+    QDialog* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = program.dialogs().current()) != nullptr; },
+                         kWaitMs))
+        return nullptr;
+    return qobject_cast<ui::OperationDialog*>(dialog);
+}
+
+TEST_F(WindowTest, eachMemoryCardCommandOpensItsDialog) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    const std::pair<int, const char*> commands[] = {{32807, "Backup Memory Card"},
+                                                    {32808, "Restore Memory Card"},
+                                                    {32778, "Duplicate Memory Card"},
+                                                    {32774, "Re-Format Memory Card"},
+                                                    {32817, "E-mail"}};
+    for (auto [id, caption] : commands) {
+        SCOPED_TRACE(caption);
+        window().action(id)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_program->dialogs().current(); }, kWaitMs));
+        QDialog* dialog = m_program->dialogs().current();
+        EXPECT_TRUE(dialog->windowTitle().startsWith(caption));
+        EXPECT_EQ(dialog->parentWidget(), &window());
+        dialog->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_program->dialogs().current(); }, kWaitMs));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WindowTest, backupReformatAndRestoreFromTheWindowReachTheCardAndTheFilePanel) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    // Every question is answered yes (a failing frame is not retried).
+    m_program->user().setPresenter([this](const Message& m) {
+        messages.push_back(m);
+        return m.buttons == Buttons::RetryCancel ? Answer::Cancel : positiveAnswer(m.buttons);
+    });
+    vreader::VirtualReader& card = *m_program->virtualReader();
+    const std::vector<Byte> demo = card.image();
+    constexpr std::size_t kFirstDirectoryEntry = 128; // frame 1
+    ASSERT_EQ(demo[kFirstDirectoryEntry], 0x51);      // a save begins in block 1
+    const auto runDialog = [&](int commandId) {
+        // The card panel's refresh after the last operation holds the reader for a moment.
+        if (!QTest::qWaitFor([&] { return window().action(commandId)->isEnabled(); }, kWaitMs))
+            return false;
+        window().action(commandId)->trigger();
+        ui::OperationDialog* dialog = openedDialog(*m_program);
+        if (!dialog)
+            return false;
+        dialog->startButton()->click();
+        return QTest::qWaitFor(
+            [&] { return !m_program->dialogs().current() || !dialog->running(); }, kWaitMs);
+    };
+
+    // Backup into a new file: the file holds the card and becomes the file panel's file.
+    const std::string backup = m_dir.file("window.GME").string();
+    window().action(32807)->trigger();
+    auto* backupDialog = qobject_cast<ui::BackupDialog*>(openedDialog(*m_program));
+    ASSERT_NE(backupDialog, nullptr);
+    backupDialog->fileNameField()->setText(QString::fromStdString(backup));
+    backupDialog->startButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_program->dialogs().current(); }, kWaitMs));
+    EXPECT_EQ(std::filesystem::file_size(backup), 134976u);
+    EXPECT_EQ(m_settings.getString(settings::kDbName), "window.GME");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window().filePanel()->tree()->topLevelItem(0)->text(0).toStdString() == backup;
+        },
+        kWaitMs));
+
+    // Re-format empties the directory.
+    ASSERT_TRUE(runDialog(32774));
+    EXPECT_EQ(card.image()[kFirstDirectoryEntry], 0xA0);
+    if (QDialog* open = m_program->dialogs().current())
+        open->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_program->dialogs().current(); }, kWaitMs));
+
+    // Restore from the backup puts the saves back, and the card panel lists them again.
+    ASSERT_TRUE(runDialog(32808));
+    EXPECT_EQ(card.image()[kFirstDirectoryEntry], 0x51);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window().cardPanel()->tree()->childTexts().size() > 1; }, kWaitMs));
+}
+
+TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
+    m_settings.setInt(settings::kDatelFlag, 1);
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().MultiPageSetting() == 1; }, kWaitMs));
+    openMenu("menuChangePage");
+    EXPECT_TRUE(window().action(str::kCmdNextPage)->isEnabled());
+    EXPECT_TRUE(window().action(str::kCmdJumpRelative)->isEnabled());
+    EXPECT_TRUE(window().action(str::kCmdMultiPageCard)->isChecked());
+
+    window().action(str::kCmdMultiPageCard)->trigger();
+    openMenu("menuChangePage");
+    EXPECT_FALSE(window().action(str::kCmdMultiPageCard)->isChecked());
+    EXPECT_EQ(m_settings.getInt(settings::kDatelFlag, -1), 0);
+
+    // Once the poll saw the card go, the moves are grayed.
+    m_program->virtualReader()->remove();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            openMenu("menuChangePage");
+            return !window().action(str::kCmdNextPage)->isEnabled();
+        },
+        kWaitMs));
+    EXPECT_TRUE(window().action(str::kCmdMultiPageCard)->isEnabled());
 }
 
 TEST_F(WindowTest, selectFileAndCreateNewFileWriteTheSettings) {
