@@ -56,6 +56,10 @@ Listing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMo
     listing.rootImagePair = kFileItemImagePair;
     listing.totalsImagePair = kFileItemImagePair;
     listing.mode = mode;
+    // No file has been chosen yet (both settings empty, as on a first start): the file item
+    // stands alone, with nothing to tell.
+    if (path.empty())
+        return listing;
     if (!acceptDatabaseExtension(path, mode, user))
         return listing;
     db::DatabaseFile file(path, mode);

@@ -16,6 +16,7 @@
 #include "ui/HelpContexts.h"
 #include "ui/HelpWindow.h"
 #include "ui/JumpRelativeDialog.h"
+#include "ui/LockKeys.h"
 #include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
 #include <QApplication>
@@ -142,18 +143,30 @@ void MainWindow::createStatusBar() {
     m_progress->setMaximumWidth(160);
     m_progress->hide();
     bar->addWidget(m_progress);
-    // The lock keys' indicators; the platform does not tell their state, so they stay as named.
+    // The lock keys' indicators: grayed while the key is off, or while the platform does not
+    // tell the keys' state.
     const std::pair<int, const char*> indicators[] = {{str::kIndicatorCaps, "indicatorCaps"},
                                                       {str::kIndicatorNum, "indicatorNum"},
                                                       {str::kIndicatorScroll, "indicatorScroll"}};
-    for (auto [id, name] : indicators) {
-        auto* label = new QLabel(uiText(id));
-        label->setObjectName(name);
+    for (std::size_t i = 0; i < m_lockIndicators.size(); ++i) {
+        auto* label = new QLabel(uiText(indicators[i].first));
+        label->setObjectName(indicators[i].second);
         label->setEnabled(false);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         bar->addPermanentWidget(label);
+        m_lockIndicators[i] = label;
     }
+    showLockKeys();
+}
+
+void MainWindow::showLockKeys() {
+    const std::optional<LockKeys> keys = readLockKeys();
+    if (!keys)
+        return;
+    m_lockIndicators[0]->setEnabled(keys->caps);
+    m_lockIndicators[1]->setEnabled(keys->num);
+    m_lockIndicators[2]->setEnabled(keys->scroll);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, int commandId, std::function<void()> run) {
@@ -409,6 +422,9 @@ void MainWindow::showStatus(int code) {
 }
 
 bool MainWindow::event(QEvent* event) {
+    // A lock key may have changed while another window had the keyboard.
+    if (event->type() == QEvent::WindowActivate)
+        showLockKeys();
     if (event->type() == QEvent::StatusTip) {
         // The prompt of the highlighted menu item goes to the message pane.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
@@ -680,6 +696,9 @@ bool MainWindow::keyWatch(QEvent* event) {
         }
         return false;
     }
+    if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock ||
+        key->key() == Qt::Key_ScrollLock)
+        showLockKeys();
     if (m_modifierKey == Qt::Key_Control && key->key() == Qt::Key_C)
         QMetaObject::invokeMethod(this, &MainWindow::copyKeySeen, Qt::QueuedConnection);
     else if (m_modifierKey == Qt::Key_Control && key->key() == Qt::Key_V)

@@ -13,6 +13,7 @@
 #include "ui/WindowUserInteraction.h"
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,6 +175,8 @@ private:
     // What the panels ask of the window: deletes, their context menus' commands, drops, format.
     void connectPanelRequests();
     void createStatusBar();
+    // The lock-key indicators show the keys' state as the platform tells it now.
+    void showLockKeys();
     void createMenus();
     QAction* addCommand(QMenu* menu, int commandId, std::function<void()> run);
     void runApplicationCommand(int commandId);
@@ -207,6 +210,7 @@ private:
     std::unique_ptr<PageCommands> m_pageCommands;
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
+    std::array<QLabel*, 3> m_lockIndicators{}; // Caps, Num, Scroll
     QMenu* m_memoryCardMenu = nullptr;
     QMenu* m_changePageMenu = nullptr;
     QMenu* m_editMenu = nullptr;

@@ -37,6 +37,19 @@ TEST(FileListing, WrongExtensionIsToldInTheFormOfTheMode) {
     }
 }
 
+TEST(FileListing, NoFileChosenYetListsTheFileItemAloneWithoutAMessage) {
+    for (CardMode mode : {CardMode::PlayStation, CardMode::N64}) {
+        MemorySettings fresh;
+        ScriptedUser user;
+        QtFileStore store;
+        ops::Listing listing = ops::ListDatabaseFile(fresh, store, mode, user);
+        EXPECT_EQ(listing.rootText, "");
+        EXPECT_FALSE(listing.expanded);
+        EXPECT_TRUE(listing.entries.empty());
+        EXPECT_TRUE(user.messages.empty());
+    }
+}
+
 TEST(FileListing, SelectionWritesTheSettingsOfTheMode) {
     MemorySettings settings;
     ops::SelectDatabaseFile(settings, CardMode::N64, "/home/me/Saves/mine.n64");
