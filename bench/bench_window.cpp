@@ -7,7 +7,9 @@
 #include "ui/MainWindow.h"
 #include "ui/PanelTree.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -86,7 +88,10 @@ int main(int argc, char** argv) {
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(idleSeconds * 1000);
+    // The event loop alone, as the program runs it (QTest::qWait would wake every few ms).
+    QEventLoop idle;
+    QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+    idle.exec();
     const double share = (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
     std::printf("CPU while idle with the poll running (window and in-process virtual reader): "
                 "%.2f %% of one core over %d s (aim at most 1 %%)\n",

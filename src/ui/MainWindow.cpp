@@ -180,12 +180,10 @@ QAction* MainWindow::addCommand(QMenu* menu, int commandId, std::function<void()
 }
 
 void MainWindow::createMenus() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName("menuBar");
+    menuBar()->setObjectName("menuBar");
     auto app = [this](int id) { return [this, id] { runApplicationCommand(id); }; };
 
-    m_memoryCardMenu = bar->addMenu(uiText(str::kMenuMemoryCard));
-    m_memoryCardMenu->setObjectName("menuMemoryCard");
+    m_memoryCardMenu = addBarMenu(str::kMenuMemoryCard, "menuMemoryCard");
     for (int id : {str::kCmdBackup, str::kCmdRestore, str::kCmdDuplicate, str::kCmdReformat,
                    str::kCmdEmail, str::kCmdRefresh})
         addCommand(m_memoryCardMenu, id, app(id));
@@ -193,6 +191,8 @@ void MainWindow::createMenus() {
     // Position 7 of the menu: the page commands of multi-page cards.
     m_changePageMenu = m_memoryCardMenu->addMenu(uiText(str::kMenuChangePage));
     m_changePageMenu->setObjectName("menuChangePage");
+    connect(m_changePageMenu, &QMenu::aboutToHide, this,
+            [this] { m_message->setText(uiText(str::kReady)); });
     for (int id : {str::kCmdNextPage, str::kCmdPreviousPage, str::kCmdFastForward,
                    str::kCmdFastBackward, str::kCmdJumpRelative})
         addCommand(m_changePageMenu, id, [this, id] { emit pageCommandRequested(id); });
@@ -204,8 +204,7 @@ void MainWindow::createMenus() {
     connect(m_memoryCardMenu, &QMenu::aboutToShow, this, &MainWindow::updateMemoryCardMenu);
     connect(m_changePageMenu, &QMenu::aboutToShow, this, &MainWindow::updateChangePageMenu);
 
-    m_editMenu = bar->addMenu(uiText(str::kMenuEdit));
-    m_editMenu->setObjectName("menuEdit");
+    m_editMenu = addBarMenu(str::kMenuEdit, "menuEdit");
     for (int id : {str::kCmdCopy, str::kCmdPaste, str::kCmdDelete})
         addCommand(m_editMenu, id, app(id));
     addCommand(m_editMenu, str::kCmdUndelete, [this] {
@@ -214,23 +213,25 @@ void MainWindow::createMenus() {
     });
     connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 
-    m_dataFileMenu = bar->addMenu(uiText(str::kMenuDataFile));
-    m_dataFileMenu->setObjectName("menuDataFile");
+    m_dataFileMenu = addBarMenu(str::kMenuDataFile, "menuDataFile");
     addCommand(m_dataFileMenu, str::kCmdCreateNewFile, [this] { createNewFile(); });
     addCommand(m_dataFileMenu, str::kCmdSelectFile, [this] { selectFile(); });
     connect(m_dataFileMenu, &QMenu::aboutToShow, this, &MainWindow::updateDataFileMenu);
 
-    QMenu* helpMenu = bar->addMenu(uiText(str::kMenuHelp));
-    helpMenu->setObjectName("menuHelp");
+    QMenu* helpMenu = addBarMenu(str::kMenuHelp, "menuHelp");
     addCommand(helpMenu, str::kCmdHelpContents, [this] { showHelpContext(help::kContents); });
     addCommand(helpMenu, str::kCmdHelpIndex, [this] { startHelpPickMode(); });
     helpMenu->addSeparator();
     addCommand(helpMenu, str::kCmdAbout, app(str::kCmdAbout));
+    // Menus of further tools follow here, each made with addBarMenu and filled with addCommand.
+}
 
-    // The message pane goes back to the idle text when a menu closes.
-    for (QMenu* menu : {m_memoryCardMenu, m_changePageMenu, m_editMenu, m_dataFileMenu, helpMenu})
-        connect(menu, &QMenu::aboutToHide, this,
-                [this] { m_message->setText(uiText(str::kReady)); });
+QMenu* MainWindow::addBarMenu(int titleId, const char* objectName) {
+    QMenu* menu = menuBar()->addMenu(uiText(titleId));
+    menu->setObjectName(objectName);
+    // The message pane goes back to the idle text when the menu closes.
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_message->setText(uiText(str::kReady)); });
+    return menu;
 }
 
 void MainWindow::connectPanelRequests() {

@@ -178,6 +178,8 @@ private:
     // The lock-key indicators show the keys' state as the platform tells it now.
     void showLockKeys();
     void createMenus();
+    // A menu at the end of the menu bar, titled by a string id.
+    QMenu* addBarMenu(int titleId, const char* objectName);
     QAction* addCommand(QMenu* menu, int commandId, std::function<void()> run);
     void runApplicationCommand(int commandId);
     void updateMemoryCardMenu();
