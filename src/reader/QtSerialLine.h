@@ -1,8 +1,9 @@
 #pragma once
-// The serial line on a real (or pseudo-terminal) device through QSerialPort, used blocking on
-// the calling thread without an event loop.
+// The serial line on a real (or pseudo-terminal) device through QSerialPort, used blocking
+// without an event loop, on one thread: the one that opens it first.
 #include "platform/SerialLine.h"
 #include <QSerialPort>
+#include <memory>
 
 namespace ombrel {
 
@@ -22,7 +23,7 @@ public:
     std::size_t read(std::uint8_t* buffer, std::size_t maxLength, int timeoutMs) override;
 
 private:
-    QSerialPort m_port;
+    std::unique_ptr<QSerialPort> m_port;
 };
 
 } // namespace ombrel

@@ -444,6 +444,18 @@ TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
     EXPECT_TRUE(window().action(str::kCmdMultiPageCard)->isEnabled());
 }
 
+TEST_F(WindowTest, shutdownSwitchesTheReaderOffOnTheWorkerAndClosesThePort) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    vreader::VirtualReader& device = *m_program->virtualReader();
+    ASSERT_NE(device.counters().lastOnOffArgument, 0);
+    m_program->worker().stop();
+    EXPECT_EQ(device.counters().lastOnOffArgument, 0);
+    EXPECT_FALSE(m_program->worker().reader().link().isOpen());
+    // Nothing more reaches the reader, and the window's commands are refused.
+    EXPECT_FALSE(m_program->work().start([](Reader&, UserInteraction&) {}));
+}
+
 TEST_F(WindowTest, selectFileAndCreateNewFileWriteTheSettings) {
     startProgram();
     ASSERT_TRUE(waitForCardListing());
