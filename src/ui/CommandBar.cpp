@@ -3,9 +3,11 @@
 #include "ui/Artwork.h"
 #include "ui/CommandBarReader.h"
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 
 namespace ombrel::ui {
 
@@ -96,7 +98,11 @@ void CommandBar::paintEvent(QPaintEvent*) {
                            picture(b.pressed ? b.pressedPicture : b.normalPicture));
 
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(captionHeight());
+    // The caption height is that of the character cell (ascent and descent), not of the em.
+    const int cell = captionHeight();
+    font.setPixelSize(cell);
+    if (const int natural = QFontMetrics(font).height(); natural > cell)
+        font.setPixelSize(std::max(1, cell * cell / natural));
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     painter.setFont(font);
