@@ -40,6 +40,10 @@ inline constexpr std::uint8_t kInodeFreePage = 3;      // low byte: free page (e
 // Note table (pages 3 and 4 back to back): 16 entries of 32 bytes.
 inline constexpr std::size_t kNoteEntrySize = 32;
 inline constexpr std::size_t kNoteTableSize = kNoteEntrySize * kMaxNotes; // 512
+inline constexpr std::size_t kNoteGameCodeOffset = 0;                     // four characters
+inline constexpr std::size_t kNoteGameCodeSize = 4;
+inline constexpr std::size_t kNotePublisherOffset = 4; // two characters
+inline constexpr std::size_t kNotePublisherSize = 2;
 inline constexpr std::size_t kNoteStartPageOffset = 7;   // low byte of the first page; 0 = unused
 inline constexpr std::size_t kNotePasteClearOffset = 12; // set to 0 by a paste
 inline constexpr std::size_t kNoteNameOffset = 16;       // pak character codes

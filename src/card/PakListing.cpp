@@ -1,6 +1,7 @@
 #include "card/PakListing.h"
 #include "card/NoteName.h"
 #include "card/PakInode.h"
+#include "card/SaveCodes.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,9 @@ PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
                             ? decodeEntryName(noteTable, tables.noteEntries[std::size_t(v - 1)])
                             : NoteName{};
         item.text = name.valid ? name.text : std::string(str::text(str::kTitleNotInEnglish));
+        const NoteCodes codes = noteCodesOf(noteTable, tables.noteEntries[std::size_t(v - 1)]);
+        item.gameCode = codes.game;
+        item.publisher = codes.publisher;
         item.text += str::format(str::kNoteGame, formatTwo(kNotePagesFormat, v, item.pageCount));
         listing.usedPages += item.pageCount;
         listing.notes.push_back(std::move(item));

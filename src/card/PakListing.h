@@ -18,7 +18,9 @@ struct PakNoteItem {
     int noteNumber = 0;
     int startPage = 0;
     int pageCount = 0;
-    bool broken = false; // its chain was cut (see BuildPakTables)
+    bool broken = false;   // its chain was cut (see BuildPakTables)
+    std::string gameCode;  // from its own note-table entry
+    std::string publisher; // from its own note-table entry
 };
 
 struct PakListing {

@@ -1,4 +1,5 @@
 #include "card/PsDirectory.h"
+#include "card/SaveCodes.h"
 #include <algorithm>
 
 namespace ombrel::ps {
@@ -74,12 +75,13 @@ DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame) {
         }
         bytes.state[b] = frame[kDirStateOffset];
         bytes.link[b] = frame[kDirLinkOffset];
+        bytes.productCode[b] = productCodeOf(frame);
     }
     return bytes;
 }
 
 bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
-                   std::array<bool, kTableSize>* unreadable) {
+                   std::array<bool, kTableSize>* unreadable, ProductCodes* codes) {
     tables.reset();
     const DirectoryBytes bytes = readDirectoryBytes(source, kFirstSaveBlock);
     for (std::size_t b = kFirstSaveBlock; b < kTableSize; ++b) {
@@ -89,6 +91,8 @@ bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
     buildDisplayOrder(tables);
     if (unreadable)
         *unreadable = bytes.unreadable;
+    if (codes)
+        *codes = bytes.productCode;
     return bytes.allRead();
 }
 

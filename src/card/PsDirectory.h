@@ -12,6 +12,7 @@
 #include "platform/Bytes.h"
 #include <array>
 #include <span>
+#include <string>
 
 namespace ombrel::ps {
 
@@ -45,19 +46,22 @@ void buildDisplayOrder(DirectoryTables& tables);
 
 // The state and link bytes of directory frames firstFrame..15 as read (entries before firstFrame
 // stay 0). A frame that cannot be read gives zeros and is flagged.
+using ProductCodes = std::array<std::string, kTableSize>;
 struct DirectoryBytes {
     std::array<Byte, kTableSize> state{};
     std::array<Byte, kTableSize> link{};
     std::array<bool, kTableSize> unreadable{};
+    ProductCodes productCode; // from each frame's file name (see productCodeOf)
     bool allRead() const;
 };
 DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame);
 
 // Resets the tables and fills them from directory frames 1..15 of the source. A frame that
 // cannot be read counts as all zeros (an unusable block); the result is false then, and
-// unreadable (when given) flags those frames.
+// unreadable (when given) flags those frames. codes (when given) gets each frame's product code.
 bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
-                   std::array<bool, kTableSize>* unreadable = nullptr);
+                   std::array<bool, kTableSize>* unreadable = nullptr,
+                   ProductCodes* codes = nullptr);
 
 // The scan that starts a paste onto the card: the first set is reset so that it describes no
 // card until the next refresh, and the card's directory goes into PasteTables.

@@ -26,6 +26,11 @@ inline constexpr std::size_t kDirStateOffset = 0;      // BlockState
 inline constexpr std::size_t kDirLinkOffset = 8;       // next block - 1, or kNoLink
 inline constexpr std::size_t kDirLinkHighOffset = 9;   // written 0xFF with the link on a last block
 inline constexpr std::size_t kDirChecksumOffset = 127; // XOR of bytes 0..126
+// The save's file name: a two-letter region, the product code, then the game's own part.
+inline constexpr std::size_t kDirFileNameOffset = 10;
+inline constexpr std::size_t kDirFileNameSize = 20;
+inline constexpr std::size_t kDirProductCodeOffset = 12;
+inline constexpr std::size_t kDirProductCodeSize = 10;
 
 // Block states.
 inline constexpr std::uint8_t kFirstBlock = 0x51;     // first or only block of a save

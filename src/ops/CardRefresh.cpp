@@ -154,9 +154,11 @@ CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& qu
 void CardRefresh::listPlayStation(CardReadWatch& card) {
     m_user.reportStatus(status::kCardReady);
     UnreadableBlocks unreadable{};
-    ps::ScanDirectory(card, m_directory, &unreadable);
+    ps::ProductCodes codes;
+    ps::ScanDirectory(card, m_directory, &unreadable, &codes);
     addDirectoryEntries(m_listing, m_directory, ps::titlesFrom(card, ps::TitleCut::CardPanel),
                         ps::ListingSide::Card, unreadable);
+    addProductCodes(m_listing, codes);
     if (card.cardGone()) {
         m_directory.reset();
         cardGone();

@@ -26,6 +26,7 @@ void listGmeFile(ConstBytes file, Listing& listing) {
     }
     listing.expanded = true;
     MemoryFrameSource image = db::gme::readOnlyImageFrames(file);
+    addProductCodes(listing, ps::readDirectoryBytes(image, ps::kFirstSaveBlock).productCode);
     addIcons(listing, ps::readIconSlots(image, gme.tables));
 }
 

@@ -53,6 +53,10 @@ struct ListingEntry {
     int imagePair = ps::kNullImagePair;
     std::optional<ListingIcon> icon;
     std::optional<std::string> note; // the note line shown under a file entry
+    // The game the entry's save belongs to, for scripts. PlayStation: the save's product code,
+    // on its first block's entry only. N64: the note's game code and publisher code.
+    std::string code;
+    std::string publisher;
     // What the entry stands for was not wholly read (its own frame, or a frame its save runs
     // into): copy, paste and delete refuse it.
     bool unreadable = false;

@@ -110,6 +110,13 @@ void addDirectoryEntries(Listing& listing, const ps::DirectoryTables& tables,
     }
 }
 
+void addProductCodes(Listing& listing, const ps::ProductCodes& codes) {
+    for (ListingEntry& entry : listing.entries) {
+        if (entry.kind == EntryKind::Title && ps::isSaveBlock(entry.block))
+            entry.code = codes[std::size_t(entry.block)];
+    }
+}
+
 void addIcons(Listing& listing, const ps::IconSlots& icons) {
     for (ListingEntry& entry : listing.entries) {
         if (ps::isSaveBlock(entry.position) && entry.kind != EntryKind::Unreadable)
@@ -125,6 +132,8 @@ ListingEntry pakNoteEntry(const PakNoteItem& note) {
     entry.count = note.pageCount;
     entry.text = note.text;
     entry.imagePair = note.imagePair;
+    entry.code = note.gameCode;
+    entry.publisher = note.publisher;
     return entry;
 }
 

@@ -24,6 +24,9 @@ void addDirectoryEntries(Listing& listing, const ps::DirectoryTables& tables,
                          const ps::TitleLookup& titleOf, ps::ListingSide side,
                          const UnreadableBlocks& unreadable = {});
 
+// Each save's first-block entry gets the product code of its block's directory frame.
+void addProductCodes(Listing& listing, const ps::ProductCodes& codes);
+
 // Slot s of the icons belongs to the entry at list position s + 1.
 void addIcons(Listing& listing, const ps::IconSlots& icons);
 

@@ -1,3 +1,4 @@
+#include "convert/ConvertFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include <QJsonArray>
@@ -50,10 +51,55 @@ TEST(ListingJson, DemoCardSavesCarryTheirBlocksAndTitles) {
         ++saves;
         EXPECT_GE(entry["blocks"].toInt(), 1);
         EXPECT_FALSE(entry["text"].toString().isEmpty());
+        EXPECT_TRUE(entry["code"].toString().startsWith("DEMO-"))
+            << entry["code"].toString().toStdString();
     }
     EXPECT_GT(saves, 0) << run.out;
     // Without --json the listing keeps its text form.
     EXPECT_EQ(runTool({"--virtual", "list"}).out.rfind("Memory Card", 0), 0u);
+}
+
+// Entries of a file listing, with the game codes its saves carry.
+TEST(ListingJson, FileEntriesCarryProductAndGameCodes) {
+    TempDir dir;
+    conv::Image card = conv::psCard();
+    conv::addPsSave(card, {2, 3}, 5); // file name "BESLES-05": product code "SLES-05"
+    writeBytes(dir.file("codes.GME"), conv::gmeFile(card));
+    conv::Image pak = conv::pak();
+    conv::addNote(pak, 0, {5, 6}, 1);
+    conv::pakPage(pak, 3)[4] = 0x7F; // a publisher byte that is not printable
+    writeBytes(dir.file("codes.N64"), conv::n64File(pak));
+
+    const ToolRun ps = runTool({"--json", "file-list", dir.file("codes.GME").string()});
+    ASSERT_EQ(ps.status, 0) << ps.err;
+    const QJsonArray psEntries = documentOf(ps)["entries"].toArray();
+    ASSERT_EQ(psEntries.size(), 15);
+    const QJsonObject title = psEntries[0].toObject();
+    EXPECT_EQ(title["kind"].toString(), "save");
+    EXPECT_EQ(title["block"].toInt(), 2);
+    EXPECT_EQ(title["blocks"].toInt(), 2);
+    EXPECT_EQ(title["code"].toString(), "SLES-05");
+    EXPECT_FALSE(title.contains("publisher"));
+    EXPECT_EQ(psEntries[1].toObject()["kind"].toString(), "last");
+    EXPECT_EQ(psEntries[1].toObject()["code"].toString(), "");
+    EXPECT_EQ(psEntries[2].toObject()["code"].toString(), "");
+
+    const ToolRun n64 = runTool({"--json", "file-list", dir.file("codes.N64").string()});
+    ASSERT_EQ(n64.status, 0) << n64.err;
+    const QJsonObject document = documentOf(n64);
+    EXPECT_EQ(document["mode"].toString(), "N64");
+    const QJsonArray notes = document["entries"].toArray();
+    ASSERT_EQ(notes.size(), 1);
+    const QJsonObject note = notes[0].toObject();
+    EXPECT_EQ(note["kind"].toString(), "note");
+    EXPECT_EQ(note["page"].toInt(), 5);
+    EXPECT_EQ(note["pages"].toInt(), 2);
+    EXPECT_EQ(note["code"].toString(), "NTWE");
+    EXPECT_EQ(note["publisher"].toString(), "?1");
+
+    // The text form is not touched by the codes.
+    const ToolRun text = runTool({"file-list", dir.file("codes.GME").string()});
+    EXPECT_EQ(text.out.find("SLES"), std::string::npos) << text.out;
 }
 
 } // namespace

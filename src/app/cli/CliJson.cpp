@@ -60,7 +60,10 @@ QJsonObject listingJson(const ops::Listing& listing) {
             {pak ? "pages" : "blocks", entry.count},
             {pak ? "page" : "block", entry.block},
             {"text", QString::fromStdString(entry.text)},
+            {"code", QString::fromStdString(entry.code)},
         };
+        if (pak)
+            item.insert("publisher", QString::fromStdString(entry.publisher));
         if (entry.note)
             item.insert("note", QString::fromStdString(*entry.note));
         entries.append(item);

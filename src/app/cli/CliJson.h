@@ -14,8 +14,10 @@ void printJson(std::ostream& out, const QJsonObject& document);
 QJsonObject findingsJson(const std::string& path, const std::vector<convert::Finding>& findings);
 
 // {"root": text, "mode": "PlayStation"|"N64", "totals": text (N64), "unreadable": [frame or page],
-//  "entries": [{"position", "kind", "blocks" or "pages", "block" or "page", "text", "note"}]}
-// with kind one of save, middle, last, free, deleted, note, unreadable.
+//  "entries": [{"position", "kind", "blocks" or "pages", "block" or "page", "text", "code",
+//               "publisher" (N64), "note"}]}
+// with kind one of save, middle, last, free, deleted, note, unreadable; code is the product code
+// of a save's first block (empty elsewhere) or a note's game code.
 QJsonObject listingJson(const ops::Listing& listing);
 
 } // namespace ombrel::cli
