@@ -296,7 +296,39 @@ inline constexpr int kRepaired = 64172;                  // %1 = the file, %2 = 
 inline constexpr int kRepairQuestion = 64173;            // %1 = the file, %2 = count
 inline constexpr int kNothingToRepair = 64174;           // %1 = the file
 inline constexpr int kFileListWarning = 64175;
-inline constexpr int kFileListOddWarning = 64176;           // %1 file, %2 size, %3 found
+inline constexpr int kFileListOddWarning = 64176; // %1 file, %2 size, %3 found
+
+// The window's Tools menu, the offers made for a dropped file, and the repair bar.
+inline constexpr int kMenuTools = 64200;
+inline constexpr int kToolsConvertItem = 64201;
+inline constexpr int kToolsExportItem = 64202;
+inline constexpr int kToolsImportItem = 64203;
+inline constexpr int kToolsCheckItem = 64204;
+inline constexpr int kToolsRepairItem = 64205;
+inline constexpr int kToolsConvertPrompt = 64206;
+inline constexpr int kToolsExportPrompt = 64207;
+inline constexpr int kToolsImportPrompt = 64208;
+inline constexpr int kToolsCheckPrompt = 64209;
+inline constexpr int kToolsRepairPrompt = 64210;
+inline constexpr int kConvertFromTitle = 64211;
+inline constexpr int kConvertToTitle = 64212;
+inline constexpr int kExportSaveTitle = 64213;
+inline constexpr int kImportSaveTitle = 64214;
+inline constexpr int kAnyFileFilter = 64215;
+inline constexpr int kMcsExportFilter = 64216;
+inline constexpr int kNoteExportFilter = 64217;
+inline constexpr int kSaveImportFilter = 64218;
+inline constexpr int kConvertToFilter = 64219;
+inline constexpr int kSelectSaveFirst = 64220;
+inline constexpr int kSaveExported = 64221;           // %1 = the output file
+inline constexpr int kImportDroppedQuestion = 64222;  // %1 = the save file, %2 = the database file
+inline constexpr int kConvertDroppedQuestion = 64223; // %1 = the file, %2 = what it holds
+inline constexpr int kDroppedOtherPlatform = 64224;   // %1 = the file, %2 = what it holds
+inline constexpr int kSaveImported = 64225;           // %1 = the save file, %2 = the database file
+inline constexpr int kRepairBarText = 64226;          // %1 = the number of findings
+inline constexpr int kRepairBarButton = 64227;
+inline constexpr int kCheckFindings = 64228; // %1 = the file, %2 = the number of findings
+inline constexpr int kNewDatabaseTitle = 64229;
 
 // The text of a string id; empty for an id the table does not hold.
 std::string_view text(int id);

@@ -8,6 +8,7 @@
 #include "dbfile/GmeHeader.h"
 #include "res/StringTable.h"
 #include <algorithm>
+#include <cctype>
 
 namespace ombrel::convert {
 
@@ -233,6 +234,14 @@ bool databaseOfLayoutSize(ConstBytes database, ImageKind kind) {
 }
 
 } // namespace
+
+SaveForm saveFormFor(std::string_view extension, ImageKind kind) {
+    std::string lower(extension);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const char* directoryForm = kind == ImageKind::GmeDatabase ? ".mcs" : ".note";
+    return lower == directoryForm ? SaveForm::WithDirectory : SaveForm::Raw;
+}
 
 SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveForm form) {
     if (!databaseOfLayoutSize(database, kind))

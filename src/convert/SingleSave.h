@@ -5,6 +5,7 @@
 #include "convert/ImageKind.h"
 #include "platform/Bytes.h"
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrel::convert {
@@ -13,6 +14,11 @@ enum class SaveForm {
     WithDirectory, // .mcs: the first block's directory frame first; .note: the note entry first
     Raw,           // the blocks or pages only
 };
+
+// The form an exported save file of this extension (with its dot, any case) is written in:
+// .mcs for a PlayStation save and .note for an N64 note carry the directory part, any other
+// name gets the raw blocks or pages.
+SaveForm saveFormFor(std::string_view extension, ImageKind kind);
 
 struct SaveResult {
     std::vector<Byte> bytes; // the save file, or the changed database file

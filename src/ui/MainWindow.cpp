@@ -19,6 +19,7 @@
 #include "ui/LockKeys.h"
 #include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
+#include "ui/ToolsMenu.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -70,6 +71,8 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, Rea
     createPanes();
     createStatusBar();
     createMenus();
+    m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
+                            *m_filePanel, [this] { return fileMode(); });
     m_user.setStatusSink([this](int code) { showStatus(code); });
     m_user.setProgressSink([this](int value, int maximum) {
         m_progress->setVisible(maximum > 0);
@@ -475,6 +478,7 @@ void MainWindow::takeCommandLineFile(const QString& path) {
 
 void MainWindow::listDatabaseFileAgain() {
     m_filePanel->showDatabaseFile(fileMode());
+    m_tools->checkListedFile();
 }
 
 void MainWindow::refreshCardPanel(int showWait, int readCard) {
@@ -600,7 +604,7 @@ void MainWindow::createNewFile() {
 void MainWindow::takeDroppedFile(const QString& path) {
     const CardMode mode = fileMode();
     if (!db::hasDatabaseExtension(path.toStdString(), mode))
-        return;
+        return m_tools->offerDroppedFile(path);
     ops::SelectDatabaseFile(m_settings, mode, path.toStdString());
     listDatabaseFileAgain();
 }

@@ -35,6 +35,7 @@ class CommandBar;
 class CommandBarReader;
 class FilePanel;
 class PageCommands;
+class ToolsMenu;
 
 // What the database file chooser is asked for.
 struct FileChoice {
@@ -146,7 +147,7 @@ public:
     void selectFile();
     void createNewFile();
     // A file dropped on the file panel: one of the mode's extension is taken as Select file takes
-    // it; other files are ignored.
+    // it; for others the Tools menu offers the import or conversion that fits.
     void takeDroppedFile(const QString& path);
     // Help for a request id (command, dialog, window part); see helpContextFor.
     void winHelp(int id);
@@ -217,6 +218,7 @@ private:
     QMenu* m_changePageMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_dataFileMenu = nullptr;
+    ToolsMenu* m_tools = nullptr;
     std::map<int, QAction*> m_actions;
     QPointer<HelpWindow> m_help;
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -504,6 +505,18 @@ TEST_F(WindowTest, aDroppedFileOfTheModeBecomesCurrent) {
     window().takeDroppedFile("/saves/dropped.gme");
     EXPECT_EQ(m_settings.getString(settings::kDbPath), "/saves/");
     EXPECT_EQ(m_settings.getString(settings::kDbName), "dropped.gme");
+}
+
+TEST_F(WindowTest, theToolsMenuComesLastAndOffersTheImportOfADroppedSave) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    EXPECT_EQ(window().menuBar()->actions().back()->menu()->objectName(), "menuTools");
+    const std::string save = m_dir.file("one.mcs").string();
+    std::ofstream(save, std::ios::binary) << std::string(128 + 8192, '\0');
+    window().takeDroppedFile(QString::fromStdString(save));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text,
+              str::format(str::kImportDroppedQuestion, {save, m_dir.file("start.GME").string()}));
 }
 
 TEST_F(WindowTest, closingAsksAndNoKeepsTheProgramRunning) {

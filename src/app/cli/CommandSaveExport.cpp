@@ -16,16 +16,6 @@ std::optional<int> positionOf(const std::string& text) {
     return std::stoi(text);
 }
 
-// .mcs for a PlayStation save and .note for an N64 note carry the save's directory part; any
-// other name gets the raw blocks or pages.
-convert::SaveForm formOf(const std::filesystem::path& out, convert::ImageKind kind) {
-    std::string extension = extensionOf(out);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    const char* directoryForm = kind == convert::ImageKind::GmeDatabase ? ".mcs" : ".note";
-    return extension == directoryForm ? convert::SaveForm::WithDirectory : convert::SaveForm::Raw;
-}
-
 } // namespace
 
 int runSaveExport(CliSession& session, const std::vector<std::string>& arguments) {
@@ -38,7 +28,8 @@ int runSaveExport(CliSession& session, const std::vector<std::string>& arguments
     if (!file)
         return kExitFailed;
     const convert::ImageKind kind = databaseKindOf(path);
-    const convert::SaveResult save = convert::exportSave(*file, kind, *position, formOf(out, kind));
+    const convert::SaveResult save =
+        convert::exportSave(*file, kind, *position, convert::saveFormFor(extensionOf(out), kind));
     if (!save.refusal.empty())
         return refuse(session, save.refusal);
     return writeOutput(session, out, save.bytes, session.options().assumeYes);

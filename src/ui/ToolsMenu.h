@@ -1,0 +1,96 @@
+#pragma once
+// The window's Tools menu: whole images converted between database files and the files of other
+// programs, the file panel's selected save written to a single-save file, a single save placed
+// into the current database file, and the check and repair of that file. It also makes the
+// offers for a file dropped on the file panel that is not a database file of the card mode, and
+// keeps the repair bar over the file listing up to date. Results and refusals go through the
+// window's user interaction; after a change the file panel lists the file again.
+#include "convert/ImageKind.h"
+#include "platform/CardMode.h"
+#include "platform/FileStore.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserInteraction.h"
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace ombrel::ui {
+
+class FilePanel;
+class RepairBar;
+
+// What a tool's file chooser is asked for.
+struct ToolFileChoice {
+    QString title;
+    QString filter; // entries "description (patterns)" apart by ";;"
+    bool forWriting = false;
+    QString defaultSuffix;
+    QString initialFolder;
+};
+// An empty result is a cancel.
+using ToolFileChooser = std::function<QString(const ToolFileChoice&)>;
+
+class ToolsMenu : public QObject {
+    Q_OBJECT
+public:
+    // Fills the menu (the window makes it, titled kMenuTools) and puts the repair bar over the
+    // file panel's tree. mode tells the window's card mode.
+    ToolsMenu(QMenu* menu, UserInteraction& user, SettingsStore& settings, FileStore& files,
+              FilePanel& filePanel, std::function<CardMode()> mode);
+
+    // The file dialogs (tests script them).
+    void setFileChooser(ToolFileChooser chooser) { m_chooser = std::move(chooser); }
+    // The bar that shows when the listed file fails the check; its Repair button repairs.
+    RepairBar* repairBar() const { return m_repairBar; }
+
+    QMenu* menu() const { return m_menu; }
+    // The item of a string id (kToolsConvertItem ... kToolsRepairItem).
+    QAction* action(int itemId) const;
+
+    void convertImage();
+    void exportSave();
+    void importSave();
+    void checkFile();
+    // ask: the question before the change (the menu item asks, the bar's button does not).
+    void repairFile(bool ask);
+
+    // A dropped file that is not a database file of the mode: a .mcs or .note save is offered
+    // for import into the current file, a card or pak image for conversion into a new database
+    // file that then becomes current. Anything else is refused with what was found.
+    void offerDroppedFile(const QString& path);
+
+    // The check of the file the panel lists, shown on the repair bar.
+    void checkListedFile();
+
+private:
+    QAction* addItem(int itemId, int promptId, void (ToolsMenu::*run)());
+    std::filesystem::path currentFile() const;
+    bool playStation() const { return m_mode() == CardMode::PlayStation; }
+    std::optional<std::vector<Byte>> readFile(const std::filesystem::path& path);
+    bool commitFile(const std::filesystem::path& path, ConstBytes bytes);
+    void tell(const std::string& text, MessageIcon icon);
+    bool ask(const std::string& text);
+    QString choose(const ToolFileChoice& choice);
+    void importFrom(const std::filesystem::path& savePath, ConstBytes save);
+    void convertDropped(const std::filesystem::path& path, ConstBytes bytes,
+                        convert::ImageKind kind);
+    void listAgain();
+
+    UserInteraction& m_user;
+    SettingsStore& m_settings;
+    FileStore& m_files;
+    FilePanel& m_filePanel;
+    std::function<CardMode()> m_mode;
+    ToolFileChooser m_chooser;
+    QMenu* m_menu = nullptr;
+    RepairBar* m_repairBar = nullptr;
+    std::map<int, QAction*> m_actions;
+};
+
+} // namespace ombrel::ui

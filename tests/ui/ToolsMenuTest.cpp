@@ -1,0 +1,224 @@
+// The Tools menu over database files in memory, with scripted file choosers and answers.
+#include "ui/ToolsMenu.h"
+#include "convert/ConvertFixture.h"
+#include "platform/SettingsStore.h"
+#include "res/StringTable.h"
+#include "support/MemoryFileStore.h"
+#include "support/ScriptedUser.h"
+#include "ui/FilePanel.h"
+#include "ui/PanelTree.h"
+#include "ui/RepairBar.h"
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace ombrel::ui {
+namespace {
+
+using namespace test::conv;
+
+const std::filesystem::path kCurrent = "/d/cur.GME";
+
+std::string textOf(int id) {
+    return std::string(str::text(id));
+}
+
+// One frame of a .mcs file and the save's blocks: the save of blocks 2, 3 of the fixture card.
+Image mcsOf(const Image& card, std::initializer_list<int> blocks) {
+    Image save = slice(card, 128 * std::size_t(*blocks.begin()), 128);
+    for (int b : blocks) {
+        const Image block = slice(card, 8192 * std::size_t(b), 8192);
+        save.insert(save.end(), block.begin(), block.end());
+    }
+    return save;
+}
+
+class ToolsMenuTest : public ::testing::Test {
+protected:
+    ToolsMenuTest() {
+        settings.setString(settings::kDbPath, "/d/");
+        settings.setString(settings::kDbName, "cur.GME");
+        tools.setFileChooser([this](const ToolFileChoice& choice) {
+            choices.push_back(choice);
+            if (chosen.empty())
+                return QString();
+            const QString path = chosen.front();
+            chosen.pop_front();
+            return path;
+        });
+    }
+
+    // The current file, listed by the panel with its check on the bar.
+    void openCurrent(const Image& bytes) {
+        files.files[kCurrent] = bytes;
+        panel.showDatabaseFile(CardMode::PlayStation);
+        tools.checkListedFile();
+    }
+    const Message& lastMessage() const { return user.messages.back(); }
+
+    MemorySettings settings;
+    test::MemoryFileStore files;
+    test::ScriptedUser user;
+    FilePanel panel{settings, files, user};
+    QMenuBar bar;
+    ToolsMenu tools{
+        bar.addMenu("Tools"), user, settings, files, panel, [] { return CardMode::PlayStation; }};
+    std::deque<QString> chosen;
+    std::vector<ToolFileChoice> choices;
+};
+
+TEST_F(ToolsMenuTest, menuHoldsTheToolsInOrder) {
+    QStringList texts;
+    for (QAction* action : tools.menu()->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"&Convert image...", "&Export save...", "&Import save...",
+                                  "C&heck file", "&Repair file"}));
+    EXPECT_EQ(bar.actions().back()->menu(), tools.menu());
+}
+
+TEST_F(ToolsMenuTest, convertImageWritesTheDatabaseFileABackupWould) {
+    Image card = psCard();
+    addPsSave(card, {2, 3}, 5);
+    files.files["/d/in.mcr"] = card;
+    chosen = {"/d/in.mcr", "/d/out.GME"};
+    tools.action(str::kToolsConvertItem)->trigger();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_FALSE(choices[0].forWriting);
+    EXPECT_TRUE(choices[1].forWriting);
+    EXPECT_EQ(files.files["/d/out.GME"], gmeFile(card));
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Information);
+
+    // Back to a raw image: the same bytes, and the notes' loss is told.
+    chosen = {"/d/out.GME", "/d/back.mcd"};
+    tools.convertImage();
+    EXPECT_EQ(files.files["/d/back.mcd"], card);
+    EXPECT_NE(lastMessage().text.find(str::format(str::kNotesNotCarried, "/d/out.GME")),
+              std::string::npos);
+
+    // What is not a card is refused before the output is asked for.
+    files.files["/d/junk.bin"] = Image(1000, 0x11);
+    chosen = {"/d/junk.bin", "/d/never.GME"};
+    choices.clear();
+    tools.convertImage();
+    EXPECT_EQ(choices.size(), 1u);
+    EXPECT_EQ(files.files.count("/d/never.GME"), 0u);
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Warning);
+}
+
+TEST_F(ToolsMenuTest, exportWritesTheSelectedSaveAndImportPlacesIt) {
+    Image card = psCard();
+    addPsSave(card, {2, 3}, 5);
+    openCurrent(gmeFile(card));
+
+    // Nothing selected: nothing asked for.
+    tools.exportSave();
+    EXPECT_TRUE(choices.empty());
+    EXPECT_EQ(lastMessage().text, textOf(str::kSelectSaveFirst));
+
+    // The second block of the save stands for the whole save.
+    QTreeWidgetItem* root = panel.tree()->topLevelItem(0);
+    panel.tree()->setCurrentItem(root->child(1));
+    chosen = {"/d/save.mcs"};
+    tools.action(str::kToolsExportItem)->trigger();
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_TRUE(choices[0].forWriting);
+    EXPECT_EQ(files.files["/d/save.mcs"], mcsOf(card, {2, 3}));
+
+    // Into the file that holds it already: refused, the file untouched.
+    const Image before = files.files[kCurrent];
+    chosen = {"/d/save.mcs"};
+    tools.importSave();
+    EXPECT_EQ(lastMessage().text, textOf(str::kSameGameTwice));
+    EXPECT_EQ(files.files[kCurrent], before);
+
+    // Into an empty file: placed, and the panel lists it.
+    openCurrent(gmeFile(psCard()));
+    const QStringList empty = panel.tree()->childTexts();
+    chosen = {"/d/save.mcs"};
+    tools.importSave();
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Information) << lastMessage().text;
+    EXPECT_NE(files.files[kCurrent], gmeFile(psCard()));
+    EXPECT_NE(panel.tree()->childTexts(), empty);
+}
+
+TEST_F(ToolsMenuTest, droppedFilesAreOfferedForImportOrConversion) {
+    Image card = psCard();
+    addPsSave(card, {4}, 7);
+    openCurrent(gmeFile(psCard()));
+    files.files["/d/drop.mcs"] = mcsOf(card, {4});
+
+    // The import is asked first; No leaves the file.
+    tools.offerDroppedFile("/d/drop.mcs");
+    EXPECT_EQ(lastMessage().text,
+              str::format(str::kImportDroppedQuestion, {"/d/drop.mcs", kCurrent.string()}));
+    EXPECT_EQ(files.files[kCurrent], gmeFile(psCard()));
+    user.answerNext(Answer::Yes);
+    tools.offerDroppedFile("/d/drop.mcs");
+    EXPECT_NE(files.files[kCurrent], gmeFile(psCard()));
+
+    // A raw card becomes a new database file, which is then the current file.
+    files.files["/d/raw.mcr"] = card;
+    user.answerNext(Answer::Yes);
+    chosen = {"/d/made"};
+    tools.offerDroppedFile("/d/raw.mcr");
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].defaultSuffix, "GME");
+    EXPECT_EQ(files.files["/d/made.GME"], gmeFile(card));
+    EXPECT_EQ(settings.getString(settings::kDbName), "made.GME");
+    EXPECT_EQ(panel.tree()->topLevelItem(0)->text(0), "/d/made.GME");
+
+    // A pak does not go into a PlayStation file; what is no card at all is named.
+    files.files["/d/pak.mpk"] = pak();
+    tools.offerDroppedFile("/d/pak.mpk");
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Warning);
+    files.files["/d/text.txt"] = Image(12, 'a');
+    tools.offerDroppedFile("/d/text.txt");
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Warning);
+    EXPECT_EQ(choices.size(), 1u);
+}
+
+TEST_F(ToolsMenuTest, repairBarShowsForAZeroHeaderFileAndGoesAfterRepair) {
+    Image card = psCard();
+    addPsSave(card, {2, 3}, 5);
+    addPsSave(card, {6}, 8);
+    openCurrent(gmeFile(card));
+    const QStringList saves = panel.tree()->childTexts();
+    EXPECT_FALSE(tools.repairBar()->isVisibleTo(&panel));
+
+    Image damaged = gmeFile(card);
+    std::fill(damaged.begin(), damaged.begin() + 64, Byte(0));
+    openCurrent(damaged);
+    EXPECT_TRUE(tools.repairBar()->isVisibleTo(&panel));
+    EXPECT_NE(panel.tree()->childTexts(), saves);
+
+    const std::size_t told = user.messages.size();
+    tools.repairBar()->repairButton()->click();
+    EXPECT_FALSE(tools.repairBar()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.tree()->childTexts(), saves);
+    EXPECT_EQ(files.files[kCurrent], gmeFile(card));
+    ASSERT_EQ(user.messages.size(), told + 1); // no question, the result only
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Information) << lastMessage().text;
+}
+
+TEST_F(ToolsMenuTest, repairFromTheMenuAsksAndCheckListsTheFindings) {
+    Image file = gmeFile(psCard());
+    file[kGmeImage + 128 * 3 + 127] ^= 0xFF; // a directory checksum
+    openCurrent(file);
+    tools.checkFile();
+    EXPECT_NE(lastMessage().text.find("block 3"), std::string::npos) << lastMessage().text;
+
+    tools.action(str::kToolsRepairItem)->trigger(); // answered No
+    EXPECT_EQ(lastMessage().buttons, Buttons::YesNo);
+    EXPECT_EQ(files.files[kCurrent], file);
+    user.answerNext(Answer::Yes);
+    tools.repairFile(true);
+    EXPECT_EQ(files.files[kCurrent], gmeFile(psCard()));
+    EXPECT_FALSE(tools.repairBar()->isVisibleTo(&panel));
+}
+
+} // namespace
+} // namespace ombrel::ui
