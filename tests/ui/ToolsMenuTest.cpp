@@ -59,13 +59,13 @@ protected:
     }
     const Message& lastMessage() const { return user.messages.back(); }
 
+    CardMode mode = CardMode::PlayStation;
     MemorySettings settings;
     test::MemoryFileStore files;
     test::ScriptedUser user;
     FilePanel panel{settings, files, user};
     QMenuBar bar;
-    ToolsMenu tools{
-        bar.addMenu("Tools"), user, settings, files, panel, [] { return CardMode::PlayStation; }};
+    ToolsMenu tools{bar.addMenu("Tools"), user, settings, files, panel, [this] { return mode; }};
     std::deque<QString> chosen;
     std::vector<ToolFileChoice> choices;
 };
@@ -143,6 +143,34 @@ TEST_F(ToolsMenuTest, exportWritesTheSelectedSaveAndImportPlacesIt) {
     EXPECT_EQ(lastMessage().icon, MessageIcon::Information) << lastMessage().text;
     EXPECT_NE(files.files[kCurrent], gmeFile(psCard()));
     EXPECT_NE(panel.tree()->childTexts(), empty);
+}
+
+TEST_F(ToolsMenuTest, n64NotesAreExportedByTheSelectedRowAndImported) {
+    mode = CardMode::N64;
+    settings.setString(settings::kDbPath64, "/d/");
+    settings.setString(settings::kDbName64, "cur.N64");
+    Image p = pak();
+    addNote(p, 3, {9, 10}, 1);
+    addNote(p, 7, {5}, 2, 0x41); // listed second: note numbers follow the table entries
+    files.files["/d/cur.N64"] = n64File(p);
+    panel.showDatabaseFile(CardMode::N64);
+    panel.tree()->setCurrentItem(panel.tree()->topLevelItem(0)->child(1));
+    chosen = {"/d/one.note"};
+    tools.exportSave();
+    Image note(pakPage(p, 3) + 32 * 7, pakPage(p, 3) + 32 * 8);
+    note[6] = 0xCA;
+    note[7] = 0xFE;
+    const Image page = slice(p, 256 * 5, 256);
+    note.insert(note.end(), page.begin(), page.end());
+    EXPECT_EQ(files.files["/d/one.note"], note);
+
+    files.files["/d/cur.N64"] = n64File(pak());
+    chosen = {"/d/one.note"};
+    tools.importSave();
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Information) << lastMessage().text;
+    ASSERT_EQ(panel.tree()->childTexts().size(), 1);
+    const Image placed = files.files["/d/cur.N64"];
+    EXPECT_EQ(placed[kN64Image + 256 * 3 + 12], 0x41); // the extension byte stays
 }
 
 TEST_F(ToolsMenuTest, droppedFilesAreOfferedForImportOrConversion) {
