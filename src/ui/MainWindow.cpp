@@ -309,6 +309,11 @@ void MainWindow::setReaderBusy(bool busy) {
     // The Edit items follow their rules (which include this) whenever their menu opens.
     for (int id : kReaderCommands)
         action(id)->setEnabled(!busy);
+    // The panels hold their polling and icon steps meanwhile.
+    if (busy)
+        operationStarts();
+    else
+        operationEnds();
 }
 
 bool MainWindow::cardReadyForEdit() {

@@ -129,7 +129,8 @@ public:
     // its own reactions.
     void operationStarts();
     void operationEnds();
-    // A command took the reader or gave it back: what needs the reader is disabled meanwhile.
+    // A command took the reader or gave it back: what needs the reader is disabled meanwhile, and
+    // the operation starts and ends for the panels.
     void setReaderBusy(bool busy);
     // Both panels record, forget that a copied save can be pasted.
     void markPasteable();
