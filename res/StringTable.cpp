@@ -284,6 +284,9 @@ constexpr Entry kEntries[] = {
     {64227, "Repair"},
     {64228, "%1: %2 finding(s):"},
     {64229, "New Database File"},
+    {64230, "Choose Pak"},
+    {64231, "%1 holds four paks. Which one is converted?"},
+    {64232, "Pak %1"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

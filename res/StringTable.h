@@ -329,6 +329,9 @@ inline constexpr int kRepairBarText = 64226;          // %1 = the number of find
 inline constexpr int kRepairBarButton = 64227;
 inline constexpr int kCheckFindings = 64228; // %1 = the file, %2 = the number of findings
 inline constexpr int kNewDatabaseTitle = 64229;
+inline constexpr int kPakChoiceTitle = 64230;
+inline constexpr int kPakChoiceLabel = 64231; // %1 = the file
+inline constexpr int kPakChoiceItem = 64232;  // %1 = the pak, 1 to 4
 
 // The text of a string id; empty for an id the table does not hold.
 std::string_view text(int id);

@@ -13,6 +13,7 @@
 #include "ui/PanelTree.h"
 #include "ui/RepairBar.h"
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMenu>
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,6 @@ namespace ombrel::ui {
 
 namespace {
 
-// The pak of a four-pak or combined file that the window converts.
 constexpr int kFirstPakSlot = 1;
 
 std::filesystem::path pathOf(const QString& path) {
@@ -138,6 +138,23 @@ QString ToolsMenu::choose(const ToolFileChoice& choice) {
     return dialog.selectedFiles().front();
 }
 
+int ToolsMenu::pakToConvert(const std::filesystem::path& path, convert::ImageKind kind) {
+    if (kind != convert::ImageKind::FourPaks && kind != convert::ImageKind::CombinedSave)
+        return kFirstPakSlot;
+    const QString file = QString::fromStdString(path.string());
+    if (m_pakChooser)
+        return m_pakChooser(file);
+    QStringList paks;
+    for (int slot = kFirstPakSlot; slot <= convert::kPakSlots; ++slot)
+        paks << QString::fromStdString(str::format(str::kPakChoiceItem, std::to_string(slot)));
+    bool ok = false;
+    const QString pak = QInputDialog::getItem(
+        m_filePanel.window(), uiText(str::kPakChoiceTitle),
+        QString::fromStdString(str::format(str::kPakChoiceLabel, path.string())), paks, 0, false,
+        &ok);
+    return ok ? int(paks.indexOf(pak)) + kFirstPakSlot : 0;
+}
+
 void ToolsMenu::listAgain() {
     m_filePanel.showDatabaseFile(m_mode());
     checkListedFile();
@@ -160,6 +177,9 @@ void ToolsMenu::convertImage() {
     if (from.kind == convert::ImageKind::Unknown)
         return tell(str::format(str::kInputRefused, {in.toStdString(), from.found}),
                     MessageIcon::Warning);
+    const int pakSlot = pakToConvert(pathOf(in), from.kind);
+    if (pakSlot == 0)
+        return;
     const QString out =
         choose({uiText(str::kConvertToTitle), uiText(str::kConvertToFilter), true, {}, {}});
     if (out.isEmpty())
@@ -169,8 +189,7 @@ void ToolsMenu::convertImage() {
     if (to.kind == convert::ImageKind::Unknown)
         return tell(str::format(str::kOutputRefused, {out.toStdString(), to.found}),
                     MessageIcon::Warning);
-    const convert::Conversion made =
-        convert::convertImage(*input, from.kind, to.kind, kFirstPakSlot);
+    const convert::Conversion made = convert::convertImage(*input, from.kind, to.kind, pakSlot);
     if (!made.refusal.empty())
         return tell(str::format(str::kOutputRefused, {out.toStdString(), made.refusal}),
                     MessageIcon::Warning);
@@ -329,6 +348,9 @@ void ToolsMenu::convertDropped(const std::filesystem::path& path, ConstBytes byt
                                convert::ImageKind kind) {
     if (!ask(str::format(str::kConvertDroppedQuestion, {path.string(), convert::kindName(kind)})))
         return;
+    const int pakSlot = pakToConvert(path, kind);
+    if (pakSlot == 0)
+        return;
     const bool ps = playStation();
     const QString chosen = choose({uiText(str::kNewDatabaseTitle),
                                    uiText(ps ? str::kGmeDatabaseFilter : str::kN64DatabaseFilter),
@@ -341,8 +363,7 @@ void ToolsMenu::convertDropped(const std::filesystem::path& path, ConstBytes byt
     const CardMode mode = m_mode();
     if (!db::hasDatabaseExtension(target, mode))
         target += ps ? ".GME" : ".N64";
-    const convert::Conversion made =
-        convert::convertImage(bytes, kind, databaseKind(ps), kFirstPakSlot);
+    const convert::Conversion made = convert::convertImage(bytes, kind, databaseKind(ps), pakSlot);
     if (!made.refusal.empty())
         return tell(str::format(str::kOutputRefused, {target.string(), made.refusal}),
                     MessageIcon::Warning);

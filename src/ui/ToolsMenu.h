@@ -35,6 +35,8 @@ struct ToolFileChoice {
 };
 // An empty result is a cancel.
 using ToolFileChooser = std::function<QString(const ToolFileChoice&)>;
+// Which pak (1 to 4) of a file that holds four is converted; 0 is a cancel.
+using PakChooser = std::function<int(const QString& file)>;
 
 class ToolsMenu : public QObject {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
 
     // The file dialogs (tests script them).
     void setFileChooser(ToolFileChooser chooser) { m_chooser = std::move(chooser); }
+    void setPakChooser(PakChooser chooser) { m_pakChooser = std::move(chooser); }
     // The bar that shows when the listed file fails the check; its Repair button repairs.
     RepairBar* repairBar() const { return m_repairBar; }
 
@@ -77,6 +80,9 @@ private:
     void tell(const std::string& text, MessageIcon icon);
     bool ask(const std::string& text);
     QString choose(const ToolFileChoice& choice);
+    // The pak of the input that is converted: 1 for a file of one pak or card, the user's
+    // choice for a file of four; 0 when the choice is cancelled.
+    int pakToConvert(const std::filesystem::path& path, convert::ImageKind kind);
     void importFrom(const std::filesystem::path& savePath, ConstBytes save);
     void convertDropped(const std::filesystem::path& path, ConstBytes bytes,
                         convert::ImageKind kind);
@@ -88,6 +94,7 @@ private:
     FilePanel& m_filePanel;
     std::function<CardMode()> m_mode;
     ToolFileChooser m_chooser;
+    PakChooser m_pakChooser;
     QMenu* m_menu = nullptr;
     RepairBar* m_repairBar = nullptr;
     std::map<int, QAction*> m_actions;

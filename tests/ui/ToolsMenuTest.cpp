@@ -109,6 +109,32 @@ TEST_F(ToolsMenuTest, convertImageWritesTheDatabaseFileABackupWould) {
     EXPECT_EQ(lastMessage().icon, MessageIcon::Warning);
 }
 
+TEST_F(ToolsMenuTest, aFileOfFourPaksConvertsThePakChosen) {
+    Image third = pak();
+    addNote(third, 0, {5}, 3);
+    Image four;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const Image one = slot == 3 ? third : pak();
+        four.insert(four.end(), one.begin(), one.end());
+    }
+    files.files["/d/four.mpk"] = four;
+    std::vector<QString> asked;
+    int answer = 0;
+    tools.setPakChooser([&](const QString& file) {
+        asked.push_back(file);
+        return answer;
+    });
+    chosen = {"/d/four.mpk", "/d/cancelled.N64"};
+    tools.convertImage(); // the choice cancelled: no output asked for
+    EXPECT_EQ(asked, std::vector<QString>{"/d/four.mpk"});
+    EXPECT_EQ(choices.size(), 1u);
+
+    answer = 3;
+    chosen = {"/d/four.mpk", "/d/third.N64"};
+    tools.convertImage();
+    EXPECT_EQ(files.files["/d/third.N64"], n64File(third));
+}
+
 TEST_F(ToolsMenuTest, exportWritesTheSelectedSaveAndImportPlacesIt) {
     Image card = psCard();
     addPsSave(card, {2, 3}, 5);
