@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace ombrel::fuzz {
@@ -28,7 +29,10 @@ public:
     // Copies up to out.size() bytes into out; the rest of out is left as it was.
     std::size_t takeInto(Bytes out) {
         std::size_t n = std::min(out.size(), remaining());
-        std::copy_n(m_data + m_at, n, out.begin());
+        // memcpy rather than std::copy_n: under the address sanitizer the memmove that a copy
+        // becomes goes byte by byte.
+        if (n > 0)
+            std::memcpy(out.data(), m_data + m_at, n);
         m_at += n;
         return n;
     }
@@ -64,6 +68,15 @@ inline void spreadInto(Bytes buffer, FuzzInput& input, const std::vector<Region>
             continue;
         input.takeInto(buffer.subspan(r.offset, std::min(r.size, buffer.size() - r.offset)));
     }
+}
+
+// Zeroes the regions: for a buffer kept from run to run whose other bytes are never touched.
+inline void clearRegions(Bytes buffer, const std::vector<Region>& regions) {
+    for (const Region& r : regions)
+        if (r.offset < buffer.size()) {
+            auto part = buffer.subspan(r.offset, std::min(r.size, buffer.size() - r.offset));
+            std::fill(part.begin(), part.end(), Byte(0));
+        }
 }
 
 // A file length near the layout's size: mostly the exact size, otherwise anything from empty

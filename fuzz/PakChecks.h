@@ -57,6 +57,8 @@ inline void checkPakTables(const PakTables& tables, bool withFreePages) {
 
     int free = tables.freePageCount();
     require(withFreePages || free == 0, "free pages only when asked for");
+    require(free < int(PakTables::kSize) && tables.freePages[std::size_t(free)] == PakTables::kEnd,
+            "the free pages end where counted");
     int previous = 0;
     for (int i = 0; i < free; ++i) {
         int page = tables.freePages[std::size_t(i)];

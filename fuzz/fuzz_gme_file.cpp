@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     (ps::kFrameCount + ps::kFramesPerBlock));
     const std::size_t slot = input.takeByte() % (gme::kNoteSlots + 1);
 
+    static const std::vector<fuzz::Region> regions = gmeRegions();
     const std::vector<Byte>& stored =
-        fuzz::putFile(store, kPath, length, gme::kFileSize, input, gmeRegions());
+        fuzz::putFile(store, kPath, length, gme::kFileSize, input, regions);
     static DatabaseFile file(kPath, CardMode::PlayStation);
     if (!fuzz::loadFile(store, file))
         return 0;

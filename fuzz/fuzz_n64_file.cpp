@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput input(data, size);
     const std::size_t length = fuzz::pickFileLength(input, n64file::kFileSize);
 
+    static const std::vector<fuzz::Region> regions = n64Regions();
     const std::vector<Byte>& stored =
-        fuzz::putFile(store, kPath, length, n64file::kFileSize, input, n64Regions());
+        fuzz::putFile(store, kPath, length, n64file::kFileSize, input, regions);
     static DatabaseFile file(kPath, CardMode::N64);
     if (!fuzz::loadFile(store, file))
         return 0;

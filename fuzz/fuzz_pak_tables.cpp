@@ -7,7 +7,8 @@
 #include "card/PakFreeNote.h"
 #include "card/PakPaste.h"
 #include "vreader/VirtualReader.h"
-#include <set>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 using namespace ombrel;
@@ -22,13 +23,16 @@ void checkPastePlan(const PakTables& pasteTables, const PakDirectory& current, i
         return;
     }
     fuzz::require(plan.pages.size() == std::size_t(pageCount), "a paste takes the note's pages");
-    std::set<int> taken;
+    std::array<bool, n64::kPageCount> free{};
+    const int freePages = pasteTables.freePageCount();
+    for (int i = 0; i < freePages; ++i)
+        free[pasteTables.freePages[std::size_t(i)]] = true;
+    std::array<bool, n64::kPageCount> taken{};
     for (int page : plan.pages) {
-        fuzz::require(isPakDataPage(page) && taken.insert(page).second,
+        fuzz::require(isPakDataPage(page) && !taken[std::size_t(page)],
                       "a paste takes distinct data pages");
-        fuzz::require(
-            std::count(pasteTables.freePages.begin(), pasteTables.freePages.end(), Byte(page)) == 1,
-            "a paste takes free pages");
+        taken[std::size_t(page)] = true;
+        fuzz::require(free[std::size_t(page)], "a paste takes free pages");
     }
     fuzz::require(inodeChecksumValid(plan.directory.inodeTable),
                   "the planned inode table is sealed");
@@ -57,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.takeInto(noteEntry);
 
     // Pages 0..4 are the system pages every parser reads; the data pages follow.
-    std::vector<Byte> image(n64::kPakSize);
+    // Kept from run to run: a fresh pak-sized buffer each run costs more than the run itself.
+    static std::vector<Byte> image(n64::kPakSize);
+    std::fill(image.begin(), image.end(), Byte(0));
     fuzz::spreadInto(image, input, {{0, n64::kPakSize}});
     MemoryFrameSource pak(image, n64::kPageSize);
 
@@ -68,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PakTables tables;
         BuildPakTables(directory, tables, withFree);
         fuzz::checkPakTables(tables, withFree);
-        fuzz::checkPakListing(tables, directory.noteTable);
+        // The listing does not look at the free pages.
+        if (!withFree)
+            fuzz::checkPakListing(tables, directory.noteTable);
     }
     fuzz::checkNoteName(DecodeNoteName(directory.noteTable, nameStart));
     fuzz::checkNoteName(DecodeNoteName(
@@ -81,18 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPastePlan(pasteTables, directory, pasteLength % (n64::kDataPageCount + 2), noteEntry);
 
     // Deleting every note, last first, leaves a pak without notes; each delete leaves the
-    // other notes' chains as they were.
+    // other notes' chains as they were. The tables after one delete are those before the next.
+    PakTables tablesA;
+    PakTables tablesB;
+    PakTables* before = &tablesA;
+    PakTables* left = &tablesB;
+    fuzz::require(BuildPakTables(pak, *before, false), "a whole pak builds its tables");
     for (int v = pasteTables.noteCount(); v >= 1; --v) {
-        PakTables before;
-        fuzz::require(BuildPakTables(pak, before, false), "a whole pak builds its tables");
-        fuzz::require(DeletePakNote(pak, planNoteDeletion(before, v)), "a note can be deleted");
-        PakTables left;
-        BuildPakTables(pak, left, false);
-        const int others = before.notePosition(v);
-        fuzz::require(left.positionCount() == others &&
-                          std::equal(left.chainPages.begin(), left.chainPages.begin() + others,
-                                     before.chainPages.begin()),
+        fuzz::require(DeletePakNote(pak, planNoteDeletion(*before, v)), "a note can be deleted");
+        fuzz::require(BuildPakTables(pak, *left, false), "a whole pak builds its tables");
+        const int others = before->notePosition(v);
+        fuzz::require(left->positionCount() == others &&
+                          std::equal(left->chainPages.begin(), left->chainPages.begin() + others,
+                                     before->chainPages.begin()),
                       "a delete leaves the other notes' pages");
+        std::swap(before, left);
     }
     PakTables after;
     fuzz::require(BuildPakTables(pak, after, true), "the pak builds its tables again");

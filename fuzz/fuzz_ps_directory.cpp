@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     // Kept from run to run: a fresh card-sized buffer each run costs more than the run itself.
+    // Only the regions are ever read or written, so only they are cleared.
     static std::vector<Byte> image(ps::kCardSize);
-    std::fill(image.begin(), image.end(), Byte(0));
-    fuzz::spreadInto(image, input, fuzz::psCardRegions(0));
+    static const std::vector<fuzz::Region> regions = fuzz::psCardRegions(0);
+    fuzz::clearRegions(image, regions);
+    fuzz::spreadInto(image, input, regions);
     MemoryFrameSource card(image, ps::kFrameSize);
 
     ps::DirectoryTables tables;
@@ -37,9 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ps::IconSlots icons = ps::readIconSlots(card, tables);
     for (const auto& icon : icons)
         if (icon)
-            for (const ps::IconImage& picture : icon->images)
+            for (const ps::IconImage& picture : icon->images) {
+                Byte allBits = 0;
                 for (Byte pixel : picture)
-                    fuzz::require(pixel < ps::IconPalette.size(), "icon pixels index the palette");
+                    allBits |= pixel;
+                fuzz::require(allBits < ps::IconPalette.size(), "icon pixels index the palette");
+            }
 
     ps::DirectoryTables first;
     ps::DirectoryTables paste;

@@ -5,6 +5,7 @@
 #include "vreader/VirtualReader.h"
 #include "vreader/WireProtocol.h"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace ombrel;
@@ -66,8 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReaderKind kind = (setup & 0x01) ? ReaderKind::N64 : ReaderKind::PlayStation;
     std::size_t split = 1 + input.takeByte() % 64;
     VirtualReader reader(kind);
-    if ((setup & 0x02) == 0)
-        fuzz::require(reader.insert(demoCard(kind)), "the demo card goes in");
+    // The card's buffer is taken back at the end and reused: a fresh 128 KB buffer each run
+    // costs more than the run itself.
+    static std::vector<Byte> spare;
+    if ((setup & 0x02) == 0) {
+        const std::vector<Byte>& demo = demoCard(kind);
+        spare.resize(demo.size());
+        std::memcpy(spare.data(), demo.data(), demo.size());
+        fuzz::require(reader.insert(std::move(spare)), "the demo card goes in");
+    }
     if (setup & 0x04)
         reader.setFaults(faultsFrom(input));
     if (setup & 0x08)
@@ -85,13 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.hasCard()) {
         fuzz::require(reader.currentPage() >= 0 && reader.currentPage() < reader.pageCount(),
                       "the reader stays on a page of its card");
-        // A PlayStation card's image is not copied out to check its size (a copy of 128 KB every
-        // run costs more than the run); its page count, taken from that size, stands for it.
-        if (kind == ReaderKind::N64)
-            fuzz::require(reader.image().size() == demoCard(kind).size(),
-                          "the card keeps its size");
-        else
-            fuzz::require(reader.pageCount() == 1, "the card stays one page");
+        fuzz::require(reader.pageCount() == 1, "the card stays one page");
+        spare = reader.remove();
+        fuzz::require(spare.size() == demoCard(kind).size(), "the card keeps its size");
     }
     return 0;
 }

@@ -1,22 +1,37 @@
 #include "card/IconDecoder.h"
-#include <algorithm>
+#include <array>
 
 namespace ombrel::ps {
 
+namespace {
+
+// Palette index of each card byte's two pixels: [0] from its low four bits, [1] from its high
+// four, each with its bits reversed.
+constexpr std::array<std::array<Byte, 2>, 256> kPixelPairs = [] {
+    std::array<std::array<Byte, 2>, 256> pairs{};
+    for (std::size_t b = 0; b < pairs.size(); ++b) {
+        const Byte reversed = reverseBits(Byte(b));
+        pairs[b] = {Byte(reversed >> 4), Byte(reversed & 0x0F)};
+    }
+    return pairs;
+}();
+
+constexpr std::size_t kBytesPerRow = kIconSide / 2;
+
+} // namespace
+
+// The card holds the rows top row first, two pixels a byte, the left pixel in the low four bits.
 DecodedIcon DecodeIcon(std::span<const Byte, kIconBytes> frames) {
-    DecodedIcon icon{};
+    DecodedIcon icon;
     for (std::size_t f = 0; f < kIconImageCount; ++f) {
-        IconImage& image = icon[f];
-        // With the bits reversed, the pixel pairs fill the image from its end: the card's top row
-        // becomes the last row, and each row comes out mirrored.
-        for (std::size_t i = 0; i < kFrameSize; ++i) {
-            Byte reversed = reverseBits(frames[f * kFrameSize + i]);
-            image[kIconPixels - 1 - 2 * i] = Byte(reversed >> 4);
-            image[kIconPixels - 2 - 2 * i] = Byte(reversed & 0x0F);
-        }
-        for (std::size_t row = 0; row < kIconSide; ++row) {
-            auto begin = image.begin() + std::ptrdiff_t(row * kIconSide);
-            std::reverse(begin, begin + std::ptrdiff_t(kIconSide));
+        for (std::size_t y = 0; y < kIconSide; ++y) {
+            const Byte* card = frames.data() + f * kFrameSize + y * kBytesPerRow;
+            Byte* row = icon[f].data() + (kIconSide - 1 - y) * kIconSide;
+            for (std::size_t x = 0; x < kBytesPerRow; ++x) {
+                const std::array<Byte, 2>& pair = kPixelPairs[card[x]];
+                row[2 * x] = pair[0];
+                row[2 * x + 1] = pair[1];
+            }
         }
     }
     return icon;

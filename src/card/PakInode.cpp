@@ -1,5 +1,6 @@
 #include "card/PakInode.h"
-#include <numeric>
+#include <cstdint>
+#include <cstring>
 
 namespace ombrel {
 
@@ -9,10 +10,25 @@ std::size_t lowByteIndex(int dataPage) {
 }
 } // namespace
 
+// The bytes are summed eight at a time: the table is read on every step of a delete, and one
+// byte at a time is slow in the checked builds the fuzz targets use.
 Byte inodeChecksum(ConstBytes inodeTable) {
-    auto data =
-        inodeTable.subspan(n64::kInodeFirstDataByte, n64::kPageSize - n64::kInodeFirstDataByte);
-    return lowByte(std::accumulate(data.begin(), data.end(), 0u));
+    constexpr std::size_t kSummed = n64::kPageSize - n64::kInodeFirstDataByte;
+    const Byte* data = inodeTable.subspan(n64::kInodeFirstDataByte, kSummed).data();
+    constexpr std::uint64_t kAlternateBytes = 0x00FF00FF00FF00FFu;
+    constexpr std::uint64_t kAddLanes = 0x0001000100010001u;
+    unsigned sum = 0;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= kSummed; at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        // Four 16-bit lanes of two bytes each, then all four lanes added into the top one.
+        const std::uint64_t pairs = (word & kAlternateBytes) + ((word >> 8) & kAlternateBytes);
+        sum += unsigned((pairs * kAddLanes) >> 48);
+    }
+    for (; at < kSummed; ++at)
+        sum += data[at];
+    return lowByte(sum);
 }
 
 void setInodeChecksum(Bytes inodeTable) {

@@ -37,6 +37,7 @@ public:
     }
 
     void finish() { m_tables.noteNumbers[m_position] = PakTables::kEnd; }
+    std::size_t position() const { return m_position; }
 
 private:
     void add(int page, Byte next) {
@@ -77,22 +78,21 @@ void PakTables::reset() {
     noteEntries.fill(0);
     brokenNotes.fill(false);
     holders.fill(0);
+    m_noteCount = 0;
+    m_positionCount = 0;
+    m_freePageCount = 0;
 }
 
-// Counted from the note numbers: a note's start page may itself be the byte kEnd.
 int PakTables::noteCount() const {
-    int count = 0;
-    for (std::size_t i = 0; i < kSize && noteNumbers[i] != kEnd; ++i)
-        count += noteNumbers[i] != 0;
-    return count;
+    return m_noteCount;
 }
 
 int PakTables::freePageCount() const {
-    return int(std::find(freePages.begin(), freePages.end(), kEnd) - freePages.begin());
+    return m_freePageCount;
 }
 
 int PakTables::positionCount() const {
-    return int(std::find(noteNumbers.begin(), noteNumbers.end(), kEnd) - noteNumbers.begin());
+    return m_positionCount;
 }
 
 int PakTables::startPage(int noteNumber) const {
@@ -140,6 +140,8 @@ void BuildPakTables(const PakDirectory& directory, PakTables& tables, bool withF
     for (std::size_t n = 0; n < notes; ++n)
         chains.addNote(int(n), tables.startPages[n]);
     chains.finish();
+    tables.m_noteCount = int(notes);
+    tables.m_positionCount = int(chains.position());
     if (!withFreePages)
         return;
     std::size_t free = 0;
@@ -147,6 +149,7 @@ void BuildPakTables(const PakDirectory& directory, PakTables& tables, bool withF
         if (inodeLink(directory.inodeTable, page) == n64::kInodeFreePage &&
             tables.holders[std::size_t(page)] == 0)
             tables.freePages[free++] = Byte(page);
+    tables.m_freePageCount = int(free);
 }
 
 bool readNoteTable(FrameSource& pak, NoteTableBytes& noteTable) {

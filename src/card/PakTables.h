@@ -59,6 +59,14 @@ struct PakTables {
     bool sharedPage(int page) const;
     // Some page is held by more than one note: the pak is damaged.
     bool crossLinked() const;
+
+private:
+    friend void BuildPakTables(const PakDirectory& directory, PakTables& tables,
+                               bool withFreePages);
+    // Counted once as the tables are built: the listing asks for them for every note.
+    int m_noteCount = 0;
+    int m_positionCount = 0;
+    int m_freePageCount = 0;
 };
 
 // Builds the tables. Each note is followed along its own chain from its start page until a

@@ -303,9 +303,10 @@ bool VirtualReader::insertFile(const std::string& path, std::string& error) {
     return true;
 }
 
-void VirtualReader::remove() {
+std::vector<Byte> VirtualReader::remove() {
     std::lock_guard lock(m_state->mutex);
-    m_state->card.take();
+    std::optional<CardImage> card = m_state->card.take();
+    return card ? std::move(card->bytes) : std::vector<Byte>{};
 }
 
 bool VirtualReader::hasCard() const {

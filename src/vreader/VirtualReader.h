@@ -91,7 +91,8 @@ public:
     // the card as it was when the bytes are none of these or are of the other reader kind.
     bool insert(std::vector<Byte> imageOrFile);
     bool insertFile(const std::string& path, std::string& error);
-    void remove();
+    // Takes the card out and hands back its whole image (empty when there was no card).
+    std::vector<Byte> remove();
     bool hasCard() const;
     // The whole card (all pages of a multi-page PlayStation card), as the reader holds it.
     std::vector<Byte> image() const;

@@ -2,6 +2,7 @@
 // A file store held in memory: files and folders by path, for tests and fuzz targets that work
 // on database files without touching the disk.
 #include "platform/FileStore.h"
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -28,18 +29,27 @@ public:
             return FileError{FileProblem::NotFound, path};
         if (it->second.size() > maxSize)
             return FileError{FileProblem::TooLarge, path};
-        bytes.assign(it->second.begin(), it->second.end());
+        copyBytes(it->second, bytes);
         return std::nullopt;
     }
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
         if (folders.count(path))
             return FileError{FileProblem::IsFolder, path};
-        files[path].assign(bytes.begin(), bytes.end());
+        copyBytes(bytes, files[path]);
         return std::nullopt;
     }
 
     std::map<std::filesystem::path, std::vector<Byte>> files;
     std::set<std::filesystem::path> folders;
+
+private:
+    // memcpy rather than assign: under the address sanitizer (the fuzz targets) the memmove
+    // that assign becomes goes byte by byte, and a card image is 128 KB.
+    static void copyBytes(ConstBytes from, std::vector<Byte>& to) {
+        to.resize(from.size());
+        if (!from.empty())
+            std::memcpy(to.data(), from.data(), from.size());
+    }
 };
 
 } // namespace ombrel::test
