@@ -196,6 +196,8 @@ constexpr Entry kEntries[] = {
     {62106, "%1\nThe file could not be written. Nothing was changed."},
     {62107, "%1\nThe file could not be saved. Nothing was changed."},
     {62108, "%1\nThis file does not have the size of a database file. Nothing was changed."},
+    {62110, "The operation was stopped: there was not enough memory to carry it on."},
+    {62111, "The operation was stopped by an unexpected error:\n%1"},
     {64100, "something else"},
     {64101, "a PlayStation database file (.GME)"},
     {64102, "an N64 database file (.N64)"},

@@ -42,6 +42,10 @@ inline constexpr int kFileWriteFailed = 62106;
 inline constexpr int kFileCommitFailed = 62107;
 inline constexpr int kFileWrongSize = 62108;
 
+// An operation that failed inside (the worker stops it and goes on).
+inline constexpr int kOperationOutOfMemory = 62110;
+inline constexpr int kOperationFailed = 62111; // %1 = what went wrong
+
 // Database file selection: chooser titles, filters and the mode-dependent "Data File" items.
 inline constexpr int kSelectGmeFileTitle = 57375;
 inline constexpr int kGmeDatabaseFilter = 57376;

@@ -1,8 +1,11 @@
 #include "ops/OperationWorker.h"
 #include "ops/ForwardingUser.h"
+#include "res/StringTable.h"
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace ombrel::ops {
@@ -14,6 +17,69 @@ struct Job {
     std::function<void()> onDone;
     bool command = false;
 };
+
+// The user of one job: hands every call on, and keeps what an operation that stops half-way
+// would leave behind (a busy cursor, a progress bar) so that it can be taken back.
+class JobUser : public UserInteraction {
+public:
+    explicit JobUser(UserInteraction& target) : m_target(target) {}
+
+    Answer showMessage(const Message& message) override { return m_target.showMessage(message); }
+    void reportStatus(int code) override { m_target.reportStatus(code); }
+    void pumpOneEvent() override { m_target.pumpOneEvent(); }
+    void pumpEvents() override { m_target.pumpEvents(); }
+    void setBusyCursor(bool busy) override {
+        m_busyDepth += busy ? 1 : (m_busyDepth > 0 ? -1 : 0);
+        m_target.setBusyCursor(busy);
+    }
+    void setProgress(int value, int maximum) override {
+        m_progressShown = maximum != 0;
+        m_target.setProgress(value, maximum);
+    }
+
+    // Ends the busy cursor and the progress bar the job left on.
+    void tidyUp() {
+        for (; m_busyDepth > 0; --m_busyDepth)
+            m_target.setBusyCursor(false);
+        if (m_progressShown)
+            m_target.setProgress(0, 0);
+        m_progressShown = false;
+    }
+
+private:
+    UserInteraction& m_target;
+    int m_busyDepth = 0;
+    bool m_progressShown = false;
+};
+
+// Runs a job's operation. An exception is caught here, so that the worker goes on: the
+// operation ends where it was, what it left on the user's side is taken back, and the user is
+// told. False when the operation failed so.
+bool runCaught(const Operation& op, Reader& reader, UserInteraction& user,
+               const CancelToken& cancel, bool report) {
+    JobUser jobUser(user);
+    OperationContext context{reader, jobUser, cancel};
+    std::string text;
+    try {
+        op(context);
+        return true;
+    } catch (const std::bad_alloc&) {
+        text = str::text(str::kOperationOutOfMemory);
+    } catch (const std::exception& e) {
+        text = str::format(str::kOperationFailed, e.what());
+    } catch (...) {
+        text = str::format(str::kOperationFailed, "");
+    }
+    try {
+        jobUser.tidyUp();
+        if (report)
+            user.showMessage(Message{std::string(str::text(str::kProgramTitle)), std::move(text),
+                                     Buttons::Ok, MessageIcon::Error});
+    } catch (...) {
+        // Telling the user failed as well (no memory left even for that): the job ends quietly.
+    }
+    return false;
+}
 
 } // namespace
 
@@ -29,10 +95,11 @@ struct OperationWorker::Impl {
 
     mutable std::mutex mutex;
     std::condition_variable wake;
-    std::deque<Job> pending; // guarded by mutex: at most a poll step and a command after it
-    bool running = false;    // guarded by mutex: a job is being run
-    bool busy = false;       // guarded by mutex: a command was started and has not ended
-    bool stopping = false;   // guarded by mutex
+    std::deque<Job> pending;  // guarded by mutex: at most a poll step and a command after it
+    bool running = false;     // guarded by mutex: a job is being run
+    bool busy = false;        // guarded by mutex: a command was started and has not ended
+    bool stopping = false;    // guarded by mutex
+    bool pollFailing = false; // worker only: the last poll step threw
     std::function<void(bool)> busyListener;
     std::function<void(bool)> bracket;
     std::thread thread;
@@ -74,8 +141,10 @@ void OperationWorker::Impl::run(Job& job) {
     }
     if (job.command && bracketNow)
         bracketNow(true);
-    OperationContext context{reader, user, cancel};
-    job.op(context);
+    // A failing poll step is told once, not again on every tick while it keeps failing.
+    const bool failed = !runCaught(job.op, reader, user, cancel, job.command || !pollFailing);
+    if (!job.command)
+        pollFailing = failed;
     if (job.command && bracketNow)
         bracketNow(false);
     {

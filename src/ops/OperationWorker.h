@@ -13,6 +13,10 @@
 // for its answer. Pumping events is a no-op there: the window keeps its own event loop running.
 // onDone callbacks and the busy listener run on the window's thread too.
 //
+// An operation that throws (out of memory, a fault inside) ends there, as if it had returned: the
+// worker takes back the busy cursor and progress bar it left on, tells the user in a message box,
+// and goes on with the next job. A poll step that keeps throwing is told about once.
+//
 // Threads: every member is called on the window's thread. The Reader is used by operations on
 // the worker; the window may read its state (readerState(), CardMode(), ...) only while the
 // worker is idle, e.g. in an onDone callback.

@@ -6,6 +6,8 @@
 #include "support/QueueUiDispatcher.h"
 #include <QCoreApplication>
 #include <array>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 namespace ombrel::test {
@@ -190,6 +192,54 @@ TEST_F(OperationWorkerTest, ClosingWithAQuestionOpenAnswersItNegativelyAndSwitch
     EXPECT_EQ(result.answer, Answer::Cancel);
     EXPECT_EQ(result.framesRead, kQuestionAtFrame);
     EXPECT_EQ(device->counters().lastOnOffArgument, 0);
+}
+
+TEST_F(OperationWorkerTest, AnOperationThatThrowsEndsWithAMessageAndTheWorkerGoesOn) {
+    detect();
+    const struct {
+        std::function<void()> fail;
+        std::string text;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); },
+         "The operation was stopped: there was not enough memory to carry it on."},
+        {[] { throw std::runtime_error("no such block"); },
+         "The operation was stopped by an unexpected error:\nno such block"},
+        {[] { throw 7; }, "The operation was stopped by an unexpected error:\n"},
+    };
+    for (const auto& c : cases) {
+        user.messages.clear();
+        user.progress.clear();
+        user.cursorChanges.clear();
+        busyChanges.clear();
+        runCommand([&](ops::OperationContext& context) {
+            context.user.setBusyCursor(true);
+            context.user.setProgress(3, kFrames);
+            c.fail();
+        });
+        ASSERT_EQ(user.messages.size(), 1u) << c.text;
+        EXPECT_EQ(user.messages[0].text, c.text);
+        EXPECT_EQ(user.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false})) << c.text;
+        EXPECT_EQ(user.progress.back(), (std::pair{0, 0})) << c.text;
+        EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(worker->busy());
+    }
+
+    // A poll step that keeps failing is told about once.
+    user.messages.clear();
+    for (int i = 0; i < 3; ++i) {
+        bool done = false;
+        ASSERT_TRUE(worker->poll([](ops::OperationContext&) { throw std::bad_alloc(); },
+                                 [&] { done = true; }));
+        ASSERT_TRUE(ui.runUntil([&] { return done; }));
+    }
+    EXPECT_EQ(user.messages.size(), 1u);
+
+    // The reader is still there for the next command.
+    Transfer result;
+    user.answerNext(Answer::Retry);
+    runCommand(transfer(result));
+    EXPECT_EQ(result.framesRead, kFrames);
 }
 
 TEST_F(OperationWorkerTest, TheQtDispatcherRunsTheWorkersCallsInTheEventLoop) {
