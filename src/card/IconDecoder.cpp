@@ -18,22 +18,25 @@ constexpr std::array<std::array<Byte, 2>, 256> kPixelPairs = [] {
 
 constexpr std::size_t kBytesPerRow = kIconSide / 2;
 
-} // namespace
-
 // The card holds the rows top row first, two pixels a byte, the left pixel in the low four bits.
-DecodedIcon DecodeIcon(std::span<const Byte, kIconBytes> frames) {
-    DecodedIcon icon;
-    for (std::size_t f = 0; f < kIconImageCount; ++f) {
-        for (std::size_t y = 0; y < kIconSide; ++y) {
-            const Byte* card = frames.data() + f * kFrameSize + y * kBytesPerRow;
-            Byte* row = icon[f].data() + (kIconSide - 1 - y) * kIconSide;
-            for (std::size_t x = 0; x < kBytesPerRow; ++x) {
-                const std::array<Byte, 2>& pair = kPixelPairs[card[x]];
-                row[2 * x] = pair[0];
-                row[2 * x + 1] = pair[1];
-            }
+void decodeImage(std::span<const Byte, kIconBytes> frames, std::size_t f, IconImage& image) {
+    for (std::size_t y = 0; y < kIconSide; ++y) {
+        const Byte* card = frames.data() + f * kFrameSize + y * kBytesPerRow;
+        Byte* row = image.data() + (kIconSide - 1 - y) * kIconSide;
+        for (std::size_t x = 0; x < kBytesPerRow; ++x) {
+            const std::array<Byte, 2>& pair = kPixelPairs[card[x]];
+            row[2 * x] = pair[0];
+            row[2 * x + 1] = pair[1];
         }
     }
+}
+
+} // namespace
+
+DecodedIcon DecodeIcon(std::span<const Byte, kIconBytes> frames) {
+    DecodedIcon icon;
+    for (std::size_t f = 0; f < kIconImageCount; ++f)
+        decodeImage(frames, f, icon[f]);
     return icon;
 }
 
@@ -57,7 +60,12 @@ std::optional<SaveIcon> readSaveIcon(FrameSource& source, int block) {
         if (!source.readFrame(first + unsigned(kFirstIconFrame + f), out))
             return std::nullopt;
     }
-    SaveIcon icon{DecodeIcon(iconFrames), titleFrame[kIconFlagOffset] == kAnimatedIcon};
+    // The images of an icon that does not step are all its first image: only that is decoded.
+    SaveIcon icon;
+    icon.animated = titleFrame[kIconFlagOffset] == kAnimatedIcon;
+    const std::size_t decoded = icon.animated ? kIconImageCount : 1;
+    for (std::size_t f = 0; f < decoded; ++f)
+        decodeImage(iconFrames, f, icon.images[f]);
     selectIconFrames(icon.images, titleFrame[kIconFlagOffset]);
     return icon;
 }

@@ -18,6 +18,7 @@ std::string listingNumber(int n) {
 std::vector<DirectoryEntry> listEntries(const DirectoryTables& tables, const TitleLookup& titleOf,
                                         ListingSide side) {
     std::vector<DirectoryEntry> entries;
+    entries.reserve(kSaveBlockCount);
     int game = 0;
     for (int p = kFirstSaveBlock; p <= kLastSaveBlock; ++p) {
         int block = tables.blockAt(p);
