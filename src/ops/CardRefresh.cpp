@@ -167,6 +167,7 @@ void CardRefresh::listPlayStation(CardReadWatch& card) {
     m_listing.expanded = true;
     m_cardListed = true;
     addIcons(m_listing, readIcons(card, m_directory));
+    markUnreadableSaveFrames(m_listing, card.unreadableFrames());
 }
 
 ps::IconSlots CardRefresh::readIcons(CardReadWatch& card, const ps::DirectoryTables& directory) {

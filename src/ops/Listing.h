@@ -70,7 +70,8 @@ struct Listing {
     // N64: the totals line after the root, at the top level; missing when the listing stopped.
     std::optional<std::string> totals;
     int totalsImagePair = kCardTotalsImagePair;
-    // The directory frames (PlayStation) or pak pages (N64) that could not be read, in order.
+    // The frames (PlayStation: directory frames, then title or icon frames of saves) or pak pages
+    // (N64) that could not be read, in order.
     std::vector<int> unreadableFrames;
     CardMode mode = CardMode::PlayStation;
 };

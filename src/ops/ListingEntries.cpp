@@ -124,6 +124,32 @@ void addIcons(Listing& listing, const ps::IconSlots& icons) {
     }
 }
 
+void markUnreadableSaveFrames(Listing& listing, const std::vector<int>& failedFrames) {
+    constexpr int kFramesPerBlock = int(ps::kFramesPerBlock);
+    for (int frame : failedFrames) {
+        const int block = frame / kFramesPerBlock;
+        if (!ps::isSaveBlock(block))
+            continue;
+        auto title = std::find_if(listing.entries.begin(), listing.entries.end(),
+                                  [block](const ListingEntry& entry) {
+                                      return entry.kind == EntryKind::Title && entry.block == block;
+                                  });
+        if (title == listing.entries.end())
+            continue;
+        ListingEntry entry = unreadableEntry(listing.mode, block);
+        entry.position = title->position;
+        entry.count = title->count;
+        const auto end = title + std::min<std::ptrdiff_t>(std::max(title->count, 1),
+                                                          listing.entries.end() - title);
+        *title = std::move(entry);
+        for (auto rest = title + 1; rest < end; ++rest)
+            rest->unreadable = true;
+        if (std::find(listing.unreadableFrames.begin(), listing.unreadableFrames.end(), frame) ==
+            listing.unreadableFrames.end())
+            listing.unreadableFrames.push_back(frame);
+    }
+}
+
 ListingEntry pakNoteEntry(const PakNoteItem& note) {
     ListingEntry entry;
     entry.kind = EntryKind::Note;

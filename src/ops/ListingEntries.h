@@ -30,6 +30,12 @@ void addProductCodes(Listing& listing, const ps::ProductCodes& codes);
 // Slot s of the icons belongs to the entry at list position s + 1.
 void addIcons(Listing& listing, const ps::IconSlots& icons);
 
+// Marks the saves whose title or icon frames are among failedFrames (frame numbers of the card;
+// directory frames are left to addDirectoryEntries): the save's first entry becomes an
+// "Unreadable block" entry, as its title or icon would otherwise show what was never read, the
+// rest of the save is marked unreadable, and the frames go into the listing's unreadable frames.
+void markUnreadableSaveFrames(Listing& listing, const std::vector<int>& failedFrames);
+
 ListingEntry pakNoteEntry(const PakNoteItem& note);
 
 // An entry for a directory frame (PlayStation) or pak page (N64) that could not be read, which

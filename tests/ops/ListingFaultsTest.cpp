@@ -62,6 +62,40 @@ TEST_F(RefreshTest, ADirectoryFrameThatStaysBadIsListedUnreadable) {
     EXPECT_EQ(printed.err, "ombrel-cli: unreadable directory frame 3\n");
 }
 
+TEST_F(RefreshTest, ATitleOrIconFrameThatCannotBeReadMakesItsSaveUnreadable) {
+    start();
+    vreader::Faults faults;
+    faults.badChecksumFrames = {128}; // the title frame of STAR RACE (blocks 2, 3 and 5)
+    faults.silentFrames = {258};      // the second icon frame of PUZZLE BOX (block 4)
+    device().setFaults(faults);
+    refresh->Refresh(1, 1);
+
+    std::vector<std::string> expected = {"Memory Card",
+                                         "  GARDEN DIARY: DAY 12",
+                                         "  Unreadable block 2",
+                                         "  Middle page of game  2",
+                                         "  Last page of game  2",
+                                         "  Unreadable block 4"};
+    expected.insert(expected.end(), 10, "  Null");
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(user.statuses.back(), status::kCardReadIncompletely);
+
+    const ops::Listing& listing = refresh->listing();
+    for (std::size_t i : {1, 4}) {
+        EXPECT_EQ(listing.entries[i].kind, ops::EntryKind::Unreadable);
+        EXPECT_EQ(listing.entries[i].imagePair, ops::kUnreadableImagePair);
+        EXPECT_FALSE(listing.entries[i].icon);
+    }
+    EXPECT_TRUE(listing.entries[0].icon);
+    for (std::size_t i : {1, 2, 3, 4})
+        EXPECT_FALSE(ops::mayTransfer(listing.entries[i]));
+    EXPECT_TRUE(ops::mayTransfer(listing.entries[0]));
+
+    const Printed printed = print(*refresh);
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.err, "ombrel-cli: unreadable frame 128\nombrel-cli: unreadable frame 258\n");
+}
+
 TEST_F(RefreshTest, ANoteTablePageThatNeverAnswersIsListedUnreadable) {
     start(vreader::ReaderKind::N64);
     vreader::Faults faults;

@@ -1,6 +1,7 @@
 #include "app/cli/ListingOutput.h"
 #include "app/cli/CliJson.h"
 #include "app/cli/CliSession.h"
+#include "card/PsLayout.h"
 
 namespace ombrel::cli {
 
@@ -10,9 +11,12 @@ int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listi
         printJson(out, listingJson(listing));
     else
         out << ops::listingText(listing);
-    const char* unit = listing.mode == CardMode::N64 ? "page" : "directory frame";
-    for (int frame : listing.unreadableFrames)
+    for (int frame : listing.unreadableFrames) {
+        const char* unit = listing.mode == CardMode::N64      ? "page"
+                           : frame < int(ps::kFramesPerBlock) ? "directory frame"
+                                                              : "frame";
         err << "ombrel-cli: unreadable " << unit << ' ' << frame << '\n';
+    }
     return listed && listing.unreadableFrames.empty() ? kExitDone : kExitFailed;
 }
 
