@@ -46,7 +46,7 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
     const std::size_t offset = imageOffset(mode);
     if (mode == CardMode::N64) {
         for (std::size_t p = 0; p < n64::kPageCount; ++p)
-            plan.frames.push_back({std::uint16_t(p), 0});
+            plan.frames.push_back({std::uint16_t(p)});
         plan.tooShort = file.size() < offset + n64::kPakSize;
         return plan;
     }
@@ -58,7 +58,7 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
     for (int block : usedBlocks(file.first(db::kHeaderSize))) {
         const std::size_t first = ps::frameOfBlock(block);
         for (std::size_t f = first; f < first + ps::kFramesPerBlock; ++f)
-            plan.frames.push_back({std::uint16_t(f), std::uint16_t(first)});
+            plan.frames.push_back({std::uint16_t(f)});
         if (plan.send && file.size() < offset + (first + ps::kFramesPerBlock) * ps::kFrameSize)
             plan.tooShort = true;
     }
@@ -134,8 +134,10 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
         const RestoreFrame& item = plan.frames[std::size_t(i)];
         if (plan.send) {
             const ConstBytes data(bytes.data() + offset + item.frame * frameSize, frameSize);
+            // Once a frame is on the card, stopping leaves it holding part of the file: from
+            // then on, the first frame of every block included, the no-card prompt says so.
             const int noCardTextId =
-                item.frame == item.firstOfBlock ? noCardText(reader) : noCardWarningText(reader);
+                outcome.framesWritten == 0 ? noCardText(reader) : noCardWarningText(reader);
             if (check.run([&] { return reader.WriteFrame(item.frame, data); }, noCardTextId) ==
                 FrameVerdict::Stop) {
                 outcome.stopped = true;

@@ -33,12 +33,10 @@ Answer tellRestoreFileMissing(UserInteraction& user, const Reader& reader, bool 
 // is set and not free.
 std::vector<int> usedBlocks(ConstBytes header);
 
-// What Restore sends from a whole database file: the frames in order, each with the first
-// frame of its block (whose no-card prompt has no warning). tooShort: the file lacks bytes of a
-// frame that would be sent, and nothing may be sent.
+// What Restore sends from a whole database file: the frames in order. tooShort: the file lacks
+// bytes of a frame that would be sent, and nothing may be sent.
 struct RestoreFrame {
     std::uint16_t frame = 0;
-    std::uint16_t firstOfBlock = 0;
 };
 struct RestorePlan {
     std::vector<RestoreFrame> frames;

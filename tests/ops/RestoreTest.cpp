@@ -100,11 +100,18 @@ TEST_F(RestoreTest, RefusalsBeforeAnythingIsWritten) {
     EXPECT_EQ(device().counters().frameWrites, 0);
 }
 
-TEST_F(RestoreTest, ACardPulledMidBlockWarnsAndRetryWritesTheFrameAgain) {
+// The card is pulled as frame `pulledAt` is written. Once anything was written, the no-card
+// prompt warns that Cancel spoils the card: at the first frame of a later block too, as the
+// blocks before it are already on the card.
+class RestorePulledTest : public RestoreTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(RestorePulledTest, ACardPulledWarnsOnceWrittenAndRetryWritesTheFrameAgain) {
+    const auto [pulledAt, textId] = GetParam();
     start();
     const std::vector<Byte> source = patternCard({0x51, 0x53});
     vreader::Faults faults;
-    faults.pullCardAfterFrames = 70;
+    faults.pullCardAfterFrames = pulledAt;
     faults.reinsertSameCard = true;
     faults.reinsertAfterCommands = 6;
     device().setFaults(faults);
@@ -113,11 +120,27 @@ TEST_F(RestoreTest, ACardPulledMidBlockWarnsAndRetryWritesTheFrameAgain) {
     const ops::RestoreOutcome outcome = restore(gmeFile(source, {'M', 0x51, 0x53}));
     EXPECT_FALSE(outcome.stopped);
     ASSERT_EQ(hooked.messages.size(), 2u);
-    EXPECT_EQ(hooked.messages[1].text, text(str::kNoCardSonyRetryInvalidates));
+    EXPECT_EQ(hooked.messages[1].text, text(textId));
     // The frame whose write failed was written again: every written block is whole.
     const std::vector<Byte> after = device().image();
     for (int b = 0; b < 3; ++b)
         EXPECT_EQ(block(after, b), block(source, b)) << "block " << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFrameOfABlockAndMidBlock, RestorePulledTest,
+                         ::testing::Values(std::pair{64, str::kNoCardSonyRetryInvalidates},
+                                           std::pair{70, str::kNoCardSonyRetryInvalidates}));
+
+TEST_F(RestoreTest, NoCardBeforeAnythingIsWrittenGetsThePromptWithoutTheWarning) {
+    start();
+    device().remove();
+    hooked.answerNext(Answer::Ok);
+    hooked.answerNext(Answer::Cancel);
+    const ops::RestoreOutcome outcome = restore(gmeFile(patternCard({0x51}), {'M', 0x51}));
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.framesWritten, 0);
+    ASSERT_EQ(hooked.messages.size(), 2u);
+    EXPECT_EQ(hooked.messages[1].text, text(str::kNoCardSonyRetry));
 }
 
 TEST_F(RestoreTest, N64WritesAllPagesWithASoundIdArea) {
