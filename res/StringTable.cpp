@@ -166,6 +166,17 @@ constexpr Entry kEntries[] = {
     {61431, "&OK"},
     {61432, "&Cancel"},
     {61433, "Memory card could not be read completely"},
+    // Backup, Restore, Re-Format and Duplicate dialogs.
+    {61440, "Backup Memory Card"},
+    {61441, "Restore Memory Card"},
+    {61442, "Re-Format Memory Card"},
+    {61443, "Duplicate Memory Card"},
+    {61444, "&Start"},
+    {61445, "&Browse ..."},
+    {61446, "Backup to:"},
+    {61447, "Restore from:"},
+    {61448, "Click \"Start\" to re-format the memory card.\n\nPlease note that this operation will "
+            "erase contents of the memory card."},
     // Jump Relative dialog of the page commands.
     {61460, "Jump Relative"},
     {61461, "Number of pages:"},

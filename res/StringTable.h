@@ -186,6 +186,20 @@ inline constexpr int kAboutCaption = 61410;
 inline constexpr int kAboutFirmwareLabel = 61411;
 inline constexpr int kAboutVersionLabel = 61412;
 inline constexpr int kProgramVersion = 61413;
+
+// The whole-card dialogs: captions, the shared Start and Browse buttons, the file labels and the
+// Re-Format dialog's explanation. Their Cancel and Help buttons use kDialogCancelButton and
+// kDialogHelpButton.
+inline constexpr int kBackupCaption = 61440;
+inline constexpr int kRestoreCaption = 61441;
+inline constexpr int kReformatCaption = 61442;
+inline constexpr int kDuplicateCaption = 61443;
+inline constexpr int kStartButton = 61444;
+inline constexpr int kBrowseButton = 61445;
+inline constexpr int kBackupToLabel = 61446;
+inline constexpr int kRestoreFromLabel = 61447;
+inline constexpr int kReformatExplanation = 61448;
+
 // The panels: the "Notes Editing" dialog; the status of a card listed with frames it could not
 // read.
 inline constexpr int kNotesEditingCaption = 61430;

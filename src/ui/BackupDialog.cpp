@@ -13,11 +13,12 @@ namespace {
 
 constexpr int kHelpContext = 89;
 
-const OperationDialog::Layout kLayout{"Backup Memory Card", {0, 0, 291, 110},  {233, 12, 50, 14},
-                                      {233, 32, 50, 14},    {233, 52, 50, 14}, {7, 77, 124, 15},
-                                      {204, 77, 79, 22},    kHelpContext};
-const FileOperationDialog::FileControls kControls{
-    "Backup to:", {7, 7, 219, 60}, {14, 20, 39, 10}, {63, 19, 152, 12}, {167, 44, 46, 15}, 256};
+const OperationDialog::Layout kLayout{str::kBackupCaption, {0, 0, 291, 110},  {233, 12, 50, 14},
+                                      {233, 32, 50, 14},   {233, 52, 50, 14}, {7, 77, 124, 15},
+                                      {204, 77, 79, 22},   kHelpContext};
+const FileOperationDialog::FileControls kControls{str::kBackupToLabel, {7, 7, 219, 60},
+                                                  {14, 20, 39, 10},    {63, 19, 152, 12},
+                                                  {167, 44, 46, 15},   256};
 
 } // namespace
 

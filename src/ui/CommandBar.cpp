@@ -2,6 +2,7 @@
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
 #include "ui/CommandBarReader.h"
+#include "ui/DialogParts.h"
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -12,14 +13,14 @@
 namespace ombrel::ui {
 
 const std::array<BarButtonDef, kBarButtonCount> kBarButtons{{
-    {57346, 155, 163, 333, 334, command::kBackup, 89},
-    {57347, 156, 165, 347, 348, command::kRestore, 62},
-    {57348, 157, 167, 337, 338, command::kDuplicate, 122},
-    {57349, 158, 169, 343, 344, command::kReformat, 98},
-    {57350, 159, 171, 339, 340, command::kEmail, 15},
-    {57351, 160, 173, 335, 336, 0, 55},
-    {57352, 161, 175, 345, 346, 0, 67},
-    {57353, 162, 177, 341, 342, 0, 93},
+    {str::kButtonBackup, 155, 163, 333, 334, command::kBackup, 89},
+    {str::kButtonRestore, 156, 165, 347, 348, command::kRestore, 62},
+    {str::kButtonDuplicate, 157, 167, 337, 338, command::kDuplicate, 122},
+    {str::kButtonReformat, 158, 169, 343, 344, command::kReformat, 98},
+    {str::kButtonEmail, 159, 171, 339, 340, command::kEmail, 15},
+    {str::kButtonDelete, 160, 173, 335, 336, 0, 55},
+    {str::kButtonRefresh, 161, 175, 345, 346, 0, 67},
+    {str::kButtonExit, 162, 177, 341, 342, 0, 93},
 }};
 
 CommandBar::CommandBar(QWidget* parent) : QWidget(parent) {}
@@ -110,7 +111,7 @@ void CommandBar::paintEvent(QPaintEvent*) {
     const int ascent = painter.fontMetrics().ascent();
     const auto lefts = barSlotLefts(width(), m_compact);
     for (int slot = 0; slot < kBarButtonCount; ++slot) {
-        const QString caption = QString::fromUtf8(str::text(kBarButtons[slot].captionId));
+        const QString caption = uiText(kBarButtons[slot].captionId);
         const BarPoint at = barCaptionPosition(lefts[slot], int(caption.size()), m_compact);
         painter.drawText(at.x, at.y + ascent, caption);
     }

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kHelpContext = 122;
 
-const OperationDialog::Layout kLayout{"Duplicate Memory Card", {0, 0, 305, 107},  {248, 11, 50, 14},
-                                      {248, 31, 50, 14},       {248, 50, 50, 14}, {60, 70, 121, 14},
-                                      {219, 70, 79, 22},       kHelpContext};
+const OperationDialog::Layout kLayout{str::kDuplicateCaption, {0, 0, 305, 107},  {248, 11, 50, 14},
+                                      {248, 31, 50, 14},      {248, 50, 50, 14}, {60, 70, 121, 14},
+                                      {219, 70, 79, 22},      kHelpContext};
 constexpr DialogRect kGroup{7, 7, 233, 58};
 constexpr DialogRect kFirstLine{13, 15, 209, 13};
 constexpr DialogRect kSecondLine{13, 29, 204, 26};

@@ -19,13 +19,13 @@ FileOperationDialog::FileOperationDialog(ops::OperationWorker& worker, SettingsS
     auto* group = new QGroupBox(this);
     place(group, controls.group);
     group->lower();
-    auto* label = new QLabel(QString::fromUtf8(controls.label), this);
+    auto* label = new QLabel(uiText(controls.labelId), this);
     place(label, controls.labelRect);
     m_name = new QLineEdit(this);
     m_name->setMaxLength(controls.maxNameLength);
     place(m_name, controls.field);
     label->setBuddy(m_name);
-    m_browse = new QPushButton(QStringLiteral("&Browse ..."), this);
+    m_browse = new QPushButton(uiText(str::kBrowseButton), this);
     m_browse->setAutoDefault(false);
     place(m_browse, controls.browse);
     m_name->setText(QString::fromStdString(db::DatabasePath(settings, m_mode).string()));

@@ -18,9 +18,9 @@ namespace ombrel::ui {
 class FileOperationDialog : public OperationDialog {
     Q_OBJECT
 public:
-    // The file controls of a template: the label's text, the places, the longest name.
+    // The file controls of a template: the label's text (string id), the places, the longest name.
     struct FileControls {
-        const char* label;
+        int labelId;
         DialogRect group, labelRect, field, browse;
         int maxNameLength;
     };

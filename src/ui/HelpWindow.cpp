@@ -1,5 +1,6 @@
 #include "ui/HelpWindow.h"
 #include "res/StringTable.h"
+#include "ui/DialogParts.h"
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -12,7 +13,7 @@ namespace ombrel::ui {
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_text(new QTextBrowser(this)) {
     initHelpResource();
     setObjectName("helpWindow");
-    setWindowTitle(QString::fromUtf8(str::text(str::kHelpWindowTitle)));
+    setWindowTitle(uiText(str::kHelpWindowTitle));
     m_text->setObjectName("helpText");
     m_text->setOpenLinks(true);
     m_text->setSource(QUrl("qrc:/help/ombrel-help.html"));

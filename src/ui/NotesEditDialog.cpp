@@ -1,6 +1,7 @@
 #include "ui/NotesEditDialog.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
+#include "ui/DialogParts.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,11 +13,6 @@ namespace ombrel::ui {
 
 namespace {
 
-QString qText(int id) {
-    const std::string_view text = str::text(id);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The length as the edit control counts it: a line break is two characters.
 int storedLength(const QString& text) {
     return int(text.size() + text.count('\n'));
@@ -27,17 +23,17 @@ int storedLength(const QString& text) {
 NotesEditDialog::NotesEditDialog(const QString& text, QWidget* parent)
     : QDialog(parent), m_edit(new QPlainTextEdit(this)) {
     setObjectName("notesEditDialog");
-    setWindowTitle(qText(str::kNotesEditingCaption));
+    setWindowTitle(uiText(str::kNotesEditingCaption));
     m_edit->setObjectName("noteEdit");
     m_edit->setPlainText(text);
     m_edit->setTabChangesFocus(true);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &NotesEditDialog::keepWithinLength);
 
-    auto* ok = new QPushButton(qText(str::kOkButtonText), this);
+    auto* ok = new QPushButton(uiText(str::kOkButtonText), this);
     ok->setObjectName("noteOk");
     ok->setDefault(true);
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(qText(str::kCancelButtonText), this);
+    auto* cancel = new QPushButton(uiText(str::kCancelButtonText), this);
     cancel->setObjectName("noteCancel");
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -36,8 +36,8 @@ private:
     std::function<void(int, int)> m_progress;
 };
 
-QPushButton* makeButton(QWidget* parent, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* makeButton(QWidget* parent, int textId) {
+    auto* button = new QPushButton(uiText(textId), parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -47,12 +47,12 @@ QPushButton* makeButton(QWidget* parent, const char* text) {
 OperationDialog::OperationDialog(ops::OperationWorker& worker, UserInteraction& user,
                                  const Layout& layout, QWidget* parent)
     : QDialog(parent), m_worker(worker), m_user(user) {
-    setWindowTitle(QString::fromUtf8(layout.caption));
+    setWindowTitle(uiText(layout.captionId));
     setModal(true);
-    m_start = makeButton(this, "&Start");
+    m_start = makeButton(this, str::kStartButton);
     m_start->setDefault(true);
-    m_cancel = makeButton(this, "&Cancel");
-    m_help = makeButton(this, "&Help");
+    m_cancel = makeButton(this, str::kDialogCancelButton);
+    m_help = makeButton(this, str::kDialogHelpButton);
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
     m_progress->hide();

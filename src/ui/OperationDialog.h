@@ -33,9 +33,9 @@ struct DialogRect {
 class OperationDialog : public QDialog {
     Q_OBJECT
 public:
-    // A dialog's template: caption, size and the shared controls, and its help context.
+    // A dialog's template: caption (string id), size and the shared controls, and its help context.
     struct Layout {
-        const char* caption = "";
+        int captionId = 0;
         DialogRect dialog, start, cancel, help, progress, logo;
         int helpContext = 0;
     };

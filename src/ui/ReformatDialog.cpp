@@ -14,13 +14,11 @@ namespace {
 
 constexpr int kHelpContext = 98;
 
-const OperationDialog::Layout kLayout{"Re-Format Memory Card", {0, 0, 282, 120},  {224, 12, 50, 17},
-                                      {224, 32, 50, 17},       {224, 52, 50, 17}, {7, 82, 133, 15},
-                                      {195, 84, 79, 22},       kHelpContext};
+const OperationDialog::Layout kLayout{str::kReformatCaption, {0, 0, 282, 120},  {224, 12, 50, 17},
+                                      {224, 32, 50, 17},     {224, 52, 50, 17}, {7, 82, 133, 15},
+                                      {195, 84, 79, 22},     kHelpContext};
 constexpr DialogRect kGroup{7, 7, 204, 63};
 constexpr DialogRect kText{13, 22, 187, 36};
-constexpr char kExplanation[] = "Click \"Start\" to re-format the memory card.\n\nPlease note that "
-                                "this operation will erase contents of the memory card.";
 
 } // namespace
 
@@ -29,7 +27,7 @@ ReformatDialog::ReformatDialog(ops::OperationWorker& worker, UserInteraction& us
     auto* group = new QGroupBox(this);
     place(group, kGroup);
     group->lower();
-    auto* explanation = new QLabel(QString::fromUtf8(kExplanation), this);
+    auto* explanation = new QLabel(uiText(str::kReformatExplanation), this);
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(explanation, kText);

@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kHelpContext = 62;
 
-const OperationDialog::Layout kLayout{"Restore Memory Card", {0, 0, 267, 113},  {209, 5, 50, 19},
-                                      {209, 28, 50, 19},     {209, 51, 50, 19}, {7, 81, 124, 15},
-                                      {175, 78, 79, 22},     kHelpContext};
-const FileOperationDialog::FileControls kControls{
-    "Restore from:", {7, 4, 196, 67}, {15, 16, 47, 13}, {69, 15, 126, 15}, {144, 43, 50, 19}, 255};
+const OperationDialog::Layout kLayout{str::kRestoreCaption, {0, 0, 267, 113},  {209, 5, 50, 19},
+                                      {209, 28, 50, 19},    {209, 51, 50, 19}, {7, 81, 124, 15},
+                                      {175, 78, 79, 22},    kHelpContext};
+const FileOperationDialog::FileControls kControls{str::kRestoreFromLabel, {7, 4, 196, 67},
+                                                  {15, 16, 47, 13},       {69, 15, 126, 15},
+                                                  {144, 43, 50, 19},      255};
 
 } // namespace
 

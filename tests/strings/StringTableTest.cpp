@@ -38,6 +38,8 @@ constexpr Expected kTrickyTexts[] = {
     {57667, "Insert another TARGET memory card. Click \"Start\" to begin another duplication "
             "process, otherwise, click \"Cancel\" to exit."},
     {59138, "NUM"},
+    {61448, "Click \"Start\" to re-format the memory card.\n\nPlease note that this operation will "
+            "erase contents of the memory card."},
 };
 
 TEST(StringTable, TrickyTextsAreKeptByteForByte) {
