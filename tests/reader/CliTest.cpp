@@ -1,10 +1,12 @@
 #include "app/cli/Cli.h"
 #include "PtyFixture.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CommandTable.h"
 #include "app/cli/TerminalUser.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace ombrel::test {
@@ -95,6 +97,22 @@ TEST(Cli, UsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("  detect"), std::string::npos);
     EXPECT_NE(help.out.find("  status"), std::string::npos);
+}
+
+// The man page keeps up with the command table that --help prints.
+TEST(Cli, ManPageDescribesEveryCommand) {
+    std::ifstream page(OMBREL_MAN_PAGE);
+    ASSERT_TRUE(page) << OMBREL_MAN_PAGE;
+    std::set<std::string> described;
+    for (std::string line; std::getline(page, line);) {
+        std::erase(line, '\\');
+        std::istringstream words(line);
+        std::string macro, name;
+        if (words >> macro >> name && (macro == ".B" || macro == ".BI"))
+            described.insert(name);
+    }
+    for (const cli::CliCommand& command : cli::commands())
+        EXPECT_TRUE(described.count(command.name)) << command.name;
 }
 
 TEST(CliOptions, PortsAndImageGivenApartOrJoinedWithEquals) {
