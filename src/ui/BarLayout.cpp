@@ -1,4 +1,5 @@
 #include "ui/BarLayout.h"
+#include <algorithm>
 
 namespace ombrel::ui {
 namespace {
@@ -47,9 +48,11 @@ BarRect barButtonRect(int slotLeft, bool compact) {
     return {slotLeft, g.buttonTop, slotLeft + g.buttonWidth, g.buttonTop + g.buttonHeight};
 }
 
-BarPoint barCaptionPosition(int slotLeft, int length, bool compact) {
+BarRect barCaptionRect(int slotLeft, int length, int height, int barHeight, bool compact) {
     const Geometry& g = geometry(compact);
-    return {slotLeft + (g.buttonWidth - length * g.captionCharWidth) / 2, g.captionTop};
+    const int left = slotLeft + (g.buttonWidth - length * g.captionCharWidth) / 2;
+    const int top = std::max(0, std::min(g.captionTop, barHeight - height));
+    return {left, top, left + length * g.captionCharWidth - 1, top + height - 1};
 }
 
 int barCaptionHeight(int displayDpi, bool compact) {

@@ -20,12 +20,11 @@ std::array<int, kBarButtonCount> barSlotLefts(int clientWidth, bool compact);
 // The button rectangle of a slot starting at slotLeft.
 BarRect barButtonRect(int slotLeft, bool compact);
 
-struct BarPoint {
-    int x = 0, y = 0;
-    bool operator==(const BarPoint&) const = default;
-};
-// Top-left corner of a caption of `length` characters under the slot starting at slotLeft.
-BarPoint barCaptionPosition(int slotLeft, int length, bool compact);
+// The cell of a caption of `length` characters, `height` pixels high, under the slot starting
+// at slotLeft in a bar `barHeight` pixels high. It is centred on the assumed character width of
+// the layout and stands on the caption line, lifted where the cell would reach past the bar's
+// bottom edge (the compact bar is 92 pixels high, its caption line 80).
+BarRect barCaptionRect(int slotLeft, int length, int height, int barHeight, bool compact);
 
 // Caption font height in pixels for the display's logical resolution (0 when not known).
 int barCaptionHeight(int displayDpi, bool compact);

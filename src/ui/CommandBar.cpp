@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <algorithm>
 
 namespace ombrel::ui {
 
@@ -44,6 +43,21 @@ void CommandBar::setDisplayDpi(int dpi) {
 
 int CommandBar::captionHeight() const {
     return barCaptionHeight(m_displayDpi, m_compact);
+}
+
+QFont CommandBar::captionFont() const {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    // The caption height is that of the whole line, as of a character cell: the font gets the
+    // largest pixel size whose line fits in it.
+    const int height = captionHeight();
+    for (int size = height; size > 0; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= height)
+            break;
+    }
+    return font;
 }
 
 QSize CommandBar::sizeHint() const {
@@ -98,22 +112,15 @@ void CommandBar::paintEvent(QPaintEvent*) {
         painter.drawPixmap(b.rect.left, b.rect.top,
                            picture(b.pressed ? b.pressedPicture : b.normalPicture));
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // The caption height is that of the character cell (ascent and descent), not of the em.
-    const int cell = captionHeight();
-    font.setPixelSize(cell);
-    if (const int natural = QFontMetrics(font).height(); natural > cell)
-        font.setPixelSize(std::max(1, cell * cell / natural));
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    painter.setFont(font);
+    painter.setFont(captionFont());
     painter.setPen(Qt::black);
     const int ascent = painter.fontMetrics().ascent();
     const auto lefts = barSlotLefts(width(), m_compact);
     for (int slot = 0; slot < kBarButtonCount; ++slot) {
         const QString caption = uiText(kBarButtons[slot].captionId);
-        const BarPoint at = barCaptionPosition(lefts[slot], int(caption.size()), m_compact);
-        painter.drawText(at.x, at.y + ascent, caption);
+        const BarRect cell =
+            barCaptionRect(lefts[slot], int(caption.size()), captionHeight(), height(), m_compact);
+        painter.drawText(cell.left, cell.top + ascent, caption);
     }
     m_paintedOnce = true;
 }

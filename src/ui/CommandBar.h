@@ -7,6 +7,7 @@
 //
 // The bar does not run the commands itself: it emits signals that the window connects.
 #include "ui/BarLayout.h"
+#include <QFont>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -71,6 +72,8 @@ public:
     BarRect buttonRect(int slot) const { return m_buttons[slot].rect; }
     bool isPressed(int slot) const { return m_buttons[slot].pressed; }
     int captionHeight() const;
+    // The captions' font: the default fixed-pitch face, its line no higher than captionHeight().
+    QFont captionFont() const;
 
     QSize sizeHint() const override;
 

@@ -1,7 +1,9 @@
 #include "ui/CommandBar.h"
+#include "res/StringTable.h"
 #include "ui/BarLayout.h"
 #include "ui/CommandBarReader.h"
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <string>
@@ -42,11 +44,42 @@ TEST(BarLayout, ButtonRectanglesAndCaptionPlaces) {
     EXPECT_TRUE(r.contains(108, 111));
     EXPECT_FALSE(r.contains(109, 50));
     EXPECT_FALSE(r.contains(50, 112));
-    // Centred on an assumed 9 (compact 7) pixels per character, truncated.
-    EXPECT_EQ(barCaptionPosition(10, 6, false), (BarPoint{32, 111}));
-    EXPECT_EQ(barCaptionPosition(230, 9, false), (BarPoint{238, 111}));
-    EXPECT_EQ(barCaptionPosition(4, 6, true), (BarPoint{18, 80}));
-    EXPECT_EQ(barCaptionPosition(162, 9, true), (BarPoint{165, 80}));
+    // Centred on an assumed 9 (compact 7) pixels per character, truncated, on the caption line.
+    EXPECT_EQ(barCaptionRect(10, 6, 16, 136, false), (BarRect{32, 111, 85, 126}));
+    EXPECT_EQ(barCaptionRect(230, 9, 20, 136, false), (BarRect{238, 111, 318, 130}));
+    EXPECT_EQ(barCaptionRect(4, 6, 11, 92, true), (BarRect{18, 80, 59, 90}));
+    // A cell that would reach past the bar's bottom edge is lifted onto it.
+    EXPECT_EQ(barCaptionRect(162, 9, 14, 92, true), (BarRect{165, 78, 227, 91}));
+}
+
+TEST(BarLayout, EveryCaptionLiesWithinTheBarBelowItsButton) {
+    struct Bar {
+        bool compact;
+        int width, height;
+    };
+    // The window's bars, fixed and spread.
+    const Bar bars[] = {{false, 900, 136}, {false, 1000, 136}, {false, 1900, 136},
+                        {true, 634, 92},   {true, 640, 92},    {true, 700, 92}};
+    for (const Bar& bar : bars) {
+        for (int dpi : {0, 96, 120}) {
+            SCOPED_TRACE(std::to_string(bar.width) + (bar.compact ? " compact, " : ", ") +
+                         std::to_string(dpi) + " dpi");
+            const int height = barCaptionHeight(dpi, bar.compact);
+            const Lefts lefts = barSlotLefts(bar.width, bar.compact);
+            int previousRight = -1;
+            for (int slot = 0; slot < kBarButtonCount; ++slot) {
+                const int length = int(str::text(kBarButtons[slot].captionId).size());
+                const BarRect r =
+                    barCaptionRect(lefts[slot], length, height, bar.height, bar.compact);
+                EXPECT_EQ(r.bottom - r.top + 1, height);
+                EXPECT_GE(r.top, barButtonRect(lefts[slot], bar.compact).bottom);
+                EXPECT_LT(r.bottom, bar.height) << slot;
+                EXPECT_GT(r.left, previousRight) << slot;
+                EXPECT_LT(r.right, bar.width) << slot;
+                previousRight = r.right;
+            }
+        }
+    }
 }
 
 TEST(BarLayout, CaptionHeightFromDisplayDpi) {
@@ -246,6 +279,19 @@ TEST(CommandBarLayoutSwitch, CompactLayoutUsesTheSmallButtons) {
     bar.grab();
     EXPECT_EQ(bar.buttonRect(7), barButtonRect(557, true));
     EXPECT_EQ(bar.captionHeight(), 11);
+}
+
+TEST(CommandBarCaptions, TheFontsLineFitsTheCaptionHeight) {
+    for (bool compact : {false, true}) {
+        for (int dpi : {0, 96, 120}) {
+            CommandBar bar;
+            bar.setCompactLayout(compact);
+            bar.setDisplayDpi(dpi);
+            const QFontMetrics metrics(bar.captionFont());
+            EXPECT_LE(metrics.height(), bar.captionHeight()) << compact << " " << dpi;
+            EXPECT_GE(metrics.height(), bar.captionHeight() - 3) << compact << " " << dpi;
+        }
+    }
 }
 
 } // namespace
