@@ -16,7 +16,10 @@
 
 using namespace ombrel;
 
-namespace {
+// Not an anonymous namespace: the undefined-behaviour sanitizer checks every call of a virtual
+// function, and for classes of internal linkage that check misses its cache on every call and
+// costs more than the call itself.
+namespace ombrel::fuzz {
 
 constexpr std::uint32_t kReaderSeed = 1;
 constexpr std::size_t kLengthBytes = 2;
@@ -160,7 +163,8 @@ fuzz::Seed recordedRun(vreader::ReaderKind kind, std::vector<Byte> card) {
     return seed;
 }
 
-} // namespace
+} // namespace ombrel::fuzz
+using namespace ombrel::fuzz;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::plantSeeds(*argc, *argv,
