@@ -1,9 +1,9 @@
 #include "ui/AboutBox.h"
 #include "reader/FirmwareText.h"
 #include "res/StringTable.h"
+#include "ui/Artwork.h"
 #include "ui/DialogParts.h"
 #include "ui/DialogUnits.h"
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +23,7 @@ AboutBox::AboutBox(Byte firmware, QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setObjectName("aboutIcon");
     icon->setGeometry(du.rect(13, 19, 20, 20));
-    icon->setPixmap(QApplication::windowIcon().pixmap(icon->size()));
+    icon->setPixmap(programIcon().pixmap(icon->size()));
 
     auto* firmwareLabel = new QLabel(uiText(str::kAboutFirmwareLabel), this);
     firmwareLabel->setGeometry(du.rect(41, 13, 91, 11));

@@ -2,11 +2,15 @@
 #include "ops/OperationWorker.h"
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -24,6 +28,15 @@ constexpr DialogRect kGroup{7, 7, 233, 58};
 constexpr DialogRect kFirstLine{13, 15, 209, 13};
 constexpr DialogRect kSecondLine{13, 29, 204, 26};
 constexpr DialogRect kActivityLine{15, 72, 38, 13};
+
+// The width a line field needs to show a text whole: the text and the field's frame and margins
+// (what its size hint adds to its seventeen 'x').
+int fieldWidthFor(const QLineEdit* field, const QString& text) {
+    const QFontMetrics metrics(field->font());
+    const int padding =
+        field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return metrics.horizontalAdvance(text) + std::max(0, padding);
+}
 
 // The dialog as the operation sees it: its lines are set through the dialog's event queue.
 class DialogView : public ops::DuplicateView {
@@ -71,10 +84,26 @@ DuplicateDialog::DuplicateDialog(ops::OperationWorker& worker, UserInteraction& 
     m_activity = new QLineEdit(this);
     m_activity->setReadOnly(true);
     place(m_activity, kActivityLine);
+    fitActivityLine();
     showInstructions(str::kInsertSourceCard, str::kStartCopyHint);
 }
 
 DuplicateDialog::~DuplicateDialog() = default;
+
+void DuplicateDialog::fitActivityLine() {
+    // The template's activity line is sized for a narrower face: it takes the width of its longer
+    // text, and the progress bar beside it moves right to keep its gap, short of the logo.
+    const int needed = std::max(fieldWidthFor(m_activity, uiText(str::kReading)),
+                                fieldWidthFor(m_activity, uiText(str::kWriting)));
+    if (needed <= m_activity->width())
+        return;
+    QRect bar = progressBar()->geometry();
+    const int gap = bar.left() - m_activity->geometry().right();
+    m_activity->resize(needed, m_activity->height());
+    bar.moveLeft(m_activity->geometry().right() + gap);
+    bar.setRight(std::min(bar.right(), logo()->geometry().left() - gap));
+    progressBar()->setGeometry(bar);
+}
 
 void DuplicateDialog::showInstructions(int firstId, int secondId) {
     m_first->setText(uiText(firstId));

@@ -35,6 +35,7 @@ protected:
 private:
     void showInstructions(int firstId, int secondId);
     void showActivity(int textId);
+    void fitActivityLine();
 
     // Shared with the operation, which may still read it while the dialog goes.
     std::shared_ptr<std::atomic<ops::DuplicateStage>> m_stage;

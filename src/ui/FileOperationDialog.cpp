@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace ombrel::ui {
 
@@ -25,6 +26,10 @@ FileOperationDialog::FileOperationDialog(ops::OperationWorker& worker, SettingsS
     m_name->setMaxLength(controls.maxNameLength);
     place(m_name, controls.field);
     label->setBuddy(m_name);
+    // The template's label is sized for a narrower face: the label takes the width its text
+    // needs, up to the field.
+    const int room = std::max(label->width(), m_name->x() - label->x());
+    label->resize(std::clamp(label->sizeHint().width(), label->width(), room), label->height());
     m_browse = new QPushButton(uiText(str::kBrowseButton), this);
     m_browse->setAutoDefault(false);
     place(m_browse, controls.browse);

@@ -104,6 +104,31 @@ TEST_F(DialogTest, CaptionsButtonsAndTheLogoBesideHelp) {
     EXPECT_EQ(backup.height(), 110 * metrics.height() / 8);
 }
 
+// The templates' widths are for a narrower face than this desktop's: the texts still show whole.
+TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
+    BackupDialog backup(*worker, settings, user, files);
+    RestoreDialog restore(*worker, settings, user, files);
+    for (FileOperationDialog* dialog :
+         std::initializer_list<FileOperationDialog*>{&backup, &restore}) {
+        const QLabel* label = nullptr;
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->buddy() == dialog->fileNameField())
+                label = l;
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_LT(label->geometry().right(), dialog->fileNameField()->geometry().left());
+    }
+    DuplicateDialog duplicate(*worker, user);
+    const QLineEdit* activity = duplicate.activityLine();
+    for (int id : {str::kReading, str::kWriting})
+        EXPECT_GT(activity->width(),
+                  activity->fontMetrics().horizontalAdvance(QString::fromUtf8(str::text(id))));
+    const QRect bar = duplicate.progressBar()->geometry();
+    EXPECT_GT(bar.left(), activity->geometry().right());
+    EXPECT_LT(bar.right(), duplicate.logo()->geometry().left());
+}
+
 TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
     settings.setString(settings::kDbPath, dir.path().string() + "/");
     settings.setString(settings::kDbName, "old.GME");

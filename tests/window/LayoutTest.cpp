@@ -2,6 +2,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/HelpContexts.h"
 #include "ui/WindowLayout.h"
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace ombrel::ui {
@@ -55,6 +56,13 @@ TEST(AboutBox, firmwareVersionReadsMajorMinorAndSubMinor) {
     EXPECT_EQ(firmwareVersionText(0x80), "2.00");
     EXPECT_EQ(firmwareVersionText(0x00), "0.00");
     EXPECT_EQ(firmwareVersionText(0xFF), "3.153");
+}
+
+TEST(AboutBox, showsTheProgramIcon) {
+    const AboutBox about(0x44);
+    const auto* icon = about.findChild<QLabel*>("aboutIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
 }
 
 TEST(HelpContexts, requestsMapToTheirContexts) {
