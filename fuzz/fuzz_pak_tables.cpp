@@ -70,14 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPak(pak);
     PakDirectory directory;
     fuzz::require(readPakDirectory(pak, directory), "a whole pak reads");
-    for (bool withFree : {false, true}) {
-        PakTables tables;
-        BuildPakTables(directory, tables, withFree);
-        fuzz::checkPakTables(tables, withFree);
-        // The listing does not look at the free pages.
-        if (!withFree)
-            fuzz::checkPakListing(tables, directory.noteTable);
-    }
+    // Without free pages here; the tables of the paste below, built from the same pages, are
+    // checked with them.
+    PakTables tables;
+    BuildPakTables(directory, tables, false);
+    fuzz::checkPakTables(tables, false);
+    fuzz::checkPakListing(tables, directory.noteTable);
     fuzz::checkNoteName(DecodeNoteName(directory.noteTable, nameStart));
     fuzz::checkNoteName(DecodeNoteName(
         ConstBytes(directory.noteTable).first(std::size_t(nameStart) % n64::kNoteTableSize),
@@ -86,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PakTables pasteTables;
     fuzz::require(BuildPakTables(pak, pasteTables, true), "a whole pak builds its tables");
+    fuzz::checkPakTables(pasteTables, true);
     checkPastePlan(pasteTables, directory, pasteLength % (n64::kDataPageCount + 2), noteEntry);
 
     // Deleting every note, last first, leaves a pak without notes; each delete leaves the
