@@ -97,6 +97,12 @@ TEST(Cli, UsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("  detect"), std::string::npos);
     EXPECT_NE(help.out.find("  status"), std::string::npos);
+    // Every summary starts in the same column, also after a long command head.
+    for (const cli::CliCommand& command : cli::commands()) {
+        const std::size_t at = help.out.find(command.summary);
+        ASSERT_NE(at, std::string::npos) << command.name;
+        EXPECT_EQ(at - (help.out.rfind('\n', at) + 1), 21u) << command.name;
+    }
 }
 
 // The man page keeps up with the command table that --help prints.

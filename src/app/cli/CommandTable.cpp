@@ -62,7 +62,11 @@ std::string usageText() {
         "commands:\n";
     for (const CliCommand& c : kCommands) {
         std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;
-        head.resize(std::max(head.size() + 1, kSummaryColumn), ' ');
+        // A head too long for the column gets a line of its own; the summary keeps the column.
+        if (head.size() >= kSummaryColumn)
+            head += "\n" + std::string(kSummaryColumn + 2, ' ');
+        else
+            head.resize(kSummaryColumn, ' ');
         text += "  " + head + c.summary + "\n";
     }
     return text;
