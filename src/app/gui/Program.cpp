@@ -6,10 +6,12 @@
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
+#include "ui/Artwork.h"
 #include "ui/MainWindow.h"
 #include "vreader/InProcessLine.h"
 #include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -112,6 +114,8 @@ bool Program::start(std::string& error) {
     createDataFolders(base.toStdString());
     takeCommandLineFile(m_settings, m_options.file.toStdString());
 
+    // Every window of the program, the main window first, shows the program icon.
+    QApplication::setWindowIcon(ui::programIcon());
     m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_work);
     m_commands = std::make_unique<AppCommands>(*m_window, *m_work, m_user);
     m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, m_files);
