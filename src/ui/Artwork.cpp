@@ -49,6 +49,7 @@ constexpr PictureSource kPictures[] = {
     {pic::kTreeFolderOpen, 16, 16, "tree-folder-open", false, false},
     {pic::kTreeUnreadable, 16, 16, "tree-unreadable", false, false},
     {pic::kLogo, 118, 36, "logo", false, false},
+    {pic::kHelpPointer, 16, 16, "help-pointer", false, false},
 };
 
 // The command bar buttons: pictogram and the picture numbers of its four forms.

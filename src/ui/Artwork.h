@@ -29,6 +29,8 @@ inline constexpr int kTreeFolderOpen = 280;
 inline constexpr int kTreeUnreadable = 378;
 // The logo of the operation dialogs.
 inline constexpr int kLogo = 282;
+// The help pick item of the Help menu (16 x 16).
+inline constexpr int kHelpPointer = 355;
 } // namespace pic
 
 // Tree image pairs (normal, selected) in image-list order: pair i is images 2i and 2i + 1.

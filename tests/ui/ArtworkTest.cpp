@@ -9,10 +9,14 @@ namespace {
 
 // Every picture the program asks for exists at its own size and shows something.
 TEST(Artwork, EveryPictureIsDrawnAtItsSize) {
-    std::set<int> numbers{
-        pic::kBarBackground, pic::kBarBackgroundCompact,     pic::kBannerPlayStation,
-        pic::kBannerN64,     pic::kBannerPlayStationCompact, pic::kBannerN64Compact,
-        pic::kLogo};
+    std::set<int> numbers{pic::kBarBackground,
+                          pic::kBarBackgroundCompact,
+                          pic::kBannerPlayStation,
+                          pic::kBannerN64,
+                          pic::kBannerPlayStationCompact,
+                          pic::kBannerN64Compact,
+                          pic::kLogo,
+                          pic::kHelpPointer};
     for (const BarButtonDef& b : kBarButtons)
         numbers.insert(
             {b.normalPicture, b.pressedPicture, b.compactNormalPicture, b.compactPressedPicture});
