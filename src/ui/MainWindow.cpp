@@ -8,6 +8,7 @@
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
 #include "res/StringTable.h"
+#include "ui/Artwork.h"
 #include "ui/CardPanel.h"
 #include "ui/CommandBar.h"
 #include "ui/CommandBarReader.h"
@@ -177,6 +178,8 @@ QAction* MainWindow::addCommand(QMenu* menu, int commandId, std::function<void()
     action->setObjectName(QStringLiteral("action%1").arg(commandId));
     action->setStatusTip(QString::fromUtf8(str::menuPrompt(commandId)));
     action->setData(commandId);
+    // A highlighted item, by mouse or keys, shows its prompt in the message pane.
+    connect(action, &QAction::hovered, this, [this, action] { showPrompt(action->statusTip()); });
     connect(action, &QAction::triggered, this, std::move(run));
     m_actions[commandId] = action;
     return action;
@@ -223,9 +226,14 @@ void MainWindow::createMenus() {
 
     QMenu* helpMenu = addBarMenu(str::kMenuHelp, "menuHelp");
     addCommand(helpMenu, str::kCmdHelpContents, [this] { showHelpContext(help::kContents); });
-    addCommand(helpMenu, str::kCmdHelpIndex, [this] { startHelpPickMode(); });
+    QAction* helpIndex = addCommand(helpMenu, str::kCmdHelpIndex, [this] { startHelpPickMode(); });
     helpMenu->addSeparator();
     addCommand(helpMenu, str::kCmdAbout, app(str::kCmdAbout));
+    // The help pick item's picture is loaded when the menu is first shown.
+    connect(
+        helpMenu, &QMenu::aboutToShow, helpIndex,
+        [helpIndex] { helpIndex->setIcon(QIcon(picture(pic::kHelpPointer))); },
+        Qt::SingleShotConnection);
     // Menus of further tools follow here, each made with addBarMenu and filled with addCommand.
 }
 
@@ -430,15 +438,18 @@ void MainWindow::showStatus(int code) {
     m_message->setText(QString::fromUtf8(str::statusText(code)));
 }
 
+void MainWindow::showPrompt(const QString& prompt) {
+    if (!prompt.isEmpty())
+        m_message->setText(prompt);
+}
+
 bool MainWindow::event(QEvent* event) {
     // A lock key may have changed while another window had the keyboard.
     if (event->type() == QEvent::WindowActivate)
         showLockKeys();
     if (event->type() == QEvent::StatusTip) {
         // The prompt of the highlighted menu item goes to the message pane.
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (!tip.isEmpty())
-            m_message->setText(tip);
+        showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

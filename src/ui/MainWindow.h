@@ -179,6 +179,8 @@ private:
     void createStatusBar();
     // The lock-key indicators show the keys' state as the platform tells it now.
     void showLockKeys();
+    // A menu item's prompt in the message pane; an item without one leaves the pane as it is.
+    void showPrompt(const QString& prompt);
     void createMenus();
     // A menu at the end of the menu bar, titled by a string id.
     QMenu* addBarMenu(int titleId, const char* objectName);

@@ -153,6 +153,44 @@ TEST_F(WindowTest, menuTextsFollowTheTableAndThePlayStationMode) {
     EXPECT_TRUE(window().findChild<QMenu*>("menuChangePage")->isEnabled());
 }
 
+TEST_F(WindowTest, theWindowShowsTheProgramIconAndHelpIndexGetsItsPictureOnFirstShow) {
+    startProgram();
+    EXPECT_FALSE(window().windowIcon().isNull());
+    QAction* index = window().action(str::kCmdHelpIndex);
+    EXPECT_TRUE(index->icon().isNull());
+    openMenu("menuHelp");
+    EXPECT_FALSE(index->icon().isNull());
+    EXPECT_EQ(index->text(), "&Index       Shift+F1");
+}
+
+TEST_F(WindowTest, aHighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    const QString ready = QString::fromUtf8(str::text(str::kReady));
+    const QString indexPrompt = QString::fromUtf8(str::menuPrompt(str::kCmdHelpIndex));
+    ASSERT_FALSE(indexPrompt.isEmpty());
+    QMenu* help = window().findChild<QMenu*>("menuHelp");
+    // Opened from the menu bar, then highlighted by the mouse and by the arrow keys.
+    window().menuBar()->setActiveAction(help->menuAction());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    help->setActiveAction(window().action(str::kCmdHelpIndex));
+    EXPECT_EQ(window().statusText(), indexPrompt);
+    QTest::keyClick(help, Qt::Key_Up);
+    EXPECT_EQ(help->activeAction(), window().action(str::kCmdHelpContents));
+    EXPECT_EQ(window().statusText(), QString::fromUtf8(str::menuPrompt(str::kCmdHelpContents)));
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->isVisible(); }, kWaitMs));
+    EXPECT_EQ(window().statusText(), ready);
+
+    // A menu opened on its own reaches the window only through the item's signal.
+    help->popup(window().mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    window().action(str::kCmdAbout)->hover();
+    EXPECT_EQ(window().statusText(), QString::fromUtf8(str::menuPrompt(str::kCmdAbout)));
+    help->close();
+    EXPECT_EQ(window().statusText(), ready);
+}
+
 TEST_F(WindowTest, editItemsAreEnabledForARealSelectionOnAReadyCard) {
     startProgram();
     ASSERT_TRUE(waitForCardListing());
