@@ -240,8 +240,9 @@ void MainWindow::createMenus() {
 QMenu* MainWindow::addBarMenu(int titleId, const char* objectName) {
     QMenu* menu = menuBar()->addMenu(uiText(titleId));
     menu->setObjectName(objectName);
-    // The message pane goes back to the idle text when the menu closes.
-    connect(menu, &QMenu::aboutToHide, this, [this] { m_message->setText(uiText(str::kReady)); });
+    // The message pane goes back to the idle text, or a status reported meanwhile, when the menu
+    // closes.
+    connect(menu, &QMenu::aboutToHide, this, &MainWindow::menuClosed);
     return menu;
 }
 
@@ -435,7 +436,23 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // ----- Status, first display, closing -----
 
 void MainWindow::showStatus(int code) {
+    // The card poll keeps reporting while a menu is open; its news waits until the menu closes
+    // so that the highlighted item's prompt stays readable.
+    if (qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        m_heldStatus = code;
+        return;
+    }
     m_message->setText(QString::fromUtf8(str::statusText(code)));
+}
+
+void MainWindow::menuClosed() {
+    if (m_heldStatus) {
+        const int code = *m_heldStatus;
+        m_heldStatus.reset();
+        m_message->setText(QString::fromUtf8(str::statusText(code)));
+    } else {
+        m_message->setText(uiText(str::kReady));
+    }
 }
 
 void MainWindow::showPrompt(const QString& prompt) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -181,6 +182,7 @@ private:
     void showLockKeys();
     // A menu item's prompt in the message pane; an item without one leaves the pane as it is.
     void showPrompt(const QString& prompt);
+    void menuClosed();
     void createMenus();
     // A menu at the end of the menu bar, titled by a string id.
     QMenu* addBarMenu(int titleId, const char* objectName);
@@ -234,6 +236,8 @@ private:
     int m_displayDpi = 0;
     int m_activePanel = kCardPanelActive;
     bool m_firstShown = false;
+    // The last status reported while a menu was open.
+    std::optional<int> m_heldStatus;
     bool m_changePageGrayed = false;
 };
 

@@ -166,29 +166,34 @@ TEST_F(WindowTest, theWindowShowsTheProgramIconAndHelpIndexGetsItsPictureOnFirst
 TEST_F(WindowTest, aHighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
     startProgram();
     ASSERT_TRUE(waitForCardListing());
-    const QString ready = QString::fromUtf8(str::text(str::kReady));
-    const QString indexPrompt = QString::fromUtf8(str::menuPrompt(str::kCmdHelpIndex));
-    ASSERT_FALSE(indexPrompt.isEmpty());
+    auto prompt = [](int id) { return std::string(str::menuPrompt(id)); };
+    auto pane = [&] { return window().statusText().toStdString(); };
+    const std::string ready = textOf(str::kReady);
+    const std::string cardReady = textOf(str::kStatusReaderWithCard);
     QMenu* help = window().findChild<QMenu*>("menuHelp");
     // Opened from the menu bar, then highlighted by the mouse and by the arrow keys.
     window().menuBar()->setActiveAction(help->menuAction());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     help->setActiveAction(window().action(str::kCmdHelpIndex));
-    EXPECT_EQ(window().statusText(), indexPrompt);
+    EXPECT_EQ(pane(), prompt(str::kCmdHelpIndex));
     QTest::keyClick(help, Qt::Key_Up);
     EXPECT_EQ(help->activeAction(), window().action(str::kCmdHelpContents));
-    EXPECT_EQ(window().statusText(), QString::fromUtf8(str::menuPrompt(str::kCmdHelpContents)));
+    EXPECT_EQ(pane(), prompt(str::kCmdHelpContents));
+    // The card poll keeps reporting; the prompt stays until the menu closes.
+    window().showStatus(64);
+    EXPECT_EQ(pane(), prompt(str::kCmdHelpContents));
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !help->isVisible(); }, kWaitMs));
-    EXPECT_EQ(window().statusText(), ready);
+    EXPECT_EQ(pane(), cardReady);
 
     // A menu opened on its own reaches the window only through the item's signal.
     help->popup(window().mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     window().action(str::kCmdAbout)->hover();
-    EXPECT_EQ(window().statusText(), QString::fromUtf8(str::menuPrompt(str::kCmdAbout)));
+    EXPECT_EQ(pane(), prompt(str::kCmdAbout));
     help->close();
-    EXPECT_EQ(window().statusText(), ready);
+    // "Ready", unless a poll came while the menu was open.
+    EXPECT_TRUE(pane() == ready || pane() == cardReady) << pane();
 }
 
 TEST_F(WindowTest, editItemsAreEnabledForARealSelectionOnAReadyCard) {
