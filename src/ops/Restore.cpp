@@ -22,8 +22,9 @@ std::size_t imageOffset(CardMode mode) {
 
 } // namespace
 
-Answer tellRestoreFileMissing(UserInteraction& user, const Reader& reader, bool fromChooser) {
-    const int textId = reader.isPlayStation() ? str::kGmeNotFound : str::kN64NotFoundForRestore;
+Answer tellRestoreFileMissing(UserInteraction& user, CardMode mode, bool fromChooser) {
+    const int textId =
+        mode == CardMode::PlayStation ? str::kGmeNotFound : str::kN64NotFoundForRestore;
     if (!fromChooser)
         return ask(user, textId, Buttons::OkCancel, MessageIcon::Warning);
     return user.showMessage(Message{std::string(str::text(str::kRestoreErrorCaption)),
@@ -78,7 +79,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     }
     const std::filesystem::path source = fileName;
     if (files.kind(source) != FileKind::File) {
-        tellRestoreFileMissing(user, reader, false);
+        tellRestoreFileMissing(user, mode, false);
         return outcome;
     }
     if (ask(user, mode == CardMode::N64 ? str::kRestoreQuestionN64 : str::kRestoreQuestionGme,

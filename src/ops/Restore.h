@@ -27,7 +27,7 @@ struct RestoreOutcome {
 
 // The message for a source file that is not there, with its caption ("Restore Error" when the
 // name came from the file chooser) and its buttons.
-Answer tellRestoreFileMissing(UserInteraction& user, const Reader& reader, bool fromChooser);
+Answer tellRestoreFileMissing(UserInteraction& user, CardMode mode, bool fromChooser);
 
 // The blocks of a .GME file that Restore writes: those whose state mirror (header bytes 21..36)
 // is set and not free.

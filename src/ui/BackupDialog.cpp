@@ -22,9 +22,10 @@ const FileOperationDialog::FileControls kControls{str::kBackupToLabel, {7, 7, 21
 
 } // namespace
 
-BackupDialog::BackupDialog(ops::OperationWorker& worker, SettingsStore& settings,
-                           UserInteraction& user, FileStore& files, QWidget* parent)
-    : FileOperationDialog(worker, settings, user, files, kLayout, kControls, parent) {}
+BackupDialog::BackupDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
+                           SettingsStore& settings, UserInteraction& user, FileStore& files,
+                           QWidget* parent)
+    : FileOperationDialog(worker, reader, settings, user, files, kLayout, kControls, parent) {}
 
 int BackupDialog::cancelQuestion() const {
     return m_mode == CardMode::N64 ? str::kCancelBackupN64 : str::kCancelBackupGme;
@@ -39,7 +40,7 @@ void BackupDialog::browse() {
 void BackupDialog::startBackup(bool askOverwrite) {
     if (running())
         return;
-    if (worker().reader().readerState() == ReaderState::NotFound) {
+    if (reader().readerState() == ReaderState::NotFound) {
         ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
         return;
     }

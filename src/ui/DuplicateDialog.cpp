@@ -67,9 +67,9 @@ private:
 
 } // namespace
 
-DuplicateDialog::DuplicateDialog(ops::OperationWorker& worker, UserInteraction& user,
-                                 QWidget* parent)
-    : OperationDialog(worker, user, kLayout, parent),
+DuplicateDialog::DuplicateDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
+                                 UserInteraction& user, QWidget* parent)
+    : OperationDialog(worker, reader, user, kLayout, parent),
       m_stage(std::make_shared<std::atomic<ops::DuplicateStage>>(ops::DuplicateStage::Idle)) {
     auto* group = new QGroupBox(this);
     place(group, kGroup);
@@ -138,7 +138,7 @@ void DuplicateDialog::start() {
     }
     if (running())
         return;
-    if (worker().reader().readerState() == ReaderState::NotFound) {
+    if (reader().readerState() == ReaderState::NotFound) {
         ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
         return;
     }

@@ -16,7 +16,8 @@ namespace ombrel::ui {
 class DuplicateDialog : public OperationDialog {
     Q_OBJECT
 public:
-    DuplicateDialog(ops::OperationWorker& worker, UserInteraction& user, QWidget* parent = nullptr);
+    DuplicateDialog(ops::OperationWorker& worker, const ReaderFacts& reader, UserInteraction& user,
+                    QWidget* parent = nullptr);
     ~DuplicateDialog() override;
 
     ops::DuplicateStage stage() const { return m_stage->load(); }

@@ -1,6 +1,5 @@
 #include "ui/FileOperationDialog.h"
 #include "dbfile/DatabasePath.h"
-#include "ops/OperationWorker.h"
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
 #include <QGroupBox>
@@ -11,12 +10,12 @@
 
 namespace ombrel::ui {
 
-FileOperationDialog::FileOperationDialog(ops::OperationWorker& worker, SettingsStore& settings,
-                                         UserInteraction& user, FileStore& files,
-                                         const Layout& layout, const FileControls& controls,
-                                         QWidget* parent)
-    : OperationDialog(worker, user, layout, parent), m_settings(settings), m_files(files),
-      m_mode(worker.reader().CardMode()) {
+FileOperationDialog::FileOperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
+                                         SettingsStore& settings, UserInteraction& user,
+                                         FileStore& files, const Layout& layout,
+                                         const FileControls& controls, QWidget* parent)
+    : OperationDialog(worker, reader, user, layout, parent), m_settings(settings), m_files(files),
+      m_mode(reader.CardMode()) {
     auto* group = new QGroupBox(this);
     place(group, controls.group);
     group->lower();

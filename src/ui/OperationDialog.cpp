@@ -44,9 +44,9 @@ QPushButton* makeButton(QWidget* parent, int textId) {
 
 } // namespace
 
-OperationDialog::OperationDialog(ops::OperationWorker& worker, UserInteraction& user,
-                                 const Layout& layout, QWidget* parent)
-    : QDialog(parent), m_worker(worker), m_user(user) {
+OperationDialog::OperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
+                                 UserInteraction& user, const Layout& layout, QWidget* parent)
+    : QDialog(parent), m_worker(worker), m_reader(reader), m_user(user) {
     setWindowTitle(uiText(layout.captionId));
     setModal(true);
     m_start = makeButton(this, str::kStartButton);

@@ -7,6 +7,7 @@
 // the user through the window's user interaction. The operation's progress comes back here: a
 // maximum above 0 shows the bar and marks the transfer as running (the Cancel button then asks
 // first and stops the operation at its next frame), a maximum of 0 hides it.
+#include "app/ReaderWork.h"
 #include "ops/Operation.h"
 #include "platform/UserInteraction.h"
 #include "ui/DialogParts.h"
@@ -67,8 +68,10 @@ signals:
     void databaseFileChanged();
 
 protected:
-    OperationDialog(ops::OperationWorker& worker, UserInteraction& user, const Layout& layout,
-                    QWidget* parent);
+    // reader is the state the reader's last job left; the dialog never reads the worker's
+    // reader itself, since a poll may be using it on the worker at any time.
+    OperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader, UserInteraction& user,
+                    const Layout& layout, QWidget* parent);
 
     // Runs op on the worker, with the dialog's progress in its user interaction; onDone runs on
     // the window's thread after it ended. False when the worker was busy.
@@ -86,8 +89,9 @@ protected:
     Answer ask(int textId, Buttons buttons, MessageIcon icon);
     // Places a control of the template (dialog units).
     void place(QWidget* w, const DialogRect& r) const;
-    // The worker, whose reader the dialog reads while no operation runs.
     ops::OperationWorker& worker() { return m_worker; }
+    // The reader's state as its last job left it.
+    const ReaderFacts& reader() const { return m_reader; }
     UserInteraction& user() { return m_user; }
 
     virtual void start() = 0;
@@ -98,6 +102,7 @@ private:
     void showProgress(int value, int maximum);
 
     ops::OperationWorker& m_worker;
+    const ReaderFacts& m_reader;
     UserInteraction& m_user;
     QPushButton* m_start;
     QPushButton* m_cancel;

@@ -22,8 +22,9 @@ constexpr DialogRect kText{13, 22, 187, 36};
 
 } // namespace
 
-ReformatDialog::ReformatDialog(ops::OperationWorker& worker, UserInteraction& user, QWidget* parent)
-    : OperationDialog(worker, user, kLayout, parent) {
+ReformatDialog::ReformatDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
+                               UserInteraction& user, QWidget* parent)
+    : OperationDialog(worker, reader, user, kLayout, parent) {
     auto* group = new QGroupBox(this);
     place(group, kGroup);
     group->lower();
@@ -46,7 +47,7 @@ int ReformatDialog::cancelQuestion() const {
 void ReformatDialog::start() {
     if (running())
         return;
-    if (worker().reader().readerState() == ReaderState::NotFound) {
+    if (reader().readerState() == ReaderState::NotFound) {
         ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
         return;
     }

@@ -8,7 +8,8 @@ namespace ombrel::ui {
 class ReformatDialog : public OperationDialog {
     Q_OBJECT
 public:
-    ReformatDialog(ops::OperationWorker& worker, UserInteraction& user, QWidget* parent = nullptr);
+    ReformatDialog(ops::OperationWorker& worker, const ReaderFacts& reader, UserInteraction& user,
+                   QWidget* parent = nullptr);
 
 protected:
     void start() override;

@@ -23,16 +23,17 @@ const FileOperationDialog::FileControls kControls{str::kRestoreFromLabel, {7, 4,
 
 } // namespace
 
-RestoreDialog::RestoreDialog(ops::OperationWorker& worker, SettingsStore& settings,
-                             UserInteraction& user, FileStore& files, QWidget* parent)
-    : FileOperationDialog(worker, settings, user, files, kLayout, kControls, parent) {}
+RestoreDialog::RestoreDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
+                             SettingsStore& settings, UserInteraction& user, FileStore& files,
+                             QWidget* parent)
+    : FileOperationDialog(worker, reader, settings, user, files, kLayout, kControls, parent) {}
 
 int RestoreDialog::cancelQuestion() const {
     return str::kCancelOperationInvalidates;
 }
 
 void RestoreDialog::start() {
-    if (worker().reader().readerState() == ReaderState::NotFound) {
+    if (reader().readerState() == ReaderState::NotFound) {
         ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
         return;
     }
@@ -43,7 +44,7 @@ void RestoreDialog::browse() {
     if (!chooseFile(str::kRestoreFromTitle, QFileDialog::AcceptOpen))
         return;
     if (m_files.kind(fileName()) != FileKind::File) {
-        ops::tellRestoreFileMissing(user(), worker().reader(), true);
+        ops::tellRestoreFileMissing(user(), m_mode, true);
         return;
     }
     startRestore();

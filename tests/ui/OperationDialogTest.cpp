@@ -22,8 +22,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace ombrel::ui {
 namespace {
@@ -48,6 +50,7 @@ protected:
         });
         waitUntil([this] { return !worker->busy(); });
         EXPECT_TRUE(found);
+        facts.takeFrom(worker->reader());
     }
     ~DialogTest() override { ui.stop(); }
 
@@ -65,16 +68,17 @@ protected:
     QtUiDispatcher ui;
     test::ScriptedUser user;
     std::unique_ptr<ops::OperationWorker> worker;
+    ReaderFacts facts;
     MemorySettings settings;
     QtFileStore files;
     test::TempDir dir;
 };
 
 TEST_F(DialogTest, CaptionsButtonsAndTheLogoBesideHelp) {
-    BackupDialog backup(*worker, settings, user, files);
-    RestoreDialog restore(*worker, settings, user, files);
-    ReformatDialog reformat(*worker, user);
-    DuplicateDialog duplicate(*worker, user);
+    BackupDialog backup(*worker, facts, settings, user, files);
+    RestoreDialog restore(*worker, facts, settings, user, files);
+    ReformatDialog reformat(*worker, facts, user);
+    DuplicateDialog duplicate(*worker, facts, user);
     const std::pair<OperationDialog*, const char*> dialogs[] = {
         {&backup, "Backup Memory Card"},
         {&restore, "Restore Memory Card"},
@@ -106,8 +110,8 @@ TEST_F(DialogTest, CaptionsButtonsAndTheLogoBesideHelp) {
 
 // The templates' widths are for a narrower face than this desktop's: the texts still show whole.
 TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
-    BackupDialog backup(*worker, settings, user, files);
-    RestoreDialog restore(*worker, settings, user, files);
+    BackupDialog backup(*worker, facts, settings, user, files);
+    RestoreDialog restore(*worker, facts, settings, user, files);
     for (FileOperationDialog* dialog :
          std::initializer_list<FileOperationDialog*>{&backup, &restore}) {
         const QLabel* label = nullptr;
@@ -119,7 +123,7 @@ TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         EXPECT_LT(label->geometry().right(), dialog->fileNameField()->geometry().left());
     }
-    DuplicateDialog duplicate(*worker, user);
+    DuplicateDialog duplicate(*worker, facts, user);
     const QLineEdit* activity = duplicate.activityLine();
     for (int id : {str::kReading, str::kWriting})
         EXPECT_GT(activity->width(),
@@ -132,7 +136,7 @@ TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
 TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
     settings.setString(settings::kDbPath, dir.path().string() + "/");
     settings.setString(settings::kDbName, "old.GME");
-    BackupDialog dialog(*worker, settings, user, files);
+    BackupDialog dialog(*worker, facts, settings, user, files);
     EXPECT_EQ(dialog.fileNameField()->text().toStdString(), dir.file("old.GME").string());
     int listings = 0;
     QObject::connect(&dialog, &OperationDialog::databaseFileChanged, [&] { ++listings; });
@@ -152,9 +156,37 @@ TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
     EXPECT_TRUE(user.progress.empty());
 }
 
+TEST_F(DialogTest, OpensAndStartsWhileAPollHoldsTheReader) {
+    // The poll leaves the reader in a passing state while it runs; the dialog goes by the state
+    // the last job left, and its operation follows the poll.
+    std::atomic<bool> polling = false;
+    std::atomic<bool> release = false;
+    ASSERT_TRUE(worker->poll([&](ops::OperationContext& c) {
+        c.reader.setReaderState(ReaderState::NotFound);
+        polling = true;
+        while (!release)
+            std::this_thread::yield();
+        c.reader.setReaderState(ReaderState::Found);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return polling.load(); }));
+    settings.setString(settings::kDbPath, dir.path().string() + "/");
+    settings.setString(settings::kDbName, "card.GME");
+    BackupDialog dialog(*worker, facts, settings, user, files);
+    EXPECT_EQ(textOf(dialog.fileNameField()), dir.file("card.GME").string());
+    dialog.show();
+    dialog.startButton()->click();
+    EXPECT_TRUE(dialog.running());
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(user.messages.empty());
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(dir.file("card.GME"), error), 134976u);
+}
+
 TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
     const std::vector<Byte> source = device->image();
-    DuplicateDialog dialog(*worker, user);
+    DuplicateDialog dialog(*worker, facts, user);
     dialog.show();
     dialog.startButton()->click();
     ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));

@@ -118,7 +118,8 @@ bool Program::start(std::string& error) {
     QApplication::setWindowIcon(ui::programIcon());
     m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_work);
     m_commands = std::make_unique<AppCommands>(*m_window, *m_work, m_user);
-    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, m_files);
+    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_work->reader(), m_settings,
+                                                m_user, m_files);
     m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });

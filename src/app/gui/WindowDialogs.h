@@ -3,6 +3,7 @@
 // Re-format and Duplicate over the operation worker, and the e-mail launcher. Each opens over the
 // window, one at a time, and is deleted when closed; what it asks of the window (help, reading the
 // card again, listing the database file again) goes to the window.
+#include "app/ReaderWork.h"
 #include "ops/MailLauncher.h"
 #include "platform/UserInteraction.h"
 #include "ui/DesktopMailPrograms.h"
@@ -28,8 +29,10 @@ namespace ombrel::app {
 
 class WindowDialogs {
 public:
-    WindowDialogs(ui::MainWindow& window, ops::OperationWorker& worker, SettingsStore& settings,
-                  UserInteraction& user, FileStore& files);
+    // The dialogs run their operations on worker and read the reader's state from reader, the
+    // state its last job left.
+    WindowDialogs(ui::MainWindow& window, ops::OperationWorker& worker, const ReaderFacts& reader,
+                  SettingsStore& settings, UserInteraction& user, FileStore& files);
 
     // Opens the dialog of a command id (Backup, Restore, Duplicate, Re-format, E-mail); other
     // ids, and any id while a dialog is open, are ignored.
@@ -42,6 +45,7 @@ private:
 
     ui::MainWindow& m_window;
     ops::OperationWorker& m_worker;
+    const ReaderFacts& m_reader;
     SettingsStore& m_settings;
     UserInteraction& m_user;
     FileStore& m_files;
