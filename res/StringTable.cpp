@@ -166,6 +166,7 @@ constexpr Entry kEntries[] = {
     {61431, "&OK"},
     {61432, "&Cancel"},
     {61433, "Memory card could not be read completely"},
+    {61434, "No database file chosen: Data File, Select file or Create new file"},
     // Backup, Restore, Re-Format and Duplicate dialogs.
     {61440, "Backup Memory Card"},
     {61441, "Restore Memory Card"},

@@ -206,6 +206,8 @@ inline constexpr int kNotesEditingCaption = 61430;
 inline constexpr int kOkButtonText = 61431;
 inline constexpr int kCancelButtonText = 61432;
 inline constexpr int kStatusCardReadIncompletely = 61433;
+// The file panel's file item while no database file of the mode has been chosen.
+inline constexpr int kNoDatabaseFileChosen = 61434;
 
 // Jump Relative dialog.
 inline constexpr int kJumpRelativeCaption = 61460;

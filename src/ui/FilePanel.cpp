@@ -4,6 +4,7 @@
 #include "ops/FileListing.h"
 #include "ops/FileNoteEdit.h"
 #include "res/StringTable.h"
+#include "ui/DialogParts.h"
 #include "ui/HelpContexts.h"
 #include "ui/NotesEditDialog.h"
 #include "ui/PanelMenu.h"
@@ -76,6 +77,9 @@ void FilePanel::showDatabaseFile(CardMode mode) {
     m_user.setBusyCursor(true);
     const ops::Listing listing = ops::ListDatabaseFile(m_settings, m_files, mode, m_user);
     m_tree->showListing(listing);
+    QTreeWidgetItem* root = m_tree->rootItem();
+    if (root && root->text(0).isEmpty())
+        root->setText(0, uiText(str::kNoDatabaseFileChosen));
     if (mode == CardMode::PlayStation && listing.expanded)
         m_animationOn = true;
     m_user.setBusyCursor(false);

@@ -310,8 +310,12 @@ void ToolsMenu::repairFile(bool askFirst) {
 void ToolsMenu::checkListedFile() {
     const std::filesystem::path path = currentFile();
     const CardMode mode = m_mode();
+    if (path.empty() || !db::hasDatabaseExtension(path, mode)) {
+        m_repairBar->showFindings(0);
+        return;
+    }
     FileBytes file = m_files.read(path, convert::kCombinedSize);
-    if (!db::hasDatabaseExtension(path, mode) || !file.ok()) {
+    if (!file.ok()) {
         m_repairBar->showFindings(0);
         return;
     }

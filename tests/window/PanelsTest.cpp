@@ -200,6 +200,16 @@ TEST_F(PanelsTest, aNewGmeFileListsFifteenNullEntries) {
     EXPECT_TRUE(fileTree().rootItem()->isExpanded());
 }
 
+TEST_F(PanelsTest, withNoFileChosenTheFileItemSaysHowToChooseOne) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    m_settings.setString(settings::kDbPath, "");
+    m_settings.setString(settings::kDbName, "");
+    window().filePanel()->showDatabaseFile(CardMode::PlayStation);
+    EXPECT_EQ(fileTree().shownText(),
+              QString::fromUtf8(str::text(str::kNoDatabaseFileChosen)) + "\n");
+}
+
 TEST_F(PanelsTest, aThreeBlockSaveListsItsNotesAndTheMiddleNoteIsEditedInSlotSix) {
     test::PsCard card;
     card.addSave({4, 7, 9}, test::sjis("RACE"));
