@@ -7,6 +7,7 @@
 #include "ops/Backup.h"
 #include "ops/Restore.h"
 #include "platform/Clock.h"
+#include "platform/ForwardingSerialLine.h"
 #include "platform/QtFileStore.h"
 #include "reader/Protocol.h"
 #include "reader/QtSerialLine.h"
@@ -28,24 +29,17 @@ constexpr int kBaud = protocol::kBaudRates[protocol::kBaudIndex38400];
 constexpr double kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 
 // The serial line with a count of the bytes that crossed it both ways.
-class CountingLine : public SerialLine {
+class CountingLine : public ForwardingSerialLine {
 public:
-    bool open(const std::string& device, std::string& error) override {
-        return m_line.open(device, error);
-    }
-    void close() override { m_line.close(); }
-    bool isOpen() const override { return m_line.isOpen(); }
-    void configure(const LineSettings& settings) override { m_line.configure(settings); }
-    void setRts(bool raised) override { m_line.setRts(raised); }
-    void setDtr(bool raised) override { m_line.setDtr(raised); }
-    void purge() override { m_line.purge(); }
+    CountingLine() : ForwardingSerialLine(m_port) {}
+
     std::size_t write(const std::uint8_t* data, std::size_t length) override {
-        const std::size_t n = m_line.write(data, length);
+        const std::size_t n = ForwardingSerialLine::write(data, length);
         bytes += n;
         return n;
     }
     std::size_t read(std::uint8_t* buffer, std::size_t maxLength, int timeoutMs) override {
-        const std::size_t n = m_line.read(buffer, maxLength, timeoutMs);
+        const std::size_t n = ForwardingSerialLine::read(buffer, maxLength, timeoutMs);
         bytes += n;
         return n;
     }
@@ -53,7 +47,8 @@ public:
     std::size_t bytes = 0;
 
 private:
-    QtSerialLine m_line;
+    // Bound by the base before it is built, used only after.
+    QtSerialLine m_port;
 };
 
 // Answers every question with its "go ahead" button and shows nothing.
