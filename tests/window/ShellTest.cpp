@@ -2,10 +2,18 @@
 #include "app/gui/Program.h"
 #include "app/gui/SingleInstance.h"
 #include "support/TempDir.h"
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace ombrel::app {
 namespace {
@@ -56,28 +64,89 @@ TEST(ProgramOptions, readerOptionsAndOneFile) {
     EXPECT_EQ(parseProgramOptions({"--port"}, bad), "--port needs a device");
 }
 
-TEST(SingleInstance, aSecondStartHandsItsFileToTheRunningOne) {
-    const QString name = QStringLiteral("ombrel-test-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance running(name);
-    ASSERT_TRUE(running.listen());
+// A start in a thread of its own: the running program answers on this thread's event loop.
+SingleInstance::Outcome startElsewhere(const QString& path, const QString& file, int timeoutMs) {
+    SingleInstance::Outcome outcome{};
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        SingleInstance instance(path);
+        outcome = instance.start(file, timeoutMs);
+    }));
+    later->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later->isFinished(); }, 10000));
+    later->wait();
+    return outcome;
+}
+
+// Holds the lock file as a program does from its start until it listens.
+struct HeldLock {
+    explicit HeldLock(const QString& path)
+        : fd(::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                    0600)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldLock() { ::close(fd); }
+    int fd;
+};
+
+TEST(SingleInstance, aSecondStartHandsItsFileToTheRunningOneAndWaitsForItsAnswer) {
+    test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("ombrel").string());
+    SingleInstance running(path);
+    ASSERT_EQ(running.start({}), SingleInstance::Outcome::Running);
+    EXPECT_TRUE(running.error().isEmpty());
     QSignalSpy asked(&running, &SingleInstance::activationRequested);
 
-    // The second start runs its hand-over while the running one answers on this thread's loop:
-    // the hand-over waits in a thread of its own.
-    bool handedOver = false;
-    std::unique_ptr<QThread> second(QThread::create([&] {
-        SingleInstance later(name);
-        handedOver = later.handOver("/saves/game.gme");
-    }));
-    second->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->isFinished(); }, 10000));
-    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(startElsewhere(path, "/saves/game.gme", 10000), SingleInstance::Outcome::HandedOver);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.front().front().toString(), "/saves/game.gme");
+}
 
-    // Nobody listens under another name: that start runs on its own.
-    SingleInstance alone(name + "-none");
-    EXPECT_FALSE(alone.handOver({}, 200));
+TEST(SingleInstance, aSocketLeftByAnEndedProgramIsReplaced) {
+    test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("ombrel").string());
+    // A bound socket whose program ended: the file stays, nobody listens.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    SingleInstance running(path);
+    ASSERT_EQ(running.start({}), SingleInstance::Outcome::Running);
+    EXPECT_TRUE(running.error().isEmpty());
+    EXPECT_EQ(startElsewhere(path, {}, 10000), SingleInstance::Outcome::HandedOver);
+}
+
+TEST(SingleInstance, aProgramThatHoldsTheLockKeepsItsSocketWhenItDoesNotAnswer) {
+    test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("ombrel").string());
+    HeldLock starting(path);
+
+    // Starting at the same moment: the lock is held, the socket not yet made. The later start
+    // asks until its time is up and removes nothing.
+    SingleInstance later(path);
+    EXPECT_EQ(later.start("/saves/a.gme", 100), SingleInstance::Outcome::NoAnswer);
+
+    // Listening but never acknowledging (a program that hangs): the request is not taken, and
+    // the socket stays where it is.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(path));
+    SingleInstance unanswered(path);
+    EXPECT_EQ(unanswered.start("/saves/a.gme", 100), SingleInstance::Outcome::NoAnswer);
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST(SingleInstance, theSocketLivesInTheUsersPrivateRuntimeFolder) {
+    test::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QString::fromStdString(dir.path().string())));
+    const QString path = SingleInstance::defaultPath();
+    qputenv("XDG_RUNTIME_DIR", saved);
+    EXPECT_EQ(path.toStdString(), dir.file("ombrel").string());
 }
 
 } // namespace

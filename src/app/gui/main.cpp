@@ -25,10 +25,19 @@ int main(int argc, char** argv) {
 
     // A program already running takes over: it comes to the front with our file argument.
     ombrel::app::SingleInstance instance;
-    if (instance.handOver(options.file.isEmpty() ? QString()
-                                                 : QFileInfo(options.file).absoluteFilePath()))
+    switch (instance.start(options.file.isEmpty() ? QString()
+                                                  : QFileInfo(options.file).absoluteFilePath())) {
+    case ombrel::app::SingleInstance::Outcome::HandedOver:
         return 0;
-    instance.listen();
+    case ombrel::app::SingleInstance::Outcome::NoAnswer:
+        std::cerr << "ombrel: Ombrel is running already but did not answer; this start ends\n";
+        return 1;
+    case ombrel::app::SingleInstance::Outcome::Running:
+        if (!instance.error().isEmpty())
+            std::cerr << "ombrel: " << instance.error().toStdString()
+                      << "; later starts are not handed to this window\n";
+        break;
+    }
 
     ombrel::QtSettingsStore settings;
     ombrel::app::Program program(options, settings);
