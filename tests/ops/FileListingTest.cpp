@@ -122,18 +122,46 @@ TEST(FileListing, N64NoteLinesFollowEveryListedNoteEvenAfterAStartPageThatReadsL
 }
 
 TEST(NewDatabaseFile, AFailedCommitIsToldByNameAndLeavesNoFile) {
+    const struct {
+        void (*fault)(FailingFileStore&);
+        int text;
+    } cases[] = {
+        {[](FailingFileStore& s) { s.failAfterBytes(4096); }, str::kFileWriteFailed},
+        {[](FailingFileStore& s) { s.denyAccess(); }, str::kFileNoPermission},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        QtFileStore disk;
+        FailingFileStore store(disk);
+        c.fault(store);
+        for (CardMode mode : {CardMode::PlayStation, CardMode::N64}) {
+            const std::filesystem::path path = dir.file(mode == CardMode::N64 ? "a.N64" : "a.GME");
+            ScriptedUser user;
+            EXPECT_EQ(ops::CreateNewDatabaseFile(store, path, mode, user),
+                      ops::NewFileResult::Failed);
+            ASSERT_EQ(user.messages.size(), 1u);
+            EXPECT_EQ(user.messages[0].text, str::format(c.text, path.string()));
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
+
+TEST(FileListing, AFileTheUserMayNotReadIsToldByNameAndListsNothing) {
     TempDir dir;
     QtFileStore disk;
-    FailingFileStore store(disk);
-    store.failAfterBytes(4096);
     for (CardMode mode : {CardMode::PlayStation, CardMode::N64}) {
         const std::filesystem::path path = dir.file(mode == CardMode::N64 ? "a.N64" : "a.GME");
         ScriptedUser user;
-        EXPECT_EQ(ops::CreateNewDatabaseFile(store, path, mode, user), ops::NewFileResult::Failed);
+        ASSERT_EQ(ops::CreateNewDatabaseFile(disk, path, mode, user), ops::NewFileResult::Created);
+        MemorySettings settings;
+        ops::SelectDatabaseFile(settings, mode, path.string());
+        FailingFileStore store(disk);
+        store.denyAccess();
+        ops::Listing listing = ops::ListDatabaseFile(settings, store, mode, user);
+        EXPECT_TRUE(listing.entries.empty());
         ASSERT_EQ(user.messages.size(), 1u);
-        EXPECT_EQ(user.messages[0].text, str::format(str::kFileWriteFailed, path.string()));
+        EXPECT_EQ(user.messages[0].text, str::format(str::kFileNoPermission, path.string()));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 } // namespace

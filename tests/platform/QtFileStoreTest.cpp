@@ -35,8 +35,19 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-bool runsAsRoot() {
-    return ::geteuid() == 0;
+// Runs check as a user whom permissions stop. Root passes every permission check, so a test run
+// as root runs it with the effective user id of nobody, and root's own again after.
+constexpr uid_t kNobody = 65534;
+
+template <class Check> void withoutPrivileges(Check check) {
+    if (::geteuid() != 0) {
+        check();
+        return;
+    }
+    if (::seteuid(kNobody) != 0)
+        GTEST_SKIP() << "root cannot give up its privileges here";
+    check();
+    ASSERT_EQ(::seteuid(0), 0);
 }
 
 } // namespace
@@ -73,13 +84,14 @@ TEST(QtFileStore, ReadsWholeFilesAndNamesWhatItCannotRead) {
 }
 
 TEST(QtFileStore, AFileItMayNotReadIsNoPermission) {
-    if (runsAsRoot())
-        GTEST_SKIP() << "permissions do not stop root";
     test::TempDir dir;
     writeFile(dir.file("locked.GME"), pattern(64, 1));
     std::filesystem::permissions(dir.file("locked.GME"), std::filesystem::perms::none);
     QtFileStore store;
-    FileBytes read = store.read(dir.file("locked.GME"), kMaxStoredFileSize);
+    FileBytes read;
+    withoutPrivileges([&] { read = store.read(dir.file("locked.GME"), kMaxStoredFileSize); });
+    if (IsSkipped())
+        return;
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error->problem, FileProblem::NoPermission);
 }
@@ -125,15 +137,19 @@ TEST(QtFileStore, AFailedCommitLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(QtFileStore, AFolderItMayNotWriteIsNoPermission) {
-    if (runsAsRoot())
-        GTEST_SKIP() << "permissions do not stop root";
     test::TempDir dir;
     std::filesystem::create_directory(dir.file("locked"));
     writeFile(dir.file("locked") / "c.N64", pattern(100, 3));
-    std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec);
+    // Readable and searchable by all, writable by nobody.
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir.file("locked"), perms::owner_read | perms::owner_exec |
+                                                         perms::group_read | perms::group_exec |
+                                                         perms::others_read | perms::others_exec);
     QtFileStore store;
-    std::optional<FileError> error = store.commit(dir.file("locked") / "c.N64", pattern(50, 8));
+    std::optional<FileError> error;
+    withoutPrivileges([&] { error = store.commit(dir.file("locked") / "c.N64", pattern(50, 8)); });
+    if (IsSkipped())
+        return;
     std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_all);
     EXPECT_EQ(error, (FileError{FileProblem::NoPermission, dir.file("locked") / "c.N64"}));
     EXPECT_EQ(fileBytes(dir.file("locked") / "c.N64"), pattern(100, 3));

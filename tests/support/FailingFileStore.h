@@ -1,7 +1,9 @@
 #pragma once
 // A file store that fails on purpose: reads and kinds come from the store it wraps; a commit can
 // be made to fail where it would be opened, after a given number of bytes, or at the final
-// rename. A failed commit touches nothing on disk, as the real store promises.
+// rename, and every read and commit can be refused as a file the user may not touch (which a
+// real file on disk cannot show when the tests run as root). A failed commit touches nothing on
+// disk, as the real store promises.
 #include "platform/FileStore.h"
 #include <optional>
 
@@ -9,7 +11,7 @@ namespace ombrel::test {
 
 class FailingFileStore : public FileStore {
 public:
-    enum class Fault { None, AtOpen, AfterBytes, AtCommit };
+    enum class Fault { None, AtOpen, AfterBytes, AtCommit, NoPermission };
 
     explicit FailingFileStore(FileStore& real) : m_real(real) {}
 
@@ -19,14 +21,19 @@ public:
         m_byteLimit = count;
     }
     void failAtCommit() { m_fault = Fault::AtCommit; }
+    void denyAccess() { m_fault = Fault::NoPermission; }
     void heal() { m_fault = Fault::None; }
 
     FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
+        if (m_fault == Fault::NoPermission)
+            return {{}, FileError{FileProblem::NoPermission, path}};
         return m_real.read(path, maxSize);
     }
     std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
                                       std::vector<Byte>& bytes) override {
+        if (m_fault == Fault::NoPermission)
+            return FileError{FileProblem::NoPermission, path};
         return m_real.readInto(path, maxSize, bytes);
     }
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
@@ -43,6 +50,8 @@ public:
             return FileError{FileProblem::WriteFailed, path};
         case Fault::AtCommit:
             return FileError{FileProblem::CommitFailed, path};
+        case Fault::NoPermission:
+            return FileError{FileProblem::NoPermission, path};
         }
         return std::nullopt;
     }
