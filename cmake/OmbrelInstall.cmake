@@ -23,6 +23,7 @@ endforeach()
 add_custom_command(
     OUTPUT ${icon_pngs}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            TSAN_OPTIONS=report_bugs=0
             $<TARGET_FILE:ombrel-art> icons ${icon_dir}
     DEPENDS ombrel-art ${PROJECT_SOURCE_DIR}/res/art/program-icon.svg
     COMMENT "Drawing the program icon for the icon theme")
@@ -31,12 +32,20 @@ install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolo
 install(FILES ${PROJECT_SOURCE_DIR}/res/art/program-icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ombrel.svg)
 
-# Installed straight onto the system (no staging DESTDIR): refresh the desktop's caches so that
-# the file types, the entry and the icon take effect at once. Missing tools are skipped.
+# The desktop's MIME, entry and icon caches are generated from every package's files; a package
+# or a staged (DESTDIR) install leaves them to the system's own triggers and never carries them.
+# Only an install straight into the running system (/usr, /usr/local, or the user's own
+# ~/.local) refreshes them, so that the file types, the entry and the icon take effect at once.
+# Missing tools are skipped.
 install(CODE "set(ombrel_data_dir \"${CMAKE_INSTALL_DATADIR}\")")
 install(CODE [[
-    if("$ENV{DESTDIR}" STREQUAL "")
-        set(data "${CMAKE_INSTALL_PREFIX}/${ombrel_data_dir}")
+    set(live_prefixes /usr /usr/local)
+    if(DEFINED ENV{HOME})
+        list(APPEND live_prefixes "$ENV{HOME}/.local")
+    endif()
+    get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+    if("$ENV{DESTDIR}" STREQUAL "" AND prefix IN_LIST live_prefixes)
+        set(data "${prefix}/${ombrel_data_dir}")
         find_program(ombrel_update_mime update-mime-database)
         find_program(ombrel_update_desktop update-desktop-database)
         find_program(ombrel_update_icons gtk-update-icon-cache)
@@ -47,8 +56,9 @@ install(CODE [[
             execute_process(COMMAND ${ombrel_update_desktop} -q "${data}/applications"
                             OUTPUT_QUIET ERROR_QUIET)
         endif()
-        if(ombrel_update_icons)
-            execute_process(COMMAND ${ombrel_update_icons} -q -t -f "${data}/icons/hicolor"
+        # Only a theme that has its index: the cache tool refuses to write one without.
+        if(ombrel_update_icons AND EXISTS "${data}/icons/hicolor/index.theme")
+            execute_process(COMMAND ${ombrel_update_icons} -q -t "${data}/icons/hicolor"
                             OUTPUT_QUIET ERROR_QUIET)
         endif()
     endif()

@@ -4,7 +4,8 @@
 # display the demo card is listed on the terminal through ombrel-cli instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/build.sh" "$here/build"
+# The tests are left out: the demo needs neither them nor GoogleTest.
+"$here/scripts/build.sh" "$here/build" -DOMBREL_TESTS=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: listing the demo card with ombrel-cli instead of opening the window." >&2
     exec "$here/build/ombrel-cli" --virtual list

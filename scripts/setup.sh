@@ -1,23 +1,124 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Ombrel need.
-# Installs only what is missing, so a prepared machine pays nothing.
+# Installs the Debian or Ubuntu packages that a build needs, only those that are missing, so a
+# prepared machine pays nothing:
+#   scripts/setup.sh [build] [test] [clang]
+#   build  compiler, CMake, Ninja and Qt 6: what building and running the program need (default)
+#   test   GoogleTest and GoogleMock, for the tests
+#   clang  clang with its sanitizer and libFuzzer runtime, for the fuzz build
+# Package names differ between releases: a need lists every name it goes by ("a|b"), and the
+# first one the system offers is installed. A name marked "?" is installed where it exists.
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6
-    libgtest-dev libgmock-dev
-    clang libclang-rt-14-dev # the fuzz build
-)
+needs=("$@")
+[ ${#needs[@]} -gt 0 ] || needs=(build)
+
+# clang's runtime package carries clang's major version in its name; before clang's own
+# package is known it stands as this placeholder.
+clang_runtime=@clang-runtime
+
+wanted=()
+for need in "${needs[@]}"; do
+    case $need in
+    build)
+        wanted+=(cmake ninja-build g++ libgl-dev libx11-dev qt6-base-dev
+            "qt6-serialport-dev|libqt6serialport6-dev" "qt6-svg-dev|libqt6svg6-dev" libqt6svg6
+            "?qt6-qpa-plugins")
+        ;;
+    test) wanted+=(libgtest-dev libgmock-dev) ;;
+    clang) wanted+=(clang "?$clang_runtime") ;;
+    *)
+        echo "setup.sh: unknown need '$need' (build, test or clang)" >&2
+        exit 2
+        ;;
+    esac
+done
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+offered() {
+    apt-cache policy "$1" 2>/dev/null | grep -q '^ *Candidate: [^(]'
+}
+
+# The major version of the clang that the package clang stands for (installed, else offered).
+clang_major() {
+    {
+        dpkg-query -W -f='${Depends}\n' clang 2>/dev/null || true
+        apt-cache depends clang 2>/dev/null || true
+    } | grep -o 'clang-[0-9][0-9]*' | head -n 1 | cut -d- -f2
+}
+
+# The package names one entry stands for.
+names_of() {
+    local entry=${1#\?}
+    if [ "$entry" = "$clang_runtime" ]; then
+        local major
+        major=$(clang_major)
+        # Older releases ship the runtime inside libclang-common-N-dev, which clang-N pulls in.
+        [ -n "$major" ] && echo "libclang-rt-$major-dev"
+        return 0
+    fi
+    tr '|' '\n' <<<"$entry"
+}
+
+satisfied() {
+    local name major
+    if [ "${1#\?}" = "$clang_runtime" ]; then
+        # Whichever package carries it: libclang-rt-N-dev, or libclang-common-N-dev before that.
+        major=$(clang_major)
+        [ -n "$major" ] && dpkg -S "/usr/lib/llvm-$major/lib/clang/*libclang_rt.fuzzer*" >/dev/null 2>&1
+        return
+    fi
+    for name in $(names_of "$1"); do
+        installed "$name" && return 0
+    done
+    return 1
+}
 
 missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for entry in "${wanted[@]}"; do
+    satisfied "$entry" || missing+=("$entry")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# clang first, so that its runtime's name is known when it comes to that.
+install() {
+    echo "Installing: $*"
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "$@"
+}
+chosen=()
+later=()
+for entry in "${missing[@]}"; do
+    if [ "${entry#\?}" = "$clang_runtime" ]; then
+        later+=("$entry")
+        continue
+    fi
+    pick=""
+    for name in $(names_of "$entry"); do
+        if offered "$name"; then
+            pick=$name
+            break
+        fi
+    done
+    if [ -n "$pick" ]; then
+        chosen+=("$pick")
+    elif [ "${entry:0:1}" != "?" ]; then
+        echo "setup.sh: this system offers no package for ${entry//|/ or }" >&2
+        exit 1
+    fi
+done
+[ ${#chosen[@]} -eq 0 ] || install "${chosen[@]}"
+
+for entry in "${later[@]}"; do
+    for name in $(names_of "$entry"); do
+        if ! installed "$name" && offered "$name"; then
+            install "$name"
+        fi
+    done
+done
