@@ -36,7 +36,8 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 }
 
 // Runs check as a user whom permissions stop. Root passes every permission check, so a test run
-// as root runs it with the effective user id of nobody, and root's own again after.
+// as root runs it as nobody (real and effective user id; the store asks access(), which goes by
+// the real one), keeping root as the saved id to return to after.
 constexpr uid_t kNobody = 65534;
 
 template <class Check> void withoutPrivileges(Check check) {
@@ -44,10 +45,10 @@ template <class Check> void withoutPrivileges(Check check) {
         check();
         return;
     }
-    if (::seteuid(kNobody) != 0)
+    if (::setresuid(kNobody, kNobody, 0) != 0)
         GTEST_SKIP() << "root cannot give up its privileges here";
     check();
-    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setresuid(0, 0, 0), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/gui/Program.h"
 #include "app/gui/SingleInstance.h"
 #include "support/TempDir.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QSignalSpy>
