@@ -86,6 +86,23 @@ bool QtUiDispatcher::runOnUi(std::function<void()> task) {
     return call->done;
 }
 
+void QtUiDispatcher::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->stopped)
+            return;
+    }
+    auto runTask = [shared = m_shared, task = std::move(task)] {
+        {
+            std::lock_guard lock(shared->mutex);
+            if (shared->stopped)
+                return;
+        }
+        task();
+    };
+    QCoreApplication::postEvent(m_receiver.get(), new TaskEvent(std::move(runTask)));
+}
+
 void QtUiDispatcher::stop() {
     std::lock_guard lock(m_shared->mutex);
     m_shared->stopped = true;

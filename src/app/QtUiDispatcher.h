@@ -1,6 +1,7 @@
 #pragma once
 // The window's UiDispatcher: a task from the worker is posted as an event to a receiver object that
-// lives in the GUI thread, and the worker waits until the GUI thread's event loop has run it.
+// lives in the GUI thread; for runOnUi the worker waits until the GUI thread's event loop has run
+// it, for post it goes on at once.
 // stop() releases a waiting worker at once, so that closing the window never deadlocks with a
 // worker that waits for an answer: the task is then skipped if it has not begun.
 //
@@ -23,6 +24,7 @@ public:
     QtUiDispatcher& operator=(const QtUiDispatcher&) = delete;
 
     bool runOnUi(std::function<void()> task) override;
+    void post(std::function<void()> task) override;
     void stop() override;
 
 private:

@@ -100,6 +100,7 @@ struct OperationWorker::Impl {
     bool busy = false;        // guarded by mutex: a command was started and has not ended
     bool stopping = false;    // guarded by mutex
     bool pollFailing = false; // worker only: the last poll step threw
+    ReaderFacts facts;        // guarded by mutex: what the last job left
     std::function<void(bool)> busyListener;
     std::function<void(bool)> bracket;
     std::thread thread;
@@ -111,6 +112,10 @@ struct OperationWorker::Impl {
 
     void loop();
     void run(Job& job);
+    bool busyNow() const {
+        std::lock_guard lock(mutex);
+        return busy;
+    }
     void switchOff();
 };
 
@@ -149,16 +154,20 @@ void OperationWorker::Impl::run(Job& job) {
         bracketNow(false);
     {
         std::lock_guard lock(mutex);
+        facts = ReaderFacts(reader);
         running = false;
         if (job.command)
             busy = false;
     }
     if (!job.command)
         listenerNow = nullptr;
+    // The end of the job is posted, never waited for: the worker is free for the next job at
+    // once, whatever the window does in onDone (a context menu, a message box).
     if (listenerNow || job.onDone) {
-        ui.runOnUi([listener = std::move(listenerNow), onDone = std::move(job.onDone)] {
+        ui.post([this, listener = std::move(listenerNow), onDone = std::move(job.onDone)] {
+            // A command started since keeps the window busy.
             if (listener)
-                listener(false);
+                listener(busyNow());
             if (onDone)
                 onDone();
         });
@@ -167,11 +176,14 @@ void OperationWorker::Impl::run(Job& job) {
 
 void OperationWorker::Impl::switchOff() {
     // A port closed before (the command bar's shutdown) is not written to again.
-    if (!reader.link().isOpen())
-        return;
-    if (reader.readerState() == ReaderState::Found)
-        reader.SetOnOff(0);
-    reader.link().ClosePort();
+    if (reader.link().isOpen()) {
+        if (reader.readerState() == ReaderState::Found)
+            reader.SetOnOff(0);
+        reader.link().ClosePort();
+    }
+    // What the line made on this thread (a serial port that failed to open) goes here too, not
+    // on the window's thread that destroys the worker.
+    line->close();
 }
 
 OperationWorker::OperationWorker(std::unique_ptr<SerialLine> line, std::unique_ptr<Clock> clock,
@@ -235,6 +247,15 @@ void OperationWorker::cancel() {
 bool OperationWorker::busy() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->busy;
+}
+
+ReaderFacts OperationWorker::facts() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->facts;
+}
+
+void OperationWorker::post(std::function<void()> task) {
+    m_impl->ui.post(std::move(task));
 }
 
 void OperationWorker::setBusyListener(std::function<void(bool)> listener) {

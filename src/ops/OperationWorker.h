@@ -11,16 +11,19 @@
 // Inside an operation, context.user is a forwarding user interaction: each call is handed to the
 // window's user interaction on the window's thread (UiDispatcher::runOnUi) and the worker waits
 // for its answer. Pumping events is a no-op there: the window keeps its own event loop running.
-// onDone callbacks and the busy listener run on the window's thread too.
+// onDone callbacks and the busy listener run on the window's thread too, posted
+// (UiDispatcher::post): the worker never waits for them, so a context menu or a message box that
+// onDone opens does not hold the reader, and the poll goes on meanwhile.
 //
 // An operation that throws (out of memory, a fault inside) ends there, as if it had returned: the
 // worker takes back the busy cursor and progress bar it left on, tells the user in a message box,
 // and goes on with the next job. A poll step that keeps throwing is told about once.
 //
 // Threads: every member is called on the window's thread. The Reader is used by operations on
-// the worker; the window may read its state (readerState(), CardMode(), ...) only while the
-// worker is idle, e.g. in an onDone callback.
+// the worker; the window reads what the last job left through facts(), which the worker takes
+// after every job, before its onDone.
 #include "ops/Operation.h"
+#include "ops/ReaderWork.h"
 #include "platform/Clock.h"
 #include "platform/SerialLine.h"
 #include "platform/UiDispatcher.h"
@@ -31,7 +34,7 @@
 
 namespace ombrel::ops {
 
-class OperationWorker {
+class OperationWorker : public ReaderWork {
 public:
     // uiUser is the window's own user interaction, called on the window's thread only. seed feeds
     // the reader's handshake challenges.
@@ -40,7 +43,7 @@ public:
     // Cancels the running operation, stops the dispatcher (a question still open is answered
     // with its negative button), waits for the operation to end, then switches a found reader
     // off and closes its port on the worker.
-    ~OperationWorker();
+    ~OperationWorker() override;
     // The same, ahead of destruction: afterwards nothing runs any more, start() and poll() are
     // refused, and what the operations used may go.
     void stop();
@@ -49,26 +52,32 @@ public:
 
     // Starts a command. False (and nothing runs) while another command is running. A poll step
     // that is running or waiting to run is finished first. onDone runs on the window's thread
-    // once the command has ended and the worker is idle again.
-    bool start(Operation op, std::function<void()> onDone = {});
+    // once the command has ended; the worker may have taken the next job by then.
+    bool start(Operation op, std::function<void()> onDone = {}) override;
     // Runs one poll step when the worker is idle; false when it was dropped.
-    bool poll(Operation op, std::function<void()> onDone = {});
+    bool poll(Operation op, std::function<void()> onDone = {}) override;
     // Asks the running command to stop at its next frame. Harmless when none runs.
-    void cancel();
+    void cancel() override;
     // True from start() until the command has ended.
-    bool busy() const;
+    bool busy() const override;
+    // The reader's state as the last job left it.
+    ReaderFacts facts() const override;
+    // Through the dispatcher's post.
+    void post(std::function<void()> task) override;
 
-    // Told on the window's thread when busy() changes: true inside start(), false after the
-    // command ended and before its onDone.
+    // Told on the window's thread when busy() changes: true inside start(), and after the
+    // command ended, just before its onDone, busy() as it is then (false unless a command was
+    // started meanwhile).
     void setBusyListener(std::function<void(bool busy)> listener);
-    // Called on the worker with true before each command and with false after it: the card
-    // panel's refresh connects its Busy flag here, which keeps the poll out of the command.
+    // Called on the worker with true before each command and with false after it.
     void setBracket(std::function<void(bool busy)> bracket);
 
     // For objects that the window builds once and that operations then use on the worker (the
     // card refresh): the reader, and the forwarding user interaction of context.user.
     Reader& reader();
     UserInteraction& user();
+    Reader& jobReader() override { return reader(); }
+    UserInteraction& jobUser() override { return user(); }
 
 private:
     struct Impl;

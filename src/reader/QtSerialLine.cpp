@@ -15,13 +15,11 @@ QtSerialLine::~QtSerialLine() {
 
 bool QtSerialLine::open(const std::string& device, std::string& error) {
     close();
-    if (!m_port) {
-        // The port lives on the thread that opens it first (the reader's worker in the window).
-        // A thread not started by Qt gets its event dispatcher here, which the port's notifiers
-        // need to exist; the line itself never runs an event loop.
-        QEventLoop ensureDispatcher;
-        m_port = std::make_unique<QSerialPort>();
-    }
+    // The port lives on the thread that opens it (the reader's worker in the window) until it is
+    // closed there. A thread not started by Qt gets its event dispatcher here, which the port's
+    // notifiers need to exist; the line itself never runs an event loop.
+    QEventLoop ensureDispatcher;
+    m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(QString::fromStdString(device));
     if (!m_port->open(QIODevice::ReadWrite)) {
         error = m_port->errorString().toStdString();
@@ -31,8 +29,10 @@ bool QtSerialLine::open(const std::string& device, std::string& error) {
 }
 
 void QtSerialLine::close() {
+    // The port and its notifiers are deleted here, on the thread that made and used them.
     if (m_port && m_port->isOpen())
         m_port->close();
+    m_port.reset();
 }
 
 bool QtSerialLine::isOpen() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The serial line on a real (or pseudo-terminal) device through QSerialPort, used blocking
-// without an event loop, on one thread: the one that opens it first.
+// without an event loop, on one thread: the one that opens it, which also closes it. close()
+// deletes the port, so that it is created, used and deleted on that thread.
 #include "platform/SerialLine.h"
 #include <QSerialPort>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "ui/BackupDialog.h"
 #include "ops/Backup.h"
 #include "ops/DatabaseFileChoice.h"
-#include "ops/OperationWorker.h"
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
 #include <ctime>
@@ -22,10 +21,9 @@ const FileOperationDialog::FileControls kControls{str::kBackupToLabel, {7, 7, 21
 
 } // namespace
 
-BackupDialog::BackupDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                           SettingsStore& settings, UserInteraction& user, FileStore& files,
-                           QWidget* parent)
-    : FileOperationDialog(worker, reader, settings, user, files, kLayout, kControls, parent) {}
+BackupDialog::BackupDialog(ops::ReaderWork& work, SettingsStore& settings, UserInteraction& user,
+                           FileStore& files, QWidget* parent)
+    : FileOperationDialog(work, settings, user, files, kLayout, kControls, parent) {}
 
 int BackupDialog::cancelQuestion() const {
     return m_mode == CardMode::N64 ? str::kCancelBackupN64 : str::kCancelBackupGme;

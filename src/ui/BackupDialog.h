@@ -9,8 +9,8 @@ namespace ombrel::ui {
 class BackupDialog : public FileOperationDialog {
     Q_OBJECT
 public:
-    BackupDialog(ops::OperationWorker& worker, const ReaderFacts& reader, SettingsStore& settings,
-                 UserInteraction& user, FileStore& files, QWidget* parent = nullptr);
+    BackupDialog(ops::ReaderWork& work, SettingsStore& settings, UserInteraction& user,
+                 FileStore& files, QWidget* parent = nullptr);
 
     // Start with the name in the field; askOverwrite false when the chooser asked already.
     void startBackup(bool askOverwrite);

@@ -1,5 +1,5 @@
 #include "ui/CardPanel.h"
-#include "app/ReaderWork.h"
+#include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
@@ -18,9 +18,23 @@ namespace {
 constexpr int kStripHeight = 43;
 constexpr int kStripHeightCompact = 31;
 
+// The application's command of a context-menu item; 0 for none.
+int commandOfMenuItem(int itemId) {
+    switch (itemId) {
+    case str::kCmdCardPanelCopy:
+        return str::kCmdCopy;
+    case str::kCmdCardPanelPaste:
+        return str::kCmdPaste;
+    case str::kCmdCardPanelDelete:
+        return str::kCmdDelete;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
-CardPanel::CardPanel(ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent)
+CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent)
     : QWidget(parent), m_work(work), m_refresh(reader, user),
       m_tree(new PanelTree(PanelSide::Card, this)) {
     setObjectName("cardPanel");
@@ -42,9 +56,9 @@ CardPanel::CardPanel(ReaderWork& work, Reader& reader, UserInteraction& user, QW
                 // The menu asks the reader whether a card is ready, once the reader is free.
                 auto status = std::make_shared<Byte>(protocol::kNoAnswer);
                 const bool asked = m_work.start(
-                    [status](Reader& reader, UserInteraction&) {
-                        if (reader.readerState() != ReaderState::NotFound)
-                            *status = reader.GetStatus();
+                    [status](ops::OperationContext& context) {
+                        if (context.reader.readerState() != ReaderState::NotFound)
+                            *status = context.reader.GetStatus();
                     },
                     [this, item, at, status, shown = m_tree->listingGeneration()] {
                         // A listing shown meanwhile took the item away.
@@ -76,7 +90,7 @@ void CardPanel::start() {
 void CardPanel::Refresh(int showWait, int readCard) {
     auto result = std::make_shared<WorkResult>();
     const bool started = m_work.start(
-        [this, showWait, readCard, result](Reader&, UserInteraction&) {
+        [this, showWait, readCard, result](ops::OperationContext&) {
             m_refresh.Refresh(showWait, readCard);
             noteResult(*result);
         },
@@ -105,7 +119,7 @@ void CardPanel::tick() {
     }
     auto result = std::make_shared<WorkResult>();
     m_work.poll(
-        [this, result](Reader&, UserInteraction&) {
+        [this, result](ops::OperationContext&) {
             if (m_openGate.exchange(false))
                 m_refresh.openPollGate();
             m_refresh.setBusy(m_operationBusy);
@@ -137,7 +151,7 @@ void CardPanel::takeResult(const WorkResult& result) {
     }
     if (listing)
         m_tree->showListing(*listing);
-    if (m_rebuildTitle || m_work.reader().CardMode() != m_bannerMode)
+    if (m_rebuildTitle || m_work.facts().CardMode() != m_bannerMode)
         rebuildTitleBanner();
     if (result.reformatAccepted)
         emit reformatRequested();
@@ -167,7 +181,7 @@ int CardPanel::helpContextOf(const QWidget* widget) const {
 }
 
 bool CardPanel::cardReady() const {
-    return !m_work.busy() && m_work.reader().readerState() != ReaderState::NotFound && m_cardListed;
+    return !m_work.busy() && m_work.facts().readerState() != ReaderState::NotFound && m_cardListed;
 }
 
 MenuOffer CardPanel::menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
@@ -184,29 +198,23 @@ MenuOffer CardPanel::menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
 }
 
 void CardPanel::showMenu(QTreeWidgetItem* item, const QPoint& globalPos, bool ready) {
-    QMenu menu(this);
-    menu.setObjectName("cardMenu");
-    fillPanelMenu(menu, menuOfferFor(item, ready), false);
-    const QAction* chosen = menu.exec(globalPos);
-    if (!chosen)
-        return;
-    switch (chosen->data().toInt()) {
-    case str::kCmdCardPanelCopy:
-        emit commandRequested(str::kCmdCopy);
-        break;
-    case str::kCmdCardPanelPaste:
-        emit commandRequested(str::kCmdPaste);
-        break;
-    case str::kCmdCardPanelDelete:
-        emit commandRequested(str::kCmdDelete);
-        break;
-    default:
-        break;
-    }
+    // The menu pops up and this returns at once: it is opened from the end of reader work, which
+    // runs no event loop of its own. The command chosen runs once the menu is gone.
+    auto* menu = new QMenu(this);
+    menu->setObjectName("cardMenu");
+    fillPanelMenu(*menu, menuOfferFor(item, ready), false);
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    connect(menu, &QMenu::triggered, this, [this](const QAction* chosen) {
+        const int command = commandOfMenuItem(chosen->data().toInt());
+        if (command != 0)
+            QMetaObject::invokeMethod(
+                this, [this, command] { emit commandRequested(command); }, Qt::QueuedConnection);
+    });
+    menu->popup(globalPos);
 }
 
 void CardPanel::rebuildTitleBanner() {
-    const CardMode mode = m_work.reader().CardMode();
+    const CardMode mode = m_work.facts().CardMode();
     if (mode == CardMode::Unknown)
         return;
     m_rebuildTitle = false;

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-namespace ombrel {
+namespace ombrel::ops {
 class ReaderWork;
 }
 
@@ -33,7 +33,8 @@ public:
     // Identifier of the title banner.
     static constexpr int kTitleButtonId = 2001;
 
-    CardPanel(ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent = nullptr);
+    CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& user,
+              QWidget* parent = nullptr);
     ~CardPanel() override;
 
     // Reads the card and starts the poll.
@@ -99,7 +100,7 @@ private:
     void rebuildTitleBanner();
     void layOut();
 
-    ReaderWork& m_work;
+    ops::ReaderWork& m_work;
     ops::CardRefresh m_refresh; // touched only inside reader work
     PanelTree* m_tree;
     PictureButton* m_titleButton = nullptr;

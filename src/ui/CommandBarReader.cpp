@@ -1,6 +1,6 @@
 #include "ui/CommandBarReader.h"
-#include "app/ReaderWork.h"
 #include "ops/ReaderSearch.h"
+#include "ops/ReaderWork.h"
 #include "res/StringTable.h"
 #include <memory>
 #include <string>
@@ -8,24 +8,24 @@
 namespace ombrel::ui {
 
 void ReaderForCommandBar::detectReader(std::function<void()> then) {
-    m_work.start([](Reader& reader, UserInteraction& user) { ops::detectReader(reader, user); },
+    m_work.start([](ops::OperationContext& c) { ops::detectReader(c.reader, c.user); },
                  std::move(then));
 }
 
 void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
-    if (m_work.reader().readerState() != ReaderState::NotFound) {
+    if (m_work.facts().readerState() != ReaderState::NotFound) {
         if (then)
             then(true);
         return;
     }
     auto found = std::make_shared<bool>(false);
     m_work.start(
-        [found](Reader& reader, UserInteraction& user) {
-            *found = ops::searchReaderAgain(reader, user);
+        [found](ops::OperationContext& c) {
+            *found = ops::searchReaderAgain(c.reader, c.user);
             if (!*found)
-                user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
-                                         std::string(str::text(str::kReaderNotFound)), Buttons::Ok,
-                                         MessageIcon::Error});
+                c.user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                           std::string(str::text(str::kReaderNotFound)),
+                                           Buttons::Ok, MessageIcon::Error});
         },
         [found, then = std::move(then)] {
             if (then)
@@ -34,15 +34,15 @@ void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
 }
 
 bool ReaderForCommandBar::n64Mode() const {
-    return m_work.reader().CardMode() == CardMode::N64;
+    return m_work.facts().CardMode() == CardMode::N64;
 }
 
 void ReaderForCommandBar::shutDown() {
-    m_work.start([](Reader& reader, UserInteraction&) {
-        if (!reader.link().isOpen())
+    m_work.start([](ops::OperationContext& c) {
+        if (!c.reader.link().isOpen())
             return;
-        reader.SetOnOff(0);
-        reader.link().ClosePort();
+        c.reader.SetOnOff(0);
+        c.reader.link().ClosePort();
     });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/UserInteraction.h"
 #include <functional>
 
-namespace ombrel {
+namespace ombrel::ops {
 class ReaderWork;
 }
 
@@ -29,14 +29,14 @@ public:
 
 class ReaderForCommandBar : public CommandBarReader {
 public:
-    explicit ReaderForCommandBar(ReaderWork& work) : m_work(work) {}
+    explicit ReaderForCommandBar(ops::ReaderWork& work) : m_work(work) {}
     void detectReader(std::function<void()> then) override;
     void findReader(std::function<void(bool found)> then) override;
     bool n64Mode() const override;
     void shutDown() override;
 
 private:
-    ReaderWork& m_work;
+    ops::ReaderWork& m_work;
 };
 
 } // namespace ombrel::ui

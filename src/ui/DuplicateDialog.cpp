@@ -1,19 +1,16 @@
 #include "ui/DuplicateDialog.h"
-#include "ops/OperationWorker.h"
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
+#include "ui/GuiPointer.h"
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
-#include <chrono>
 #include <ctime>
-#include <thread>
 
 namespace ombrel::ui {
 
@@ -38,39 +35,40 @@ int fieldWidthFor(const QLineEdit* field, const QString& text) {
     return metrics.horizontalAdvance(text) + std::max(0, padding);
 }
 
-// The dialog as the operation sees it: its lines are set through the dialog's event queue.
+// The dialog as the operation sees it: its lines are set on the window's thread, through the
+// reader work's way back there; the waiting loop pauses on the dialog's clock.
 class DialogView : public ops::DuplicateView {
 public:
-    using Show = std::function<void(int, int)>;
-    DialogView(QPointer<QObject> dialog, Show instructions, std::function<void(int)> activity)
-        : m_dialog(std::move(dialog)), m_instructions(std::move(instructions)),
-          m_activity(std::move(activity)) {}
+    DialogView(GuiPointer<DuplicateDialog> dialog, ops::ReaderWork& work, Clock& clock)
+        : m_dialog(std::move(dialog)), m_work(work), m_clock(clock) {}
 
     void showInstructions(int first, int second) override {
-        QMetaObject::invokeMethod(
-            m_dialog.data(), [f = m_instructions, first, second] { f(first, second); },
-            Qt::QueuedConnection);
+        m_work.post([dialog = m_dialog, first, second] {
+            if (DuplicateDialog* d = dialog.get())
+                d->showInstructions(first, second);
+        });
     }
     void showActivity(int textId) override {
-        QMetaObject::invokeMethod(
-            m_dialog.data(), [f = m_activity, textId] { f(textId); }, Qt::QueuedConnection);
+        m_work.post([dialog = m_dialog, textId] {
+            if (DuplicateDialog* d = dialog.get())
+                d->showActivity(textId);
+        });
     }
-    void waitPass() override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(DuplicateDialog::kWaitPassMs));
-    }
+    void waitPass() override { m_clock.sleepMs(DuplicateDialog::kWaitPassMs); }
 
 private:
-    QPointer<QObject> m_dialog;
-    Show m_instructions;
-    std::function<void(int)> m_activity;
+    GuiPointer<DuplicateDialog> m_dialog;
+    ops::ReaderWork& m_work;
+    Clock& m_clock;
 };
 
 } // namespace
 
-DuplicateDialog::DuplicateDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                                 UserInteraction& user, QWidget* parent)
-    : OperationDialog(worker, reader, user, kLayout, parent),
-      m_stage(std::make_shared<std::atomic<ops::DuplicateStage>>(ops::DuplicateStage::Idle)) {
+DuplicateDialog::DuplicateDialog(ops::ReaderWork& work, UserInteraction& user,
+                                 std::shared_ptr<Clock> pauses, QWidget* parent)
+    : OperationDialog(work, user, kLayout, parent),
+      m_stage(std::make_shared<std::atomic<ops::DuplicateStage>>(ops::DuplicateStage::Idle)),
+      m_pauses(std::move(pauses)) {
     auto* group = new QGroupBox(this);
     place(group, kGroup);
     group->lower();
@@ -142,24 +140,15 @@ void DuplicateDialog::start() {
         ask(str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
         return;
     }
-    QPointer<DuplicateDialog> self(this);
-    auto view = std::make_shared<DialogView>(
-        QPointer<QObject>(this),
-        [self](int first, int second) {
-            if (self)
-                self->showInstructions(first, second);
-        },
-        [self](int textId) {
-            if (self)
-                self->showActivity(textId);
-        });
+    const GuiPointer<DuplicateDialog> self(this);
     auto stage = m_stage;
     runOperation(
-        [view, stage](ops::OperationContext& context) {
+        [self, &work = work(), stage, pauses = m_pauses](ops::OperationContext& context) {
+            DialogView view(self, work, *pauses);
             const ops::ReformatHook reformat = [&context] {
                 ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
             };
-            ops::RunDuplicate(context, *view, *stage, reformat);
+            ops::RunDuplicate(context, view, *stage, reformat);
         },
         [this] { QDialog::accept(); });
 }

@@ -10,12 +10,12 @@
 
 namespace ombrel::ui {
 
-FileOperationDialog::FileOperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                                         SettingsStore& settings, UserInteraction& user,
-                                         FileStore& files, const Layout& layout,
-                                         const FileControls& controls, QWidget* parent)
-    : OperationDialog(worker, reader, user, layout, parent), m_settings(settings), m_files(files),
-      m_mode(reader.CardMode()) {
+FileOperationDialog::FileOperationDialog(ops::ReaderWork& work, SettingsStore& settings,
+                                         UserInteraction& user, FileStore& files,
+                                         const Layout& layout, const FileControls& controls,
+                                         QWidget* parent)
+    : OperationDialog(work, user, layout, parent), m_settings(settings), m_files(files),
+      m_mode(work.facts().CardMode()) {
     auto* group = new QGroupBox(this);
     place(group, controls.group);
     group->lower();

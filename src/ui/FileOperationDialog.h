@@ -29,9 +29,9 @@ public:
     QPushButton* browseButton() const { return m_browse; }
 
 protected:
-    FileOperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                        SettingsStore& settings, UserInteraction& user, FileStore& files,
-                        const Layout& layout, const FileControls& controls, QWidget* parent);
+    FileOperationDialog(ops::ReaderWork& work, SettingsStore& settings, UserInteraction& user,
+                        FileStore& files, const Layout& layout, const FileControls& controls,
+                        QWidget* parent);
 
     void setIdleControlsEnabled(bool enabled) override;
     // Browse: the chooser with its title, the mode's file type and the mode's folder. True when

@@ -1,10 +1,10 @@
 #include "ui/MainWindow.h"
-#include "app/CommandLineFile.h"
-#include "app/ReaderWork.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/FileErrorText.h"
+#include "ops/CommandLineFile.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/PageSwitch.h"
+#include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
 #include "res/StringTable.h"
@@ -49,18 +49,14 @@ constexpr int kSplitterHandle = 4;
 
 } // namespace
 
-MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ReaderWork& work,
+MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
                        QWidget* parent)
     : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work),
       m_commandBarReader(std::make_unique<ReaderForCommandBar>(work)),
       m_pageCommands(std::make_unique<PageCommands>(
           settings, user,
           [this](ops::Operation op, std::function<void()> done) {
-              return m_work.start(
-                  [op = std::move(op)](Reader& reader, UserInteraction& jobUser) {
-                      ops::runOperation(reader, jobUser, op);
-                  },
-                  std::move(done));
+              return m_work.start(std::move(op), std::move(done));
           },
           [this] { refreshCardPanel(1, 1); })) {
     setObjectName("mainWindow");
@@ -258,7 +254,7 @@ void MainWindow::connectPanelRequests() {
         m_cardPanel, &CardPanel::reformatRequested, this,
         [this] { runApplicationCommand(str::kCmdReformat); }, Qt::QueuedConnection);
     m_filePanel->setReaderFound(
-        [this] { return m_work.reader().readerState() != ReaderState::NotFound; });
+        [this] { return m_work.facts().readerState() != ReaderState::NotFound; });
     m_filePanel->setCardReady([this] { return m_cardPanel->cardReady(); });
 }
 
@@ -277,8 +273,8 @@ void MainWindow::runApplicationCommand(int commandId) {
 }
 
 CardMode MainWindow::fileMode() const {
-    return m_work.reader().CardMode() == CardMode::PlayStation ? CardMode::PlayStation
-                                                               : CardMode::N64;
+    return m_work.facts().CardMode() == CardMode::PlayStation ? CardMode::PlayStation
+                                                              : CardMode::N64;
 }
 
 int MainWindow::MultiPageSetting() const {
@@ -294,7 +290,7 @@ void MainWindow::setLowColourDisplay(bool low) {
 
 void MainWindow::updateMemoryCardMenu() {
     // In N64 mode the page commands are grayed for the rest of the run.
-    if (m_work.reader().CardMode() == CardMode::N64)
+    if (m_work.facts().CardMode() == CardMode::N64)
         m_changePageGrayed = true;
     m_changePageMenu->setEnabled(!m_changePageGrayed);
     const bool idle = !m_work.busy();
@@ -304,8 +300,8 @@ void MainWindow::updateMemoryCardMenu() {
 
 void MainWindow::updateChangePageMenu() {
     // The status is the one the poll saw last: the menu never waits for the reader.
-    const CardMode mode = m_work.reader().CardMode();
-    const bool moves = !m_work.busy() && ops::pageMoveEnabled(mode, m_work.reader().lastStatus());
+    const CardMode mode = m_work.facts().CardMode();
+    const bool moves = !m_work.busy() && ops::pageMoveEnabled(mode, m_work.facts().lastStatus());
     for (int id : {str::kCmdNextPage, str::kCmdPreviousPage, str::kCmdFastForward,
                    str::kCmdFastBackward, str::kCmdJumpRelative})
         action(id)->setEnabled(moves);
@@ -327,12 +323,11 @@ void MainWindow::setReaderBusy(bool busy) {
 
 bool MainWindow::cardReadyForEdit() {
     // The status the reader gave last (the poll asks every 250 ms).
-    return m_work.reader().lastStatus() == protocol::kStatusReady &&
-           m_cardPanel->hasRealSelection();
+    return m_work.facts().lastStatus() == protocol::kStatusReady && m_cardPanel->hasRealSelection();
 }
 
 bool MainWindow::copyAllowed() {
-    if (m_work.busy() || m_work.reader().readerState() == ReaderState::NotFound)
+    if (m_work.busy() || m_work.facts().readerState() == ReaderState::NotFound)
         return false;
     switch (m_activePanel) {
     case kCardPanelActive:
@@ -503,7 +498,7 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::takeCommandLineFile(const QString& path) {
-    if (app::takeCommandLineFile(m_settings, path.toStdString()))
+    if (ops::takeCommandLineFile(m_settings, path.toStdString()))
         listDatabaseFileAgain();
 }
 

@@ -26,8 +26,11 @@ class QSplitter;
 
 namespace ombrel {
 class Reader;
-class ReaderWork;
 } // namespace ombrel
+
+namespace ombrel::ops {
+class ReaderWork;
+} // namespace ombrel::ops
 
 namespace ombrel::ui {
 
@@ -60,7 +63,7 @@ public:
                                               str::kCmdReformat, str::kCmdRefresh};
 
     // work: where every job on the reader runs; the window reads the reader's state from it.
-    MainWindow(WindowUserInteraction& user, SettingsStore& settings, ReaderWork& work,
+    MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -202,7 +205,7 @@ private:
 
     WindowUserInteraction& m_user;
     SettingsStore& m_settings;
-    ReaderWork& m_work;
+    ops::ReaderWork& m_work;
     QtFileStore m_files;
     std::function<void(int)> m_applicationCommand;
     FileChooser m_fileChooser;

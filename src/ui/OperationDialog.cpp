@@ -1,10 +1,9 @@
 #include "ui/OperationDialog.h"
-#include "ops/OperationWorker.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
+#include "ui/GuiPointer.h"
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <memory>
@@ -44,9 +43,9 @@ QPushButton* makeButton(QWidget* parent, int textId) {
 
 } // namespace
 
-OperationDialog::OperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                                 UserInteraction& user, const Layout& layout, QWidget* parent)
-    : QDialog(parent), m_worker(worker), m_reader(reader), m_user(user) {
+OperationDialog::OperationDialog(ops::ReaderWork& work, UserInteraction& user, const Layout& layout,
+                                 QWidget* parent)
+    : QDialog(parent), m_work(work), m_user(user) {
     setWindowTitle(uiText(layout.captionId));
     setModal(true);
     m_start = makeButton(this, str::kStartButton);
@@ -96,17 +95,15 @@ Answer OperationDialog::ask(int textId, Buttons buttons, MessageIcon icon) {
 }
 
 bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDone) {
-    // Progress is handed to the dialog through its event queue; the dialog stays until the
-    // operation ended, and events for a dialog that is gone are dropped.
-    QPointer<OperationDialog> self(this);
-    auto progress = [self](int value, int maximum) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, value, maximum] {
-                if (self)
-                    self->showProgress(value, maximum);
-            },
-            Qt::QueuedConnection);
+    // Progress is handed to the dialog through the work's way back to the window's thread, and
+    // the dialog is looked at only there: progress for a dialog that is gone is dropped.
+    const GuiPointer<OperationDialog> self(this);
+    ops::ReaderWork& work = m_work;
+    auto progress = [self, &work](int value, int maximum) {
+        work.post([self, value, maximum] {
+            if (OperationDialog* dialog = self.get())
+                dialog->showProgress(value, maximum);
+        });
     };
     auto wrapped = [op = std::move(op), progress](ops::OperationContext& context) {
         DialogProgressUser user(context.user, progress);
@@ -114,20 +111,21 @@ bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDo
         op(own);
     };
     auto done = [self, onDone = std::move(onDone)] {
-        if (!self)
+        if (!self.get())
             return;
-        self->m_running = false;
-        self->showProgress(0, 0);
-        self->setIdleControlsEnabled(true);
+        OperationDialog& dialog = *self.get();
+        dialog.m_running = false;
+        dialog.showProgress(0, 0);
+        dialog.setIdleControlsEnabled(true);
         if (onDone)
             onDone();
-        if (self && self->m_closeWhenDone && self->isVisible())
-            self->QDialog::reject();
+        if (self.get() && dialog.m_closeWhenDone && dialog.isVisible())
+            dialog.QDialog::reject();
     };
     setIdleControlsEnabled(false);
     m_running = true;
     m_closeWhenDone = false;
-    if (!m_worker.start(std::move(wrapped), std::move(done))) {
+    if (!m_work.start(std::move(wrapped), std::move(done))) {
         m_running = false;
         setIdleControlsEnabled(true);
         return false;
@@ -164,7 +162,7 @@ void OperationDialog::onCancel() {
     }
     const int question = cancelQuestion();
     if (question == 0 || ask(question, Buttons::YesNo, MessageIcon::Warning) == Answer::Yes)
-        m_worker.cancel();
+        m_work.cancel();
 }
 
 void OperationDialog::reject() {

@@ -7,8 +7,8 @@
 // the user through the window's user interaction. The operation's progress comes back here: a
 // maximum above 0 shows the bar and marks the transfer as running (the Cancel button then asks
 // first and stops the operation at its next frame), a maximum of 0 hides it.
-#include "app/ReaderWork.h"
 #include "ops/Operation.h"
+#include "ops/ReaderWork.h"
 #include "platform/UserInteraction.h"
 #include "ui/DialogParts.h"
 #include <QDialog>
@@ -19,10 +19,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-
-namespace ombrel::ops {
-class OperationWorker;
-}
 
 namespace ombrel::ui {
 
@@ -68,13 +64,13 @@ signals:
     void databaseFileChanged();
 
 protected:
-    // reader is the state the reader's last job left; the dialog never reads the worker's
-    // reader itself, since a poll may be using it on the worker at any time.
-    OperationDialog(ops::OperationWorker& worker, const ReaderFacts& reader, UserInteraction& user,
-                    const Layout& layout, QWidget* parent);
+    // The dialog never reads the work's reader itself, since a poll may be using it at any
+    // time: it reads the facts the reader's last job left.
+    OperationDialog(ops::ReaderWork& work, UserInteraction& user, const Layout& layout,
+                    QWidget* parent);
 
-    // Runs op on the worker, with the dialog's progress in its user interaction; onDone runs on
-    // the window's thread after it ended. False when the worker was busy.
+    // Runs op on the reader's work, with the dialog's progress in its user interaction; onDone runs
+    // on the window's thread after it ended. False when the worker was busy.
     bool runOperation(ops::Operation op, std::function<void()> onDone);
     // The buttons that Start disables while the operation runs (Start and Help, and the dialog's
     // own), and the control that has the focus meanwhile.
@@ -89,9 +85,9 @@ protected:
     Answer ask(int textId, Buttons buttons, MessageIcon icon);
     // Places a control of the template (dialog units).
     void place(QWidget* w, const DialogRect& r) const;
-    ops::OperationWorker& worker() { return m_worker; }
+    ops::ReaderWork& work() { return m_work; }
     // The reader's state as its last job left it.
-    const ReaderFacts& reader() const { return m_reader; }
+    ops::ReaderFacts reader() const { return m_work.facts(); }
     UserInteraction& user() { return m_user; }
 
     virtual void start() = 0;
@@ -101,8 +97,7 @@ protected:
 private:
     void showProgress(int value, int maximum);
 
-    ops::OperationWorker& m_worker;
-    const ReaderFacts& m_reader;
+    ops::ReaderWork& m_work;
     UserInteraction& m_user;
     QPushButton* m_start;
     QPushButton* m_cancel;

@@ -1,5 +1,4 @@
 #include "ui/ReformatDialog.h"
-#include "ops/OperationWorker.h"
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
 #include <QGroupBox>
@@ -22,9 +21,8 @@ constexpr DialogRect kText{13, 22, 187, 36};
 
 } // namespace
 
-ReformatDialog::ReformatDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                               UserInteraction& user, QWidget* parent)
-    : OperationDialog(worker, reader, user, kLayout, parent) {
+ReformatDialog::ReformatDialog(ops::ReaderWork& work, UserInteraction& user, QWidget* parent)
+    : OperationDialog(work, user, kLayout, parent) {
     auto* group = new QGroupBox(this);
     place(group, kGroup);
     group->lower();

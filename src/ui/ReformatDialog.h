@@ -8,8 +8,7 @@ namespace ombrel::ui {
 class ReformatDialog : public OperationDialog {
     Q_OBJECT
 public:
-    ReformatDialog(ops::OperationWorker& worker, const ReaderFacts& reader, UserInteraction& user,
-                   QWidget* parent = nullptr);
+    ReformatDialog(ops::ReaderWork& work, UserInteraction& user, QWidget* parent = nullptr);
 
 protected:
     void start() override;

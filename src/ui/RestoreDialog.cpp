@@ -1,6 +1,5 @@
 #include "ui/RestoreDialog.h"
 #include "ops/DatabaseFileChoice.h"
-#include "ops/OperationWorker.h"
 #include "ops/Reformat.h"
 #include "ops/Restore.h"
 #include "platform/FileStore.h"
@@ -23,10 +22,9 @@ const FileOperationDialog::FileControls kControls{str::kRestoreFromLabel, {7, 4,
 
 } // namespace
 
-RestoreDialog::RestoreDialog(ops::OperationWorker& worker, const ReaderFacts& reader,
-                             SettingsStore& settings, UserInteraction& user, FileStore& files,
-                             QWidget* parent)
-    : FileOperationDialog(worker, reader, settings, user, files, kLayout, kControls, parent) {}
+RestoreDialog::RestoreDialog(ops::ReaderWork& work, SettingsStore& settings, UserInteraction& user,
+                             FileStore& files, QWidget* parent)
+    : FileOperationDialog(work, settings, user, files, kLayout, kControls, parent) {}
 
 int RestoreDialog::cancelQuestion() const {
     return str::kCancelOperationInvalidates;

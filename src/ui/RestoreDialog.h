@@ -9,8 +9,8 @@ namespace ombrel::ui {
 class RestoreDialog : public FileOperationDialog {
     Q_OBJECT
 public:
-    RestoreDialog(ops::OperationWorker& worker, const ReaderFacts& reader, SettingsStore& settings,
-                  UserInteraction& user, FileStore& files, QWidget* parent = nullptr);
+    RestoreDialog(ops::ReaderWork& work, SettingsStore& settings, UserInteraction& user,
+                  FileStore& files, QWidget* parent = nullptr);
 
     // Start with the name in the field, without looking at the reader's state (Browse).
     void startRestore();

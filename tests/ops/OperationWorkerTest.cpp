@@ -5,6 +5,7 @@
 #include "ops/ReaderSearch.h"
 #include "support/QueueUiDispatcher.h"
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <array>
 #include <new>
 #include <stdexcept>
@@ -258,8 +259,11 @@ TEST_F(OperationWorkerTest, TheQtDispatcherRunsTheWorkersCallsInTheEventLoop) {
             transfer(result)(c);
         },
         [&] { done = true; }));
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Bounded: a worker that never ends fails the test instead of holding it.
+    QDeadlineTimer giveUp(std::chrono::seconds(20));
+    while (!done && !giveUp.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(done);
     EXPECT_EQ(result.framesRead, kFrames);
     EXPECT_EQ(user.messages.size(), 1u);
     for (std::thread::id id : user.threads)

@@ -1,6 +1,7 @@
 #pragma once
 // A UiDispatcher for tests: the test's own thread plays the window's thread. A task from another
-// thread waits in a queue until the test runs it (runUntil), and the caller waits until then.
+// thread waits in a queue until the test runs it (runUntil); a runOnUi caller waits until then, a
+// post caller goes on at once.
 #include "platform/UiDispatcher.h"
 #include <chrono>
 #include <condition_variable>
@@ -34,6 +35,15 @@ public:
         m_changed.wait(lock, [&] { return call->done || m_stopped; });
         return call->done;
     }
+    void post(std::function<void()> task) override {
+        auto call = std::make_shared<Call>();
+        call->task = std::move(task);
+        std::lock_guard lock(m_mutex);
+        if (m_stopped)
+            return;
+        m_queue.push_back(call);
+        m_changed.notify_all();
+    }
     void stop() override {
         std::lock_guard lock(m_mutex);
         m_stopped = true;
@@ -54,6 +64,9 @@ public:
                     return until();
                 call = m_queue.front();
                 m_queue.pop_front();
+                // As in the window: once stopped, what is still queued never runs.
+                if (m_stopped)
+                    continue;
             }
             call->task();
             std::lock_guard lock(m_mutex);

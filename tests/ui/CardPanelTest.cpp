@@ -1,6 +1,6 @@
 // The card panel over reader work that may refuse a command.
 #include "ui/CardPanel.h"
-#include "app/ReaderWork.h"
+#include "ops/DirectReaderWork.h"
 #include "reader/ReaderFixture.h"
 #include "ui/PanelTree.h"
 #include <QTest>
@@ -9,10 +9,10 @@ namespace ombrel::ui {
 namespace {
 
 // Runs jobs at once, but refuses commands while `refusing` is set (as while another command runs).
-class RefusingWork : public DirectReaderWork {
+class RefusingWork : public ops::DirectReaderWork {
 public:
     using DirectReaderWork::DirectReaderWork;
-    bool start(Job job, std::function<void()> onDone = {}) override {
+    bool start(ops::Operation job, std::function<void()> onDone = {}) override {
         return !refusing && DirectReaderWork::start(std::move(job), std::move(onDone));
     }
     bool busy() const override { return refusing || DirectReaderWork::busy(); }

@@ -1,7 +1,7 @@
 // The command bar with its reader seam over reader work that runs at once, on a reader that talks
 // to the virtual reader in-process.
 #include "ui/CommandBarReader.h"
-#include "app/ReaderWork.h"
+#include "ops/DirectReaderWork.h"
 #include "reader/ReaderFixture.h"
 #include "res/StringTable.h"
 #include "ui/CommandBar.h"
@@ -14,7 +14,7 @@ class CommandBarOnReader : public test::ReaderTest {
 protected:
     void SetUp() override {
         makeReader();
-        work = std::make_unique<DirectReaderWork>(*reader, user);
+        work = std::make_unique<ops::DirectReaderWork>(*reader, user);
         seam = std::make_unique<ReaderForCommandBar>(*work);
         bar = std::make_unique<CommandBar>();
         bar->setReader(seam.get());
@@ -29,7 +29,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<DirectReaderWork> work;
+    std::unique_ptr<ops::DirectReaderWork> work;
     std::unique_ptr<ReaderForCommandBar> seam;
     std::unique_ptr<CommandBar> bar;
     int refreshes = 0;

@@ -50,7 +50,6 @@ protected:
         });
         waitUntil([this] { return !worker->busy(); });
         EXPECT_TRUE(found);
-        facts.takeFrom(worker->reader());
     }
     ~DialogTest() override { ui.stop(); }
 
@@ -67,18 +66,19 @@ protected:
         std::make_unique<vreader::VirtualReader>(vreader::ReaderKind::PlayStation);
     QtUiDispatcher ui;
     test::ScriptedUser user;
+    // The Duplicate dialog's waiting loop pauses on virtual time.
+    std::shared_ptr<Clock> pauses = std::make_shared<vreader::VirtualClock>();
     std::unique_ptr<ops::OperationWorker> worker;
-    ReaderFacts facts;
     MemorySettings settings;
     QtFileStore files;
     test::TempDir dir;
 };
 
 TEST_F(DialogTest, CaptionsButtonsAndTheLogoBesideHelp) {
-    BackupDialog backup(*worker, facts, settings, user, files);
-    RestoreDialog restore(*worker, facts, settings, user, files);
-    ReformatDialog reformat(*worker, facts, user);
-    DuplicateDialog duplicate(*worker, facts, user);
+    BackupDialog backup(*worker, settings, user, files);
+    RestoreDialog restore(*worker, settings, user, files);
+    ReformatDialog reformat(*worker, user);
+    DuplicateDialog duplicate(*worker, user, pauses);
     const std::pair<OperationDialog*, const char*> dialogs[] = {
         {&backup, "Backup Memory Card"},
         {&restore, "Restore Memory Card"},
@@ -110,8 +110,8 @@ TEST_F(DialogTest, CaptionsButtonsAndTheLogoBesideHelp) {
 
 // The templates' widths are for a narrower face than this desktop's: the texts still show whole.
 TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
-    BackupDialog backup(*worker, facts, settings, user, files);
-    RestoreDialog restore(*worker, facts, settings, user, files);
+    BackupDialog backup(*worker, settings, user, files);
+    RestoreDialog restore(*worker, settings, user, files);
     for (FileOperationDialog* dialog :
          std::initializer_list<FileOperationDialog*>{&backup, &restore}) {
         const QLabel* label = nullptr;
@@ -123,7 +123,7 @@ TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         EXPECT_LT(label->geometry().right(), dialog->fileNameField()->geometry().left());
     }
-    DuplicateDialog duplicate(*worker, facts, user);
+    DuplicateDialog duplicate(*worker, user, pauses);
     const QLineEdit* activity = duplicate.activityLine();
     for (int id : {str::kReading, str::kWriting})
         EXPECT_GT(activity->width(),
@@ -136,7 +136,7 @@ TEST_F(DialogTest, LabelsAndTheActivityLineShowTheirTextsWhole) {
 TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
     settings.setString(settings::kDbPath, dir.path().string() + "/");
     settings.setString(settings::kDbName, "old.GME");
-    BackupDialog dialog(*worker, facts, settings, user, files);
+    BackupDialog dialog(*worker, settings, user, files);
     EXPECT_EQ(dialog.fileNameField()->text().toStdString(), dir.file("old.GME").string());
     int listings = 0;
     QObject::connect(&dialog, &OperationDialog::databaseFileChanged, [&] { ++listings; });
@@ -171,7 +171,7 @@ TEST_F(DialogTest, OpensAndStartsWhileAPollHoldsTheReader) {
     ASSERT_TRUE(waitUntil([&] { return polling.load(); }));
     settings.setString(settings::kDbPath, dir.path().string() + "/");
     settings.setString(settings::kDbName, "card.GME");
-    BackupDialog dialog(*worker, facts, settings, user, files);
+    BackupDialog dialog(*worker, settings, user, files);
     EXPECT_EQ(textOf(dialog.fileNameField()), dir.file("card.GME").string());
     dialog.show();
     dialog.startButton()->click();
@@ -186,7 +186,7 @@ TEST_F(DialogTest, OpensAndStartsWhileAPollHoldsTheReader) {
 
 TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
     const std::vector<Byte> source = device->image();
-    DuplicateDialog dialog(*worker, facts, user);
+    DuplicateDialog dialog(*worker, user, pauses);
     dialog.show();
     dialog.startButton()->click();
     ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));

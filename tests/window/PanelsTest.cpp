@@ -18,7 +18,10 @@
 #include "ui/MainWindow.h"
 #include "ui/PanelTree.h"
 #include "vreader/VirtualReader.h"
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -190,6 +193,35 @@ TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
     ui::FilePanel& file = *window().filePanel();
     EXPECT_EQ(file.menuOfferFor(fileTree().rootItem()), (ui::MenuOffer{false, true, false, false}));
     EXPECT_EQ(file.menuOfferFor(fileEntry(0)), (ui::MenuOffer{false, true, false, false})); // Null
+}
+
+// The card menu opens at the end of the reader's status query; the reader stays free while it is
+// open, and the 250 ms poll goes on asking the reader.
+TEST_F(PanelsTest, theStatusPollKeepsTickingWhileTheCardMenuIsOpen) {
+    startProgram();
+    ASSERT_TRUE(waitForCardEntries());
+    // A menu that holds the test in its own event loop is closed in time, so that the test ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    guard.start(2 * kWaitMs);
+    emit cardTree().itemMenuRequested(cardEntry(0), cardTree().mapToGlobal(QPoint(8, 8)));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            menu = window().cardPanel()->findChild<QMenu*>("cardMenu");
+            return menu && menu->isVisible();
+        },
+        kWaitMs));
+    const int before = m_program->virtualReader()->counters().statusQueries;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_program->virtualReader()->counters().statusQueries >= before + 3; },
+        kWaitMs));
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(PanelsTest, aNewGmeFileListsFifteenNullEntries) {

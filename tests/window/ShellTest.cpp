@@ -1,6 +1,6 @@
-#include "app/CommandLineFile.h"
 #include "app/gui/Program.h"
 #include "app/gui/SingleInstance.h"
+#include "ops/CommandLineFile.h"
 #include "support/TempDir.h"
 #include <QFile>
 #include <QFileInfo>
@@ -32,21 +32,21 @@ TEST(CommandLineFile, aDatabaseFileBecomesTheCurrentFileOfItsMode) {
     };
     for (const auto& c : cases) {
         MemorySettings settings;
-        EXPECT_TRUE(takeCommandLineFile(settings, c.file)) << c.file;
+        EXPECT_TRUE(ops::takeCommandLineFile(settings, c.file)) << c.file;
         EXPECT_EQ(settings.getString(c.pathKey), "/saves/") << c.file;
         EXPECT_EQ(settings.getString(c.nameKey), c.name) << c.file;
     }
     MemorySettings untouched;
-    EXPECT_FALSE(takeCommandLineFile(untouched, "/saves/notes.txt"));
-    EXPECT_FALSE(takeCommandLineFile(untouched, ""));
+    EXPECT_FALSE(ops::takeCommandLineFile(untouched, "/saves/notes.txt"));
+    EXPECT_FALSE(ops::takeCommandLineFile(untouched, ""));
     EXPECT_EQ(untouched.getString(settings::kDbName), "");
     EXPECT_EQ(untouched.getString(settings::kDbName64), "");
 }
 
 TEST(CommandLineFile, dataFoldersAreMadeAndMayExistAlready) {
     test::TempDir dir;
-    createDataFolders(dir.path());
-    createDataFolders(dir.path());
+    ops::createDataFolders(dir.path());
+    ops::createDataFolders(dir.path());
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("DBase")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("DBase64")));
 }

@@ -348,7 +348,7 @@ TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecon
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     bool ended = false;
-    ASSERT_TRUE(m_program->work().start([released](Reader&, UserInteraction&) { released.wait(); },
+    ASSERT_TRUE(m_program->work().start([released](ops::OperationContext&) { released.wait(); },
                                         [&ended] { ended = true; }));
     EXPECT_TRUE(m_program->work().busy());
 
@@ -364,7 +364,7 @@ TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecon
     EXPECT_FALSE(window().action(32816)->isEnabled());
     EXPECT_TRUE(window().action(57665)->isEnabled());
     m_program->commands().run(32807);
-    EXPECT_FALSE(m_program->work().start([](Reader&, UserInteraction&) {}));
+    EXPECT_FALSE(m_program->work().start([](ops::OperationContext&) {}));
     window().action(57664)->trigger(); // About needs no reader
     EXPECT_TRUE(QTest::qWaitFor([&] { return window().findChild<QDialog*>("aboutBox"); }, kWaitMs));
 
@@ -497,7 +497,7 @@ TEST_F(WindowTest, shutdownSwitchesTheReaderOffOnTheWorkerAndClosesThePort) {
     EXPECT_EQ(device.counters().lastOnOffArgument, 0);
     EXPECT_FALSE(m_program->worker().reader().link().isOpen());
     // Nothing more reaches the reader, and the window's commands are refused.
-    EXPECT_FALSE(m_program->work().start([](Reader&, UserInteraction&) {}));
+    EXPECT_FALSE(m_program->work().start([](ops::OperationContext&) {}));
 }
 
 TEST_F(WindowTest, selectFileAndCreateNewFileWriteTheSettings) {

@@ -1,5 +1,5 @@
 #include "app/gui/AppCommands.h"
-#include "app/ReaderWork.h"
+#include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
 #include "res/StringTable.h"
@@ -20,11 +20,11 @@ std::string textOf(int id) {
 
 } // namespace
 
-AppCommands::AppCommands(ui::MainWindow& window, ReaderWork& work, UserInteraction& user)
+AppCommands::AppCommands(ui::MainWindow& window, ops::ReaderWork& work, UserInteraction& user)
     : m_window(window), m_work(work), m_user(user) {}
 
 bool AppCommands::n64Mode() const {
-    return m_work.reader().CardMode() == CardMode::N64;
+    return m_work.facts().CardMode() == CardMode::N64;
 }
 
 void AppCommands::run(int commandId) {
@@ -81,7 +81,7 @@ void AppCommands::run(int commandId) {
 bool AppCommands::statusPreCheck(std::function<void()> passed) {
     auto status = std::make_shared<Byte>(protocol::kNoAnswer);
     return m_work.start(
-        [status](Reader& reader, UserInteraction&) { *status = reader.GetStatus(); },
+        [status](ops::OperationContext& context) { *status = context.reader.GetStatus(); },
         [this, status, passed = std::move(passed)] {
             if (*status != protocol::kStatusNoCard) {
                 passed();
@@ -113,7 +113,7 @@ bool AppCommands::confirm(int textId) {
 }
 
 void AppCommands::showAbout() {
-    auto* box = new ui::AboutBox(m_work.reader().FirmwareVersion(), &m_window);
+    auto* box = new ui::AboutBox(m_work.facts().FirmwareVersion(), &m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -5,7 +5,7 @@
 #include "platform/UserInteraction.h"
 #include <functional>
 
-namespace ombrel {
+namespace ombrel::ops {
 class ReaderWork;
 }
 
@@ -17,7 +17,7 @@ namespace ombrel::app {
 
 class AppCommands {
 public:
-    AppCommands(ui::MainWindow& window, ReaderWork& work, UserInteraction& user);
+    AppCommands(ui::MainWindow& window, ops::ReaderWork& work, UserInteraction& user);
 
     // The dialogs of the whole-card operations and of the e-mail launcher, by command id; they
     // open here once their checks passed.
@@ -40,7 +40,7 @@ private:
     bool n64Mode() const;
 
     ui::MainWindow& m_window;
-    ReaderWork& m_work;
+    ops::ReaderWork& m_work;
     UserInteraction& m_user;
     std::function<void(int)> m_openDialog;
 };

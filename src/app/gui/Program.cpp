@@ -1,8 +1,8 @@
 #include "app/gui/Program.h"
-#include "app/CommandLineFile.h"
 #include "app/VirtualReaderSetup.h"
 #include "app/gui/AppCommands.h"
 #include "app/gui/WindowDialogs.h"
+#include "ops/CommandLineFile.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
@@ -76,7 +76,6 @@ Program::Program(const ProgramOptions& options, SettingsStore& settings, QString
     }
     m_worker = std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock),
                                                       std::random_device{}(), m_dispatcher, m_user);
-    m_work = std::make_unique<WorkerReaderWork>(*m_worker);
 }
 
 Program::~Program() {
@@ -111,15 +110,14 @@ bool Program::start(std::string& error) {
     const QString base = m_dataFolderBase.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                              : m_dataFolderBase;
-    createDataFolders(base.toStdString());
-    takeCommandLineFile(m_settings, m_options.file.toStdString());
+    ops::createDataFolders(base.toStdString());
+    ops::takeCommandLineFile(m_settings, m_options.file.toStdString());
 
     // Every window of the program, the main window first, shows the program icon.
     QApplication::setWindowIcon(ui::programIcon());
-    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_work);
-    m_commands = std::make_unique<AppCommands>(*m_window, *m_work, m_user);
-    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_work->reader(), m_settings,
-                                                m_user, m_files);
+    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker);
+    m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
+    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, m_files);
     m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });

@@ -5,7 +5,6 @@
 // reader off and closes its port on its own thread.
 #include "app/QtUiDispatcher.h"
 #include "app/ReaderOptions.h"
-#include "app/WorkerReaderWork.h"
 #include "ops/OperationWorker.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
@@ -59,7 +58,7 @@ public:
     WindowDialogs& dialogs() { return *m_dialogs; }
     // Where every job on the reader runs.
     ops::OperationWorker& worker() { return *m_worker; }
-    ReaderWork& work() { return *m_work; }
+    ops::ReaderWork& work() { return *m_worker; }
     // The virtual reader of --virtual (none without).
     vreader::VirtualReader* virtualReader() { return m_virtual.get(); }
     bool LowColourDisplay() const { return m_lowColourDisplay; }
@@ -77,7 +76,6 @@ private:
     vreader::InProcessLine* m_virtualLine = nullptr;
     QtUiDispatcher m_dispatcher;
     std::unique_ptr<ops::OperationWorker> m_worker;
-    std::unique_ptr<WorkerReaderWork> m_work;
     std::unique_ptr<ui::MainWindow> m_window;
     std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<WindowDialogs> m_dialogs;

@@ -15,22 +15,21 @@ constexpr int kMailHelp = 15;
 
 } // namespace
 
-WindowDialogs::WindowDialogs(ui::MainWindow& window, ops::OperationWorker& worker,
-                             const ReaderFacts& reader, SettingsStore& settings,
+WindowDialogs::WindowDialogs(ui::MainWindow& window, ops::ReaderWork& work, SettingsStore& settings,
                              UserInteraction& user, FileStore& files)
-    : m_window(window), m_worker(worker), m_reader(reader), m_settings(settings), m_user(user),
-      m_files(files), m_mail(settings, m_mailPrograms) {}
+    : m_window(window), m_work(work), m_settings(settings), m_user(user), m_files(files),
+      m_mail(settings, m_mailPrograms) {}
 
 ui::OperationDialog* WindowDialogs::operationDialog(int commandId) {
     switch (commandId) {
     case str::kCmdBackup:
-        return new ui::BackupDialog(m_worker, m_reader, m_settings, m_user, m_files, &m_window);
+        return new ui::BackupDialog(m_work, m_settings, m_user, m_files, &m_window);
     case str::kCmdRestore:
-        return new ui::RestoreDialog(m_worker, m_reader, m_settings, m_user, m_files, &m_window);
+        return new ui::RestoreDialog(m_work, m_settings, m_user, m_files, &m_window);
     case str::kCmdReformat:
-        return new ui::ReformatDialog(m_worker, m_reader, m_user, &m_window);
+        return new ui::ReformatDialog(m_work, m_user, &m_window);
     case str::kCmdDuplicate:
-        return new ui::DuplicateDialog(m_worker, m_reader, m_user, &m_window);
+        return new ui::DuplicateDialog(m_work, m_user, std::make_shared<SystemClock>(), &m_window);
     default:
         return nullptr;
     }

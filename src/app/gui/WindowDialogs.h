@@ -3,7 +3,6 @@
 // Re-format and Duplicate over the operation worker, and the e-mail launcher. Each opens over the
 // window, one at a time, and is deleted when closed; what it asks of the window (help, reading the
 // card again, listing the database file again) goes to the window.
-#include "app/ReaderWork.h"
 #include "ops/MailLauncher.h"
 #include "platform/UserInteraction.h"
 #include "ui/DesktopMailPrograms.h"
@@ -17,7 +16,7 @@ class SettingsStore;
 } // namespace ombrel
 
 namespace ombrel::ops {
-class OperationWorker;
+class ReaderWork;
 }
 
 namespace ombrel::ui {
@@ -29,10 +28,9 @@ namespace ombrel::app {
 
 class WindowDialogs {
 public:
-    // The dialogs run their operations on worker and read the reader's state from reader, the
-    // state its last job left.
-    WindowDialogs(ui::MainWindow& window, ops::OperationWorker& worker, const ReaderFacts& reader,
-                  SettingsStore& settings, UserInteraction& user, FileStore& files);
+    // The dialogs run their operations as the reader's work.
+    WindowDialogs(ui::MainWindow& window, ops::ReaderWork& work, SettingsStore& settings,
+                  UserInteraction& user, FileStore& files);
 
     // Opens the dialog of a command id (Backup, Restore, Duplicate, Re-format, E-mail); other
     // ids, and any id while a dialog is open, are ignored.
@@ -44,8 +42,7 @@ private:
     ui::OperationDialog* operationDialog(int commandId);
 
     ui::MainWindow& m_window;
-    ops::OperationWorker& m_worker;
-    const ReaderFacts& m_reader;
+    ops::ReaderWork& m_work;
     SettingsStore& m_settings;
     UserInteraction& m_user;
     FileStore& m_files;

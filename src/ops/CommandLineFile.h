@@ -3,7 +3,7 @@
 #include "platform/SettingsStore.h"
 #include <filesystem>
 
-namespace ombrel::app {
+namespace ombrel::ops {
 
 // A .GME or .N64 file named on the command line becomes the current file of its mode: its folder
 // (with the closing '/') and its base name with the extension upper-cased. Other files change
@@ -13,4 +13,4 @@ bool takeCommandLineFile(SettingsStore& settings, const std::filesystem::path& f
 // The folders "DBase" and "DBase64" in base; one that exists or cannot be made is no error.
 void createDataFolders(const std::filesystem::path& base);
 
-} // namespace ombrel::app
+} // namespace ombrel::ops

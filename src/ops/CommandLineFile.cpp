@@ -1,7 +1,7 @@
-#include "app/CommandLineFile.h"
+#include "ops/CommandLineFile.h"
 #include "dbfile/DatabasePath.h"
 
-namespace ombrel::app {
+namespace ombrel::ops {
 
 bool takeCommandLineFile(SettingsStore& settings, const std::filesystem::path& file) {
     if (file.empty())
@@ -28,4 +28,4 @@ void createDataFolders(const std::filesystem::path& base) {
     }
 }
 
-} // namespace ombrel::app
+} // namespace ombrel::ops
