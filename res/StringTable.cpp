@@ -199,6 +199,10 @@ constexpr Entry kEntries[] = {
     {61479, "Program (*)"},
     {61502, "%1\nThe file is too short: it does not hold every used block of a memory card. "
             "Nothing has been written to the memory card."},
+    {61510, "The Vellox reported a failure while transferring frame %1 of the memory card.\n"
+            "The operation was stopped."},
+    {61511, "The Vellox reported a failure while transferring page %1 of the controller pak.\n"
+            "The operation was stopped."},
     {62100, "%1\nThis file does not exist."},
     {62101, "%1\nThis is a folder, not a file."},
     {62102, "%1\nYou have no permission to use this file or its folder."},

@@ -139,6 +139,10 @@ inline constexpr int kReformatQuestion = 57639;
 // Restore: a source file too short for the blocks it would write.
 inline constexpr int kRestoreFileTooShort = 61502; // %1 = the file
 
+// A transfer stopped because the reader kept answering "failure" for one frame or page.
+inline constexpr int kReaderFailureAtFrame = 61510; // %1 = the frame number
+inline constexpr int kReaderFailureAtPage = 61511;  // %1 = the page number
+
 // Single-save copy, paste, delete on the card and in the file.
 inline constexpr int kNotEnoughSpace = 57377;
 inline constexpr int kDeleteOnCardQuestion = 57651;

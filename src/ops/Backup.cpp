@@ -30,10 +30,14 @@ std::vector<Byte> emptyDatabase(CardMode mode) {
     return mode == CardMode::N64 ? newN64FileImage() : db::gme::emptyGmeFile();
 }
 
-// Replaces the target by an empty database; a failure is reported unless the same file was just
+// What a stopped backup leaves: a file that was there stays byte for byte as it was (nothing of
+// the card was committed over it); a new name gets an empty database, so that the name the user
+// chose still holds a database file. A failure is reported unless the same file was just
 // reported.
-void leaveEmptyDatabase(UserInteraction& user, FileStore& files, const std::filesystem::path& path,
-                        CardMode mode, bool reported) {
+void finishStopped(UserInteraction& user, FileStore& files, const std::filesystem::path& path,
+                   CardMode mode, bool existed, bool reported) {
+    if (existed)
+        return;
     const std::vector<Byte> empty = emptyDatabase(mode);
     if (auto error = files.commit(path, empty); error && !reported)
         db::tellFileError(user, *error);
@@ -83,7 +87,8 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
         ask(user, str::kInputFilename, Buttons::Ok, MessageIcon::Question);
         return outcome;
     }
-    if (request.askOverwrite && files.kind(target) != FileKind::Missing &&
+    const bool existed = files.kind(target) != FileKind::Missing;
+    if (request.askOverwrite && existed &&
         ask(user, str::format(str::kReplaceExistingFile, target.string()), Buttons::YesNo,
             MessageIcon::Warning) != Answer::Yes)
         return outcome;
@@ -107,8 +112,9 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
     bool complete = true;
     for (int f = 0; f < frameCount; ++f) {
         if (context.cancel.requested() ||
-            check.run([&] { return reader.ReadFrame(std::uint16_t(f)); }, noCardTextId) ==
-                FrameVerdict::Stop) {
+            check.run(
+                std::uint16_t(f), [&] { return reader.ReadFrame(std::uint16_t(f)); },
+                noCardTextId) == FrameVerdict::Stop) {
             complete = false;
             break;
         }
@@ -127,9 +133,9 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
             return outcome;
         }
         db::tellFileError(user, *error);
-        leaveEmptyDatabase(user, files, target, mode, true);
+        finishStopped(user, files, target, mode, existed, true);
     } else {
-        leaveEmptyDatabase(user, files, target, mode, false);
+        finishStopped(user, files, target, mode, existed, false);
     }
     outcome.result = BackupResult::Cancelled;
     return outcome;

@@ -4,9 +4,10 @@
 // card image.
 //
 // The file is built in memory and committed whole only when every frame is in: a backup that
-// stops early (Cancel, a prompt answered with Cancel, a file that cannot be written) never
-// leaves part of a card under the chosen name. It ends like a cancel instead: the target is
-// replaced by an empty database of the card mode, and it is not made the current file.
+// stops early for any reason (Cancel, a prompt answered with Cancel, the reader's failure
+// answers, a file that cannot be written) never leaves part of a card under the chosen name.
+// A file that was there keeps its bytes as they were; a new name gets an empty database of the
+// card mode. Either way the target is not made the current file.
 #include "ops/FrameCheck.h"
 #include "platform/FileStore.h"
 #include <filesystem>
@@ -29,7 +30,7 @@ struct BackupRequest {
 enum class BackupResult {
     Refused,   // nothing was written: the dialog stays open for another try
     Completed, // the file holds the whole card: it becomes the current database file
-    Cancelled, // stopped early: the target now holds an empty database
+    Cancelled, // stopped early: an existing target is untouched, a new one an empty database
 };
 
 struct BackupOutcome {

@@ -101,8 +101,9 @@ bool Duplicator::readSource() {
     bool stopped = false;
     for (int f = 0; f < frameCount && !stopped; ++f) {
         stopped = m_context.cancel.requested() ||
-                  m_check.run([&] { return m_reader.ReadFrame(std::uint16_t(f)); },
-                              noCardText(m_reader)) == FrameVerdict::Stop;
+                  m_check.run(
+                      std::uint16_t(f), [&] { return m_reader.ReadFrame(std::uint16_t(f)); },
+                      noCardText(m_reader)) == FrameVerdict::Stop;
         if (stopped)
             break;
         const ConstBytes data = m_reader.AnswerData();
@@ -128,8 +129,9 @@ bool Duplicator::writeTarget() {
     for (int f = 0; f < frameCount; ++f) {
         const ConstBytes data(m_image.data() + std::size_t(f) * frameSize, frameSize);
         stopped = m_context.cancel.requested() ||
-                  m_check.run([&] { return m_reader.WriteFrame(std::uint16_t(f), data); },
-                              noCardWarningText(m_reader)) == FrameVerdict::Stop;
+                  m_check.run(
+                      std::uint16_t(f), [&] { return m_reader.WriteFrame(std::uint16_t(f), data); },
+                      noCardWarningText(m_reader)) == FrameVerdict::Stop;
         if (stopped)
             break;
         user.setProgress(f + 1, frameCount);

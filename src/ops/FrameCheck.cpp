@@ -2,6 +2,7 @@
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
 #include <algorithm>
+#include <string>
 
 namespace ombrel::ops {
 
@@ -106,7 +107,17 @@ void FrameCheck::report(int code) {
     m_context.user.reportStatus(code);
 }
 
-FrameVerdict FrameCheck::run(const std::function<bool()>& transfer, int noCardTextId) {
+void FrameCheck::tellFailures(std::uint16_t frame) {
+    const Reader& reader = m_context.reader;
+    report(protocol::kStatusFailure);
+    ask(m_context.user,
+        str::format(reader.isPlayStation() ? str::kReaderFailureAtFrame : str::kReaderFailureAtPage,
+                    std::to_string(frame)),
+        Buttons::Ok, MessageIcon::Error);
+}
+
+FrameVerdict FrameCheck::run(std::uint16_t frame, const std::function<bool()>& transfer,
+                             int noCardTextId) {
     Reader& reader = m_context.reader;
     m_stopReason = StopReason::None;
     bool accepted = transfer();
@@ -135,6 +146,7 @@ FrameVerdict FrameCheck::run(const std::function<bool()>& transfer, int noCardTe
         case protocol::kStatusFailure:
             if (failures >= kMaxFailureRetries) {
                 m_stopReason = StopReason::Failures;
+                tellFailures(frame);
                 return FrameVerdict::Stop;
             }
             ++failures;

@@ -71,9 +71,10 @@ public:
                ReformatHook reformat);
 
     // Runs transfer (the read or write of frame `frame`, true when accepted) and then checks
-    // its answer until the frame went through (Go) or the user stopped (Stop). noCardTextId is
-    // the text of the no-card prompt.
-    FrameVerdict run(const std::function<bool()>& transfer, int noCardTextId);
+    // its answer until the frame went through (Go) or the transfer must stop (Stop). noCardTextId
+    // is the text of the no-card prompt. A stop the user did not choose (the reader's failure
+    // answers) is told here, naming the frame, so that no operation ends without a word.
+    FrameVerdict run(std::uint16_t frame, const std::function<bool()>& transfer, int noCardTextId);
 
     StopReason stopReason() const { return m_stopReason; }
     // The last status reported, so that a run of good frames reports it once.
@@ -86,6 +87,7 @@ private:
     enum class Step { Redo, LookAgain, Stop };
     Step noCard(int noCardTextId, bool& accepted, Byte& code);
     void report(int code);
+    void tellFailures(std::uint16_t frame);
 
     OperationContext& m_context;
     Rules m_rules;

@@ -139,8 +139,9 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
             // then on, the first frame of every block included, the no-card prompt says so.
             const int noCardTextId =
                 outcome.framesWritten == 0 ? noCardText(reader) : noCardWarningText(reader);
-            if (check.run([&] { return reader.WriteFrame(item.frame, data); }, noCardTextId) ==
-                FrameVerdict::Stop) {
+            if (check.run(
+                    item.frame, [&] { return reader.WriteFrame(item.frame, data); },
+                    noCardTextId) == FrameVerdict::Stop) {
                 outcome.stopped = true;
                 break;
             }

@@ -3,6 +3,9 @@
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
 #include "reader/Protocol.h"
+#include "support/FailingFileStore.h"
+#include "support/MemoryFileStore.h"
+#include <functional>
 
 namespace ombrel::test {
 namespace {
@@ -149,103 +152,153 @@ TEST_F(BackupTest, TheSameCardPutBackMidwayGivesTheCompleteFile) {
     EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
 }
 
-TEST_F(BackupTest, AnotherCardIsRefusedUntilCancelThenTheTargetIsAnEmptyDatabase) {
+TEST_F(BackupTest, AnotherCardIsRefusedUntilCancel) {
     start();
-    ASSERT_FALSE(files.commit(target(), std::vector<Byte>{7}));
     vreader::Faults faults;
     faults.pullCardAfterFrames = 300;
     faults.reinsertImage = patternCard();
     faults.reinsertAfterCommands = 12;
     device().setFaults(faults);
-    hooked.answerNext(Answer::Yes); // replace the old file
     hooked.answerNext(Answer::Retry);
     hooked.answerNext(Answer::Retry);
     hooked.answerNext(Answer::Retry);
     hooked.answerNext(Answer::Cancel);
-    const ops::BackupOutcome outcome = backup(target());
-    EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
+    EXPECT_EQ(backup(target()).result, ops::BackupResult::Cancelled);
     EXPECT_EQ(texts(),
-              (std::vector<std::string>{str::format(str::kReplaceExistingFile, target()),
-                                        text(str::kNoCardSonyRetry), text(str::kInsertSameCard),
+              (std::vector<std::string>{text(str::kNoCardSonyRetry), text(str::kInsertSameCard),
                                         text(str::kInsertSameCard), text(str::kInsertSameCard)}));
-    EXPECT_EQ(fileBytes(target()), emptyDatabaseFile(false));
 }
 
-TEST_F(BackupTest, CancelAfterFrame500LeavesAnEmptyDatabaseOfTheMode) {
-    for (bool n64 : {false, true}) {
-        SCOPED_TRACE(n64 ? "N64" : "PlayStation");
-        start(n64 ? vreader::ReaderKind::N64 : vreader::ReaderKind::PlayStation);
-        hooked = HookedUser{};
-        cancel.reset();
-        const int at = n64 ? 50 : 500;
-        hooked.onProgress = [&](int value, int) {
-            if (value == at)
-                cancel.request();
-        };
-        const ops::BackupOutcome outcome = backup(dir.file("cut").string());
-        EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
-        EXPECT_EQ(device().counters().frameReads, 1 + at);
-        EXPECT_EQ(fileBytes(outcome.target), emptyDatabaseFile(n64));
-        EXPECT_TRUE(hooked.messages.empty());
-    }
-}
-
-TEST_F(BackupTest, ElevenFailureAnswersForOneFrameStopTheBackupSilently) {
-    // A frame read makes ten attempts, so ten "failure" answers fail one read. After a failed
-    // read come at most ten silent re-reads: eleven failed reads end the backup like a cancel.
+// Every way a backup can stop, over a target that exists (it keeps every byte) and over a new
+// name (it gets an empty database of the card mode, as a cancelled backup leaves it).
+TEST_F(BackupTest, AStoppedBackupKeepsAnExistingTargetByteForByte) {
     struct Case {
-        int failedReads;
-        ops::BackupResult result;
-    } cases[] = {{10, ops::BackupResult::Completed}, {11, ops::BackupResult::Cancelled}};
-    start();
+        const char* cause;
+        bool n64 = false;
+        std::function<void()> arrange;
+        // The texts shown after the transfer started; empty for none.
+        std::vector<std::string> texts;
+        bool commitFails = false;
+    };
+    auto atProgress = [this](int at, std::function<void()> act) {
+        return [this, at, act] {
+            hooked.onProgress = [at, act](int value, int) {
+                if (value == at)
+                    act();
+            };
+        };
+    };
+    auto failures = [this] {
+        vreader::Faults faults;
+        faults.forcedCode = protocol::kStatusFailure;
+        faults.forcedCodeCount = 11 * protocol::kReadAttempts;
+        device().setFaults(faults);
+    };
+    auto cancelNow = [this] { cancel.request(); };
+    const Case cases[] = {
+        {"Cancel", false, atProgress(500, cancelNow), {}},
+        {"Cancel N64", true, atProgress(50, cancelNow), {}},
+        {"card pulled",
+         false,
+         [this] {
+             vreader::Faults faults;
+             faults.pullCardAfterFrames = 300;
+             device().setFaults(faults);
+             hooked.answerNext(Answer::Retry);
+             hooked.answerNext(Answer::Cancel);
+         },
+         {text(str::kNoCardSonyRetry), text(str::kNoCardSonyRetry)}},
+        {"failure answers",
+         false,
+         atProgress(100, failures),
+         {str::format(str::kReaderFailureAtFrame, "100")}},
+        {"failure answers N64",
+         true,
+         atProgress(7, failures),
+         {str::format(str::kReaderFailureAtPage, "7")}},
+        {"no answer",
+         false,
+         atProgress(100,
+                    [this] {
+                        vreader::Faults faults;
+                        faults.noAnswer = true;
+                        device().setFaults(faults);
+                    }),
+         {text(str::kReaderNotFound)}},
+        {"file not written", false, [] {}, {}, true},
+    };
+    const std::vector<Byte> old = expectedBackup(patternCard(), false);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failedReads);
-        hooked = HookedUser{};
-        hooked.onProgress = [&](int value, int) {
-            if (value != 100)
-                return;
-            vreader::Faults faults;
-            faults.forcedCode = protocol::kStatusFailure;
-            faults.forcedCodeCount = c.failedReads * protocol::kReadAttempts;
-            device().setFaults(faults);
-        };
-        EXPECT_EQ(backup(target(), false).result, c.result);
-        EXPECT_TRUE(hooked.messages.empty());
-        const std::vector<Byte> expected = c.result == ops::BackupResult::Completed
-                                               ? expectedBackup(device().image(), false)
-                                               : emptyDatabaseFile(false);
-        EXPECT_EQ(fileBytes(target()), expected);
-    }
-}
-
-TEST_F(BackupTest, AFrameWithoutAnyAnswerIsAskedAboutAndNeverWritten) {
-    for (Answer answer : {Answer::Retry, Answer::Cancel}) {
-        start();
-        hooked = HookedUser{};
-        hooked.onProgress = [&](int value, int) {
-            if (value == 100) {
-                vreader::Faults faults;
-                faults.noAnswer = true;
-                device().setFaults(faults);
-            }
-        };
-        hooked.onMessage = [&](const Message&) -> std::optional<Answer> {
-            device().setFaults({});
-            return answer;
-        };
-        const ops::BackupOutcome outcome = backup(target(), false);
-        ASSERT_EQ(hooked.messages.size(), 1u);
-        EXPECT_EQ(hooked.messages[0].text, text(str::kReaderNotFound));
-        EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
-        EXPECT_EQ(hooked.statuses.back(), answer == Answer::Retry ? 35 : 255);
-        if (answer == Answer::Retry) {
-            EXPECT_EQ(outcome.result, ops::BackupResult::Completed);
-            EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
-        } else {
+        for (bool existing : {true, false}) {
+            SCOPED_TRACE(std::string(c.cause) + (existing ? ", existing target" : ", new target"));
+            start(c.n64 ? vreader::ReaderKind::N64 : vreader::ReaderKind::PlayStation);
+            hooked = HookedUser{};
+            cancel.reset();
+            MemoryFileStore memory;
+            FailingFileStore store(memory);
+            const std::filesystem::path path = c.n64 ? "/b/save.N64" : "/b/save.GME";
+            if (existing)
+                memory.files[path] = old;
+            if (c.commitFails)
+                store.failAtCommit();
+            c.arrange();
+            auto context = this->context();
+            const ops::BackupOutcome outcome = ops::RunBackup(context, store, {path, false});
             EXPECT_EQ(outcome.result, ops::BackupResult::Cancelled);
-            EXPECT_EQ(fileBytes(target()), emptyDatabaseFile(false));
+            std::vector<std::string> shown = texts();
+            if (c.commitFails) {
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0].rfind(path.string(), 0), 0u) << shown[0];
+            } else {
+                EXPECT_EQ(shown, c.texts);
+            }
+            if (existing)
+                EXPECT_EQ(memory.files[path], old);
+            else if (c.commitFails)
+                EXPECT_EQ(memory.files.count(path), 0u);
+            else
+                EXPECT_EQ(memory.files[path], emptyDatabaseFile(c.n64));
         }
     }
+}
+
+TEST_F(BackupTest, TenFailedReadsOfOneFrameAreRetriedSilently) {
+    // A frame read makes ten attempts, so ten "failure" answers fail one read. After a failed
+    // read come at most ten silent re-reads: ten failed reads still give the whole card.
+    start();
+    hooked.onProgress = [&](int value, int) {
+        if (value != 100)
+            return;
+        vreader::Faults faults;
+        faults.forcedCode = protocol::kStatusFailure;
+        faults.forcedCodeCount = 10 * protocol::kReadAttempts;
+        device().setFaults(faults);
+    };
+    EXPECT_EQ(backup(target(), false).result, ops::BackupResult::Completed);
+    EXPECT_TRUE(hooked.messages.empty());
+    EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
+}
+
+TEST_F(BackupTest, AFrameWithoutAnyAnswerIsRetriedOnRequest) {
+    start();
+    hooked.onProgress = [&](int value, int) {
+        if (value == 100) {
+            vreader::Faults faults;
+            faults.noAnswer = true;
+            device().setFaults(faults);
+        }
+    };
+    hooked.onMessage = [&](const Message&) -> std::optional<Answer> {
+        device().setFaults({});
+        return Answer::Retry;
+    };
+    const ops::BackupOutcome outcome = backup(target(), false);
+    ASSERT_EQ(hooked.messages.size(), 1u);
+    EXPECT_EQ(hooked.messages[0].text, text(str::kReaderNotFound));
+    EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
+    EXPECT_EQ(hooked.statuses.back(), 35);
+    EXPECT_EQ(outcome.result, ops::BackupResult::Completed);
+    EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
 }
 
 TEST_F(BackupTest, AFileThatCannotBeWrittenIsNamedAndNotRegistered) {
