@@ -47,15 +47,8 @@ function(ombrel_test name)
         set(test_main ombrel_test_main)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${test_main} ombrel_test_support GTest::gtest GTest::gmock)
-    set(test_env "QT_QPA_PLATFORM=offscreen")
-    if(OMBREL_TSAN)
-        # Qt's own libraries are not built with ThreadSanitizer: the suppressions name only races
-        # reported inside Qt; any report with our code on its stacks fails the test.
-        list(APPEND test_env
-             "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan-qt.supp halt_on_error=1 second_deadlock_stack=1")
-    endif()
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "${test_env}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "OMBREL_SAMPLES=set:${PROJECT_SOURCE_DIR}/../shared/samples"
         DISCOVERY_TIMEOUT 60)
 endfunction()
