@@ -7,13 +7,14 @@
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ombrel::app {
@@ -68,13 +69,14 @@ TEST(ProgramOptions, readerOptionsAndOneFile) {
 // A start in a thread of its own: the running program answers on this thread's event loop.
 SingleInstance::Outcome startElsewhere(const QString& path, const QString& file, int timeoutMs) {
     SingleInstance::Outcome outcome{};
-    std::unique_ptr<QThread> later(QThread::create([&] {
+    std::atomic<bool> ended = false;
+    std::thread later([&] {
         SingleInstance instance(path);
         outcome = instance.start(file, timeoutMs);
-    }));
-    later->start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later->isFinished(); }, 10000));
-    later->wait();
+        ended = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 10000));
+    later.join();
     return outcome;
 }
 
