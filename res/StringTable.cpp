@@ -214,6 +214,11 @@ constexpr Entry kEntries[] = {
     {62108, "%1\nThis file does not have the size of a database file. Nothing was changed."},
     {62110, "The operation was stopped: there was not enough memory to carry it on."},
     {62111, "The operation was stopped by an unexpected error:\n%1"},
+    {62124, "%1\nThe game save was deleted in this database file, which is no longer the current "
+            "file. Nothing was undeleted."},
+    {62125, "The game save was deleted while the reader served the other kind of card. Nothing "
+            "was undeleted."},
+    {62127, "[Title Not Copied]"},
     {64100, "something else"},
     {64101, "a PlayStation database file (.GME)"},
     {64102, "an N64 database file (.N64)"},
@@ -305,6 +310,7 @@ constexpr Entry kEntries[] = {
     {64230, "Choose Pak"},
     {64231, "%1 holds four paks. Which one is converted?"},
     {64232, "Pak %1"},
+    {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -1,0 +1,38 @@
+#pragma once
+// Where a single-save transfer on the database file side works: the current database file of
+// the card mode, the file store it is read from and committed through, and the user it talks
+// to. Every transfer reads the file whole, changes the bytes in memory and commits them in one
+// step, so a failure leaves the file as it was.
+#include "dbfile/DatabaseFile.h"
+#include "platform/CardMode.h"
+#include "platform/FileStore.h"
+#include "platform/UserInteraction.h"
+#include <filesystem>
+#include <optional>
+
+namespace ombrel::ops {
+
+struct FileSide {
+    FileStore& store;
+    std::filesystem::path path; // the current database file of the mode
+    CardMode mode;              // PlayStation: a .GME file; N64: a .N64 file
+    UserInteraction& user;
+};
+
+// List positions as the file panel numbers its entries: 1 is the first entry. The file item
+// itself is position 0; nothing selected (or a note line) is kNoFilePosition.
+inline constexpr int kFileItemPosition = 0;
+inline constexpr int kNoFilePosition = 255;
+
+// The file checked (its name given, the file there) and read whole. Nothing, after the user was
+// told why, when the check or the read failed.
+std::optional<db::DatabaseFile> openFileSide(const FileSide& side);
+
+// Commits the changed bytes. False, after a message naming the file, when the file could not be
+// written; it is then as it was.
+bool commitFileSide(const FileSide& side, const db::DatabaseFile& file);
+
+// Shows a text of the string table under the program's caption with an OK button.
+void tellFileSide(const FileSide& side, int textId, MessageIcon icon);
+
+} // namespace ombrel::ops
