@@ -20,6 +20,7 @@
 #include "ui/LockKeys.h"
 #include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
+#include "ui/SaveTransfers.h"
 #include "ui/ToolsMenu.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,6 +48,12 @@ QString qMenuText(int commandId) {
 // The splitter bars between the panes.
 constexpr int kSplitterHandle = 4;
 
+SaveTransfers::Panel transferPanel(int panel) {
+    return panel == MainWindow::kCardPanelActive   ? SaveTransfers::Panel::Card
+           : panel == MainWindow::kFilePanelActive ? SaveTransfers::Panel::File
+                                                   : SaveTransfers::Panel::None;
+}
+
 } // namespace
 
 MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
@@ -65,6 +72,9 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
 
     m_cardPanel = new CardPanel(work, work.jobReader(), work.jobUser());
     m_filePanel = new FilePanel(settings, m_files, user);
+    m_transfers = new SaveTransfers(
+        work, settings, m_files, *m_cardPanel, *m_filePanel, [this] { return fileMode(); },
+        [this] { listDatabaseFileAgain(); }, this);
     createPanes();
     createStatusBar();
     createMenus();
@@ -209,10 +219,7 @@ void MainWindow::createMenus() {
     m_editMenu = addBarMenu(str::kMenuEdit, "menuEdit");
     for (int id : {str::kCmdCopy, str::kCmdPaste, str::kCmdDelete})
         addCommand(m_editMenu, id, app(id));
-    addCommand(m_editMenu, str::kCmdUndelete, [this] {
-        m_undeleteAvailable = false;
-        emit undeleteRequested();
-    });
+    addCommand(m_editMenu, str::kCmdUndelete, [this] { m_transfers->undelete(); });
     connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 
     m_dataFileMenu = addBarMenu(str::kMenuDataFile, "menuDataFile");
@@ -326,6 +333,10 @@ bool MainWindow::cardReadyForEdit() {
     return m_work.facts().lastStatus() == protocol::kStatusReady && m_cardPanel->hasRealSelection();
 }
 
+bool MainWindow::UndeleteAvailable() const {
+    return m_transfers->UndeleteAvailable();
+}
+
 bool MainWindow::copyAllowed() {
     if (m_work.busy() || m_work.facts().readerState() == ReaderState::NotFound)
         return false;
@@ -347,7 +358,7 @@ bool MainWindow::pasteAllowed() {
 }
 
 bool MainWindow::undeleteAllowed() {
-    return m_undeleteAvailable && copyAllowed();
+    return UndeleteAvailable() && copyAllowed();
 }
 
 void MainWindow::updateEditMenu() {
@@ -357,7 +368,7 @@ void MainWindow::updateEditMenu() {
     action(str::kCmdPaste)
         ->setEnabled(copy && (m_activePanel == kCardPanelActive ? m_cardPanel->hasPasteMark()
                                                                 : m_filePanel->hasPasteMark()));
-    action(str::kCmdUndelete)->setEnabled(copy && m_undeleteAvailable);
+    action(str::kCmdUndelete)->setEnabled(copy && UndeleteAvailable());
 }
 
 void MainWindow::updateDataFileMenu() {
@@ -518,20 +529,30 @@ void MainWindow::runRefreshCommand() {
 }
 
 void MainWindow::deleteSelectedSave(bool n64Form) {
-    emit deleteRequested(n64Form);
+    // The card mode, which gives the form, is the transfers' own.
+    (void)n64Form;
+    m_transfers->deleteSelected(transferPanel(m_activePanel));
 }
 
 void MainWindow::reopenCardPolling() {
     m_cardPanel->reopenPolling();
 }
 
+int MainWindow::focusedPanel() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == m_cardPanel || m_cardPanel->isAncestorOf(focus)))
+        return kCardPanelActive;
+    if (focus && (focus == m_filePanel || m_filePanel->isAncestorOf(focus)))
+        return kFilePanelActive;
+    return m_activePanel;
+}
+
 void MainWindow::copyBetweenPanels() {
-    emit copyRequested();
+    m_transfers->copy(transferPanel(focusedPanel()));
 }
 
 void MainWindow::pasteBetweenPanels() {
-    m_undeleteAvailable = false;
-    emit pasteRequested();
+    m_transfers->paste(transferPanel(focusedPanel()));
 }
 
 void MainWindow::startReaderAndPanels() {
@@ -552,19 +573,13 @@ void MainWindow::operationEnds() {
     m_filePanel->setBusy(false);
 }
 
-void MainWindow::markPasteable() {
-    m_cardPanel->setPasteMark(true);
-    m_filePanel->setPasteMark(true);
-}
-
 void MainWindow::clearPasteable() {
     m_cardPanel->setPasteMark(false);
     m_filePanel->setPasteMark(false);
 }
 
 void MainWindow::saveDropped(bool toFile) {
-    m_undeleteAvailable = false;
-    emit dropRequested(toFile);
+    m_transfers->dropped(toFile);
 }
 
 void MainWindow::recreateDatabaseFile(const QString& path) {

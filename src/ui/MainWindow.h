@@ -39,6 +39,7 @@ class CommandBar;
 class CommandBarReader;
 class FilePanel;
 class PageCommands;
+class SaveTransfers;
 class ToolsMenu;
 
 // What the database file chooser is asked for.
@@ -85,8 +86,7 @@ public:
     int DisplayDpi() const { return m_displayDpi; }
     int ActivePanel() const { return m_activePanel; }
     bool HelpPickMode() const { return m_helpPickMode; }
-    bool UndeleteAvailable() const { return m_undeleteAvailable; }
-    void setUndeleteAvailable(bool available) { m_undeleteAvailable = available; }
+    bool UndeleteAvailable() const;
     int MultiPageSetting() const;
     // The card mode whose files, texts and settings the window uses: PlayStation while the reader
     // says so, the N64 forms otherwise.
@@ -95,6 +95,7 @@ public:
     CardPanel* cardPanel() const { return m_cardPanel; }
     FilePanel* filePanel() const { return m_filePanel; }
     CommandBar* commandBar() const { return m_commandBar; }
+    SaveTransfers& saveTransfers() const { return *m_transfers; }
     PageCommands& pageCommands() const { return *m_pageCommands; }
     QAction* action(int commandId) const;
     QString statusText() const;
@@ -120,11 +121,13 @@ public:
     void refreshCardPanel(int showWait, int readCard);
     // The Refresh command: the command bar's Refresh action.
     void runRefreshCommand();
-    // Delete the selected save in the panel that holds the selection (N64 or PlayStation form).
+    // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;
+    // the card mode decides which).
     void deleteSelectedSave(bool n64Form);
     // The card panel polls again and rebuilds its title banner.
     void reopenCardPolling();
-    // Copy, paste between the panels.
+    // Copy, paste between the panels: the panel with the keyboard focus (else the one that
+    // holds the selection) copies or pastes.
     void copyBetweenPanels();
     void pasteBetweenPanels();
     // After the first paint: the reader search, then the start of both panels.
@@ -136,8 +139,7 @@ public:
     // A command took the reader or gave it back: what needs the reader is disabled meanwhile, and
     // the operation starts and ends for the panels.
     void setReaderBusy(bool busy);
-    // Both panels record, forget that a copied save can be pasted.
-    void markPasteable();
+    // Both panels forget that a copied save can be pasted.
     void clearPasteable();
     // A dragged save was dropped on the other panel: onto the file (toFile) or onto the card.
     void saveDropped(bool toFile);
@@ -160,12 +162,6 @@ public:
     void startHelpPickMode();
 
 signals:
-    // The transfers between the panels attach here.
-    void copyRequested();
-    void pasteRequested();
-    void deleteRequested(bool n64Form);
-    void dropRequested(bool toFile);
-    void undeleteRequested();
     void pageCommandRequested(int commandId);
 
 protected:
@@ -198,6 +194,8 @@ private:
     void restorePaneSizes();
     QSize screenSize() const;
     bool cardReadyForEdit();
+    // The panel Copy and Paste are for.
+    int focusedPanel() const;
     bool keyWatch(QEvent* event);
     bool helpPick(QObject* watched, QEvent* event);
     void endHelpPickCursor();
@@ -219,6 +217,7 @@ private:
     CommandBar* m_commandBar = nullptr;
     std::unique_ptr<CommandBarReader> m_commandBarReader;
     std::unique_ptr<PageCommands> m_pageCommands;
+    SaveTransfers* m_transfers = nullptr;
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
     std::array<QLabel*, 3> m_lockIndicators{}; // Caps, Num, Scroll
@@ -232,7 +231,6 @@ private:
 
     bool m_paintSeen = false;
     bool m_layoutPending = false;
-    bool m_undeleteAvailable = false;
     bool m_helpPickMode = false;
     bool m_helpCursor = false; // the pointer shows help pick mode until the next click
     int m_modifierKey = 0;     // the last Shift or Ctrl pressed, 0 when none

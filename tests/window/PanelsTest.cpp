@@ -163,7 +163,7 @@ TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
               ui::picture(ui::pic::kTreeUnreadable).toImage());
 
     ui::CardPanel& card = *window().cardPanel();
-    window().markPasteable();
+    card.setPasteMark(true);
     EXPECT_EQ(card.menuOfferFor(unreadable, true), (ui::MenuOffer{false, false, false, false}));
     std::vector<bool> deletes;
     QObject::connect(&card, &ui::CardPanel::deleteRequested,
@@ -185,7 +185,8 @@ TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
     EXPECT_EQ(card.menuOfferFor(cardEntry(0), true), (ui::MenuOffer{true, false, true, false}));
     EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), none); // "Null"
     EXPECT_EQ(card.menuOfferFor(cardEntry(0), false), none);
-    window().markPasteable();
+    card.setPasteMark(true);
+    window().filePanel()->setPasteMark(true);
     EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true),
               (ui::MenuOffer{false, true, false, false}));
     EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), (ui::MenuOffer{false, true, false, false}));

@@ -5,6 +5,7 @@
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
 #include "platform/QtFileStore.h"
+#include "pscard/PsCardFixture.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "ui/BackupDialog.h"
@@ -14,6 +15,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PanelTree.h"
+#include "ui/SaveTransfers.h"
 #include "vreader/VirtualReader.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -211,11 +213,9 @@ TEST_F(WindowTest, editItemsAreEnabledForARealSelectionOnAReadyCard) {
     EXPECT_TRUE(window().action(32780)->isEnabled());
     EXPECT_FALSE(window().action(57637)->isEnabled()); // nothing copied
     EXPECT_FALSE(window().action(57643)->isEnabled()); // nothing deleted
-    window().markPasteable();
-    window().setUndeleteAvailable(true);
+    window().cardPanel()->setPasteMark(true);
     openMenu("menuEdit");
     EXPECT_TRUE(window().action(57637)->isEnabled());
-    EXPECT_TRUE(window().action(57643)->isEnabled());
 
     // Without a card in the reader nothing on the card can be copied, once the poll saw it go.
     m_program->virtualReader()->remove();
@@ -242,37 +242,25 @@ TEST_F(WindowTest, n64ModeUsesTheN64TextsAndGraysThePageCommands) {
     EXPECT_FALSE(window().findChild<QMenu*>("menuChangePage")->isEnabled());
     EXPECT_TRUE(window().action(32817)->isEnabled());
 
-    // Delete takes the N64 form.
-    std::vector<bool> deletes;
-    QObject::connect(&window(), &ui::MainWindow::deleteRequested,
-                     [&](bool n64) { deletes.push_back(n64); });
+    // Delete in the file panel asks the N64 form of its question.
+    window().filePanel()->tree()->setFocus();
     window().action(32780)->trigger();
-    EXPECT_EQ(deletes, std::vector<bool>{true});
-    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_EQ(messages.back().text, textOf(str::kDeleteInN64FileQuestion));
 }
 
 TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
-    startProgram();
+    test::PsCard card;
+    card.addSave({2}, test::sjis("KEYS"));
+    test::writeFile(m_dir.file("keys.GME"), card.gmeFile());
+    runProgram(virtualReader(), "keys.GME");
     ASSERT_TRUE(waitForCardListing());
-    selectFirstCardEntry();
+    ui::PanelTree* files = window().filePanel()->tree();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rootItem()->childCount() > 0; }, kWaitMs));
+    files->setFocus();
+    files->setCurrentItem(files->rootItem()->child(0));
     QWindow* handle = window().windowHandle();
-    int copies = 0;
-    QObject::connect(&window(), &ui::MainWindow::copyRequested, [&] { ++copies; });
-    answers.push_back(Answer::Ok);
-
-    QTest::keyPress(handle, Qt::Key_Control);
-    QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(messages.empty()); // nothing on the key press
-    QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copies == 1; }, kWaitMs));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Preparing for COPY operation .....?");
-    EXPECT_EQ(messages[0].buttons, Buttons::OkCancel);
-    EXPECT_TRUE(messages[0].negativeDefault);
-    QTest::keyRelease(handle, Qt::Key_Control);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(messages.size(), 1u);
+    const auto copied = [&] { return window().saveTransfers().clipboard().hasSave; };
 
     // Ctrl+V with nothing copied: the paste rule does not hold.
     QTest::keyPress(handle, Qt::Key_Control);
@@ -280,14 +268,31 @@ TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
     QTest::keyRelease(handle, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages.empty());
 
-    // Cancel at the question sends nothing.
+    // Cancel at the question copies nothing.
+    QTest::keyPress(handle, Qt::Key_Control);
+    QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty()); // nothing on the key press
+    QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, kWaitMs));
+    EXPECT_EQ(messages[0].text, "Preparing for COPY operation .....?");
+    EXPECT_EQ(messages[0].buttons, Buttons::OkCancel);
+    EXPECT_TRUE(messages[0].negativeDefault);
+    QTest::keyRelease(handle, Qt::Key_Control);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(copied());
+
+    // OK copies the selected save.
+    answers.push_back(Answer::Ok);
     QTest::keyPress(handle, Qt::Key_Control);
     QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
     QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, kWaitMs));
-    EXPECT_EQ(copies, 1);
+    ASSERT_TRUE(QTest::qWaitFor(copied, kWaitMs));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(window().pasteAllowed());
 }
 
 TEST_F(WindowTest, shiftF1StartsHelpPickModeAndEscEndsIt) {

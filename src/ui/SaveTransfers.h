@@ -1,0 +1,86 @@
+#pragma once
+// Copy, paste, delete and undelete of single saves as the window runs them: the one clipboard
+// and the undo record of the last delete, the dispatch to the card side or the file side, and
+// the drops between the panels. Every operation runs as reader work, so the window stays live
+// and nothing else uses the reader meanwhile; the panels' paste marks and the Undelete flag are
+// brought up to date once it has ended.
+#include "ops/FileSide.h"
+#include "ops/SaveClipboard.h"
+#include "ops/UndeleteRecord.h"
+#include "platform/CardMode.h"
+#include "platform/FileStore.h"
+#include "platform/SettingsStore.h"
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace ombrel::ops {
+class ReaderWork;
+}
+
+namespace ombrel::ui {
+
+class CardPanel;
+class FilePanel;
+
+class SaveTransfers : public QObject {
+    Q_OBJECT
+public:
+    // Which panel a command is for.
+    enum class Panel { Card, File, None };
+
+    // fileMode: the card mode whose database file is current; listFile: the file panel lists
+    // the current database file again.
+    SaveTransfers(ops::ReaderWork& work, const SettingsStore& settings, FileStore& files,
+                  CardPanel& cardPanel, FilePanel& filePanel, std::function<CardMode()> fileMode,
+                  std::function<void()> listFile, QObject* parent = nullptr);
+    ~SaveTransfers() override;
+
+    // Whether the card's side of the transfers is there: until it is, what needs it (copy,
+    // paste and delete on the card, drops, Undelete of a card delete) is not offered.
+    static bool cardSideAvailable();
+
+    bool UndeleteAvailable() const { return m_undeleteAvailable; }
+    const ops::SaveClipboard& clipboard() const { return m_clipboard; }
+
+    void copy(Panel panel);
+    void paste(Panel panel);
+    // The delete of the panel that holds the selection, with its own question.
+    void deleteSelected(Panel panel);
+    void undelete();
+    // A save dragged from the other panel dropped onto the file panel (toFile) or the card panel;
+    // the drop target is already selected.
+    void dropped(bool toFile);
+
+signals:
+    // The clipboard or the Undelete flag changed.
+    void stateChanged();
+
+private:
+    // The current database file of the mode.
+    ops::FileSide fileSide(UserInteraction& user) const;
+    // The list position of the file panel's selection: the selected row's entry's position (rows
+    // leave out positions that name no block), 0 for the file item, 255 for nothing.
+    int filePosition() const;
+    void copyFromFile(std::function<void(bool copied)> then);
+    void pasteIntoFile();
+    void deleteInFile();
+    void undeleteInFile();
+    // The panels' paste marks follow the clipboard.
+    void takeClipboardState();
+
+    ops::ReaderWork& m_work;
+    const SettingsStore& m_settings;
+    FileStore& m_files;
+    CardPanel& m_cardPanel;
+    FilePanel& m_filePanel;
+    std::function<CardMode()> m_fileMode;
+    std::function<void()> m_listFile;
+
+    // Touched by the running operation on the worker; read here only once it has ended.
+    ops::SaveClipboard m_clipboard;
+    ops::UndeleteRecord m_record;
+    bool m_undeleteAvailable = false;
+};
+
+} // namespace ombrel::ui
