@@ -5,6 +5,7 @@
 #include "ops/FileNoteEdit.h"
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
+#include "ui/DragSaveFile.h"
 #include "ui/HelpContexts.h"
 #include "ui/NotesEditDialog.h"
 #include "ui/PanelMenu.h"
@@ -13,6 +14,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace ombrel::ui {
@@ -57,6 +59,19 @@ FilePanel::FilePanel(const SettingsStore& settings, FileStore& files, UserIntera
         emit saveDropped();
     });
     m_noteEditor = [this](const std::string& text) { return editNoteText(text, this); };
+    m_tree->setDragFile([this](QTreeWidgetItem* item) { return dragFileOf(item); });
+}
+
+FilePanel::~FilePanel() = default;
+
+QString FilePanel::dragFileOf(QTreeWidgetItem* item) {
+    if (!m_dragFolder)
+        m_dragFolder = std::make_unique<QTemporaryDir>();
+    if (!m_dragFolder->isValid())
+        return {};
+    QTreeWidgetItem* entryItem = m_tree->isNoteLine(item) ? item->parent() : item;
+    return writeDragSaveFile(m_files, db::DatabasePath(m_settings, m_mode), m_tree->listing(),
+                             m_tree->entryIndexOf(entryItem), m_dragFolder->path());
 }
 
 void FilePanel::setTopBar(QWidget* bar) {
@@ -196,13 +211,16 @@ void FilePanel::paintEvent(QPaintEvent* event) {
 }
 
 void FilePanel::dragEnterEvent(QDragEnterEvent* event) {
+    // A save dragged from a panel carries its file for the desktop; the panels take it as a save.
+    if (event->mimeData()->hasFormat(PanelTree::kSaveMimeType))
+        return;
     if (!firstDroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void FilePanel::dropEvent(QDropEvent* event) {
     const QString path = firstDroppedFile(event->mimeData());
-    if (path.isEmpty())
+    if (path.isEmpty() || event->mimeData()->hasFormat(PanelTree::kSaveMimeType))
         return;
     event->acceptProposedAction();
     emit fileDropped(path);

@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QTemporaryDir;
 class QTreeWidgetItem;
 class QVBoxLayout;
 
@@ -36,6 +38,7 @@ public:
 
     FilePanel(const SettingsStore& settings, FileStore& files, UserInteraction& user,
               QWidget* parent = nullptr);
+    ~FilePanel() override;
 
     // A bar shown above the tree (the panel takes it; a hidden bar leaves the tree the whole
     // panel). A second bar replaces the first, which is deleted; nullptr removes it.
@@ -99,6 +102,8 @@ protected:
 
 private:
     void firstPaint();
+    // The file a dragged item's save is offered as to a file manager.
+    QString dragFileOf(QTreeWidgetItem* item);
     void showMenu(QTreeWidgetItem* item, const QPoint& globalPos);
 
     const SettingsStore& m_settings;
@@ -108,6 +113,7 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_topBar = nullptr;
     QTimer m_animationTimer;
+    std::unique_ptr<QTemporaryDir> m_dragFolder; // the files of saves dragged out
     CardMode m_mode = CardMode::PlayStation;
     std::function<bool()> m_readerFound;
     NoteEditor m_noteEditor;

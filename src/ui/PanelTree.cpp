@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QUrl>
 
 namespace ombrel::ui {
 
@@ -177,11 +178,17 @@ void PanelTree::startDrag(Qt::DropActions) {
     emit dragStarted(item);
     auto* mime = new QMimeData;
     mime->setData(kSaveMimeType, sideTag(m_side));
+    if (m_dragFile) {
+        const QString file = m_dragFile(item);
+        if (!file.isEmpty())
+            mime->setUrls({QUrl::fromLocalFile(file)});
+    }
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(item->icon(0).pixmap(iconSize()));
     drag->setHotSpot(QPoint(0, 0));
-    drag->exec(Qt::MoveAction);
+    // A file manager takes the file as a copy.
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
 bool PanelTree::fromOtherSide(const QMimeData* mime) const {

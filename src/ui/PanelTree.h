@@ -76,6 +76,11 @@ public:
 
     // Asked before a drag starts (the reader must be there with a card).
     void setDragGate(std::function<bool()> gate) { m_dragGate = std::move(gate); }
+    // The file a dragged item is offered as as well, for a file manager to take; an empty path
+    // offers none.
+    void setDragFile(std::function<QString(QTreeWidgetItem*)> file) {
+        m_dragFile = std::move(file);
+    }
     QTreeWidgetItem* dropHighlighted() const { return m_dropHighlighted; }
     // A drag released over the viewport at `at`: a save from the other side is taken (and
     // saveDropped emitted), anything else refused.
@@ -115,6 +120,7 @@ private:
     std::vector<QTreeWidgetItem*> m_handles;
     IconAnimator m_icons;
     std::function<bool()> m_dragGate;
+    std::function<QString(QTreeWidgetItem*)> m_dragFile;
     QTreeWidgetItem* m_dropHighlighted = nullptr;
     int m_generation = 0;
 };

@@ -1,8 +1,10 @@
 // The bar that can stand above the file panel's tree.
 #include "ui/FilePanel.h"
 #include "platform/SettingsStore.h"
+#include "pscard/PsCardFixture.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
+#include "ui/DragSaveFile.h"
 #include "ui/PanelTree.h"
 #include <QCoreApplication>
 #include <QLabel>
@@ -40,6 +42,32 @@ TEST(FilePanelTest, aTopBarTakesItsHeightAboveTheTreeWhileShown) {
     panel.setTopBar(nullptr);
     EXPECT_EQ(panel.topBar(), nullptr);
     EXPECT_EQ(treeArea(), QRect(0, 0, 400, 300));
+}
+
+TEST(FilePanelTest, aSaveDraggedOutIsWrittenAsAMcsFileNamedAfterItsTitle) {
+    MemorySettings settings;
+    settings.setString(settings::kDbPath, "/db/");
+    settings.setString(settings::kDbName, "a.GME");
+    test::MemoryFileStore files;
+    test::PsCard card;
+    card.addSave({3, 5}, test::sjis("RIVER"));
+    files.files["/db/a.GME"] = card.gmeFile();
+    test::ScriptedUser user;
+    FilePanel panel(settings, files, user);
+    panel.showDatabaseFile(CardMode::PlayStation);
+    // The second block's line names the save after its first.
+    const QString path = writeDragSaveFile(files, "/db/a.GME", panel.tree()->listing(), 1, "/out");
+    EXPECT_EQ(path, "/out/RIVER.mcs");
+    const std::vector<Byte>& save = files.files["/out/RIVER.mcs"];
+    ASSERT_EQ(save.size(), 128u + 2 * 8192);
+    const std::vector<Byte>& gme = files.files["/db/a.GME"];
+    EXPECT_TRUE(std::equal(save.begin(), save.begin() + 128, gme.begin() + 3904 + 128 * 3));
+    EXPECT_TRUE(std::equal(save.begin() + 128 + 8192, save.end(), gme.begin() + 3904 + 8192 * 5));
+    EXPECT_EQ(fileNameOfTitle(" ../a/b\\c "), "_a_b_c");
+    EXPECT_EQ(fileNameOfTitle(""), "save");
+    // A free block offers no file.
+    EXPECT_TRUE(
+        writeDragSaveFile(files, "/db/a.GME", panel.tree()->listing(), 2, "/out").isEmpty());
 }
 
 } // namespace
