@@ -6,6 +6,7 @@
 #include "ui/HelpContexts.h"
 #include "ui/PanelTree.h"
 #include "ui/PictureButton.h"
+#include "ui/SaveTransfers.h"
 #include <QMenu>
 #include <QResizeEvent>
 #include <memory>
@@ -68,7 +69,9 @@ CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& use
                 if (!asked)
                     showMenu(item, at, false);
             });
-    m_tree->setDragGate([this] { return cardReady(); });
+    // Saves move to and from the card only once the card's side of the transfers is there.
+    m_tree->setDragGate([this] { return SaveTransfers::cardSideAvailable() && cardReady(); });
+    m_tree->setDropGate([] { return SaveTransfers::cardSideAvailable(); });
     connect(m_tree, &PanelTree::saveDropped, this, [this](QTreeWidgetItem* target) {
         if (target)
             m_tree->setCurrentItem(target);
@@ -172,7 +175,8 @@ int CardPanel::SelectedPosition() const {
 
 bool CardPanel::selectionDeletable() const {
     const ops::ListingEntry* entry = m_tree->entryOf(m_tree->selectedItem());
-    return m_tree->hasRealSelection() && (!entry || ops::mayTransfer(*entry));
+    return SaveTransfers::cardSideAvailable() && m_tree->hasRealSelection() &&
+           (!entry || ops::mayTransfer(*entry));
 }
 
 int CardPanel::helpContextOf(const QWidget* widget) const {
@@ -192,7 +196,7 @@ MenuOffer CardPanel::menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
     facts.nullEntry = m_tree->listing().mode == CardMode::PlayStation &&
                       item->text(0) == QString::fromUtf8(str::text(str::kNullEntry));
     facts.unreadable = entry && !ops::mayTransfer(*entry);
-    facts.readerReady = cardReady;
+    facts.readerReady = SaveTransfers::cardSideAvailable() && cardReady;
     facts.hasSave = m_pasteable;
     return cardMenuOffer(facts);
 }

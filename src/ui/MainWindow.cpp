@@ -263,6 +263,7 @@ void MainWindow::connectPanelRequests() {
     m_filePanel->setReaderFound(
         [this] { return m_work.facts().readerState() != ReaderState::NotFound; });
     m_filePanel->setCardReady([this] { return m_cardPanel->cardReady(); });
+    m_filePanel->tree()->setDropGate([] { return SaveTransfers::cardSideAvailable(); });
 }
 
 QAction* MainWindow::action(int commandId) const {
@@ -342,7 +343,7 @@ bool MainWindow::copyAllowed() {
         return false;
     switch (m_activePanel) {
     case kCardPanelActive:
-        return cardReadyForEdit();
+        return SaveTransfers::cardSideAvailable() && cardReadyForEdit();
     case kFilePanelActive:
         return m_filePanel->hasRealSelection();
     default:

@@ -192,7 +192,8 @@ void PanelTree::startDrag(Qt::DropActions) {
 }
 
 bool PanelTree::fromOtherSide(const QMimeData* mime) const {
-    return mime && mime->hasFormat(kSaveMimeType) && mime->data(kSaveMimeType) != sideTag(m_side);
+    return mime && mime->hasFormat(kSaveMimeType) && mime->data(kSaveMimeType) != sideTag(m_side) &&
+           (!m_dropGate || m_dropGate());
 }
 
 void PanelTree::setDropHighlighted(QTreeWidgetItem* item) {
