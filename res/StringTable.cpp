@@ -203,6 +203,12 @@ constexpr Entry kEntries[] = {
             "The operation was stopped."},
     {61511, "The Vellox reported a failure while transferring page %1 of the controller pak.\n"
             "The operation was stopped."},
+    {61512, "No card in the reader: waiting for it, %1 s at most."},
+    {61513, "Another card is in the reader: waiting for the card the operation began with."},
+    {61514, "A card is in the reader again: going on."},
+    {61515, "The Vellox does not answer: waiting for it."},
+    {61516, "No card to go on with after %1 s of waiting (--wait): Cancel."},
+    {61517, "%1 left"},
     {62100, "%1\nThis file does not exist."},
     {62101, "%1\nThis is a folder, not a file."},
     {62102, "%1\nYou have no permission to use this file or its folder."},

@@ -16,7 +16,7 @@ int usageError(std::ostream& err, const std::string& reason) {
 } // namespace
 
 int runCli(const std::vector<std::string>& arguments, const CliTerminal& terminal,
-           const SettingsStore& settings) {
+           const SettingsStore& settings, const VirtualReaderHook& virtualReaderHook) {
     CliOptions options;
     if (auto problem = parseOptions(arguments, options))
         return usageError(terminal.err, *problem);
@@ -33,8 +33,11 @@ int runCli(const std::vector<std::string>& arguments, const CliTerminal& termina
         return usageError(terminal.err, "wrong number of arguments for " + options.command);
 
     TerminalUser user(terminal.err, TerminalUserSetup{terminal.input, options.assumeYes,
-                                                      options.verbose, terminal.errIsTerminal});
+                                                      options.verbose, terminal.errIsTerminal,
+                                                      options.waitSeconds, options.command});
     CliSession session(options, terminal.out, terminal.err, user, settings);
+    session.setVirtualReaderHook(virtualReaderHook);
+    user.watchReader(session.reader(), session.clock());
     return command->run(session, options.arguments);
 }
 

@@ -2,9 +2,15 @@
 // The tool from its arguments to its exit status: 0 done, 1 refused, cancelled or failed,
 // 2 usage error.
 #include "platform/SettingsStore.h"
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace ombrel::vreader {
+class VirtualReader;
+class VirtualClock;
+} // namespace ombrel::vreader
 
 namespace ombrel::cli {
 
@@ -15,7 +21,11 @@ struct CliTerminal {
     bool errIsTerminal = false;
 };
 
+// Runs on the virtual reader of --virtual once it holds its card, before the command talks to
+// it: how tests pull cards and make the reader fail on the tool's own clock.
+using VirtualReaderHook = std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)>;
+
 int runCli(const std::vector<std::string>& arguments, const CliTerminal& terminal,
-           const SettingsStore& settings);
+           const SettingsStore& settings, const VirtualReaderHook& virtualReaderHook = {});
 
 } // namespace ombrel::cli

@@ -18,6 +18,16 @@ std::optional<int> pakSlotOf(const std::string& text) {
     return text[0] - '0';
 }
 
+// Whole seconds, 0 to a day.
+std::optional<int> secondsOf(const std::string& text) {
+    constexpr int kMaxWaitSeconds = 86400;
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int seconds = std::stoi(text);
+    return seconds <= kMaxWaitSeconds ? std::optional<int>(seconds) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, CliOptions& options) {
@@ -40,6 +50,14 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
                 return error;
         } else if (arg == "--yes" || arg == "-y") {
             options.assumeYes = true;
+        } else if (arg == "--wait" || arg.rfind("--wait=", 0) == 0) {
+            std::optional<std::string> value = valueAfter(arg, "--wait=");
+            if (!value && i + 1 < args.size())
+                value = args[++i];
+            std::optional<int> seconds = value ? secondsOf(*value) : std::nullopt;
+            if (!seconds)
+                return "--wait needs a number of seconds, 0 to 86400";
+            options.waitSeconds = *seconds;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
         } else if (arg == "--json") {

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of ombrel-cli:
-//   ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] [--json] [--pak N]
-//              [--four-paks] COMMAND [ARGS]
+//   ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] [--verbose]
+//              [--json] [--pak N] [--four-paks] COMMAND [ARGS]
 #include "app/ReaderOptions.h"
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@ namespace ombrel::cli {
 
 struct CliOptions : ReaderOptions {
     bool assumeYes = false;
+    int waitSeconds = 30; // how long --yes keeps answering Retry in one operation
     bool verbose = false;
     bool help = false;
     bool json = false;     // list, file-list, file-check: one JSON document on standard output

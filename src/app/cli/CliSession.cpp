@@ -74,6 +74,8 @@ bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
         return false;
     }
     m_virtualLine->attach(vreader::InProcessLine::kDefaultPort, *m_virtual);
+    if (m_virtualReaderHook)
+        m_virtualReaderHook(*m_virtual, static_cast<vreader::VirtualClock&>(*m_clock));
     ports = {vreader::InProcessLine::kDefaultPort};
     return true;
 }

@@ -11,11 +11,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include "reader/Reader.h"
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
 namespace ombrel::vreader {
 class VirtualReader;
+class VirtualClock;
 class InProcessLine;
 } // namespace ombrel::vreader
 
@@ -43,6 +45,13 @@ public:
     // Searches the reader as the program does at start (messages included). True when found.
     bool connect();
     Reader& reader() { return m_reader; }
+    Clock& clock() { return *m_clock; }
+
+    // Called with the virtual reader of --virtual once it is made.
+    void setVirtualReaderHook(
+        std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)> hook) {
+        m_virtualReaderHook = std::move(hook);
+    }
 
 private:
     bool startVirtualReader(std::vector<std::string>& ports);
@@ -59,6 +68,7 @@ private:
     std::unique_ptr<SerialLine> m_line;
     vreader::InProcessLine* m_virtualLine = nullptr; // m_line with --virtual
     Reader m_reader;
+    std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)> m_virtualReaderHook;
 };
 
 } // namespace ombrel::cli

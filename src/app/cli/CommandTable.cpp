@@ -50,11 +50,14 @@ const CliCommand* findCommand(const std::string& name) {
 
 std::string usageText() {
     std::string text =
-        "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--verbose] [--json] "
-        "[--pak N] [--four-paks] COMMAND [ARGS]\n\n"
+        "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
+        "[--verbose] [--json] [--pak N] [--four-paks] COMMAND [ARGS]\n\n"
         "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
         "  --virtual[=IMAGE]  use a virtual reader with the demo PlayStation card or IMAGE\n"
         "  --yes              answer every question with Yes/OK\n"
+        "  --wait SECONDS     with --yes: how long to wait for a pulled or changed card in one\n"
+        "                     operation, asking its status 4 times a second (default 30);\n"
+        "                     then answer Cancel. 0 cancels at the first question\n"
         "  --verbose          show the ports tried and the status reports\n"
         "  --json             list, file-list, file-check: print one JSON document\n"
         "  --pak N            convert: read (or write) pak N of four, 1 to 4 (default 1)\n"

@@ -61,13 +61,18 @@ std::string lower(std::string s) {
 } // namespace
 
 TerminalUser::TerminalUser(std::ostream& err, const TerminalUserSetup& setup)
-    : m_err(err), m_setup(setup) {}
+    : m_err(err), m_setup(setup), m_wait(err, setup.waitSeconds), m_progress(err, setup.operation) {
+}
+
+void TerminalUser::watchReader(Reader& reader, Clock& clock) {
+    m_wait.watch(reader, clock);
+    m_progress.setClock(clock);
+}
 
 Answer TerminalUser::showMessage(const Message& message) {
-    if (m_progressShown) {
-        m_err << '\n';
-        m_progressShown = false;
-    }
+    m_progress.interrupt();
+    if (m_setup.assumeYes && message.buttons == Buttons::RetryCancel)
+        return m_wait.answer(message);
     m_err << message.text << '\n';
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
@@ -114,16 +119,12 @@ void TerminalUser::reportStatus(int code) {
 }
 
 void TerminalUser::setProgress(int value, int maximum) {
-    if (!m_setup.errIsTerminal)
-        return;
-    if (maximum <= 0) {
-        if (m_progressShown)
-            m_err << '\n';
-        m_progressShown = false;
-        return;
-    }
-    m_err << '\r' << value << '/' << maximum << std::flush;
-    m_progressShown = true;
+    // A step forward ends a stretch of waiting for the card.
+    if (value != m_lastProgress)
+        m_wait.progressed();
+    m_lastProgress = value;
+    if (m_setup.errIsTerminal)
+        m_progress.show(value, maximum);
 }
 
 } // namespace ombrel::cli

@@ -2,9 +2,14 @@
 // The user as the command-line tool meets them: message boxes are printed to standard error
 // with their exact text; a question is answered "go ahead" with --yes, else asked on the
 // terminal when there is one, else answered with its negative button, so that a script never
-// formats or overwrites by accident.
+// formats or overwrites by accident. Under --yes a Retry/Cancel question waits for the card for
+// at most --wait seconds of the operation (RetryWait); progress is one line rewritten in place
+// when standard error is a terminal.
+#include "app/cli/ProgressLine.h"
+#include "app/cli/RetryWait.h"
 #include "platform/UserInteraction.h"
 #include <iosfwd>
+#include <string>
 
 namespace ombrel::cli {
 
@@ -13,6 +18,8 @@ struct TerminalUserSetup {
     bool assumeYes = false;
     bool verbose = false;       // status reports are printed too
     bool errIsTerminal = false; // progress is drawn in place
+    int waitSeconds = 30;       // --wait: how long --yes keeps answering Retry
+    std::string operation = {}; // the command's name, at the head of the progress line
 };
 
 class TerminalUser : public UserInteraction {
@@ -26,12 +33,17 @@ public:
     void setBusyCursor(bool) override {}
     void setProgress(int value, int maximum) override;
 
+    // The reader that a Retry under --yes waits for, and the clock its commands run on.
+    void watchReader(Reader& reader, Clock& clock);
+
 private:
     Answer ask(Buttons buttons);
 
     std::ostream& m_err;
     TerminalUserSetup m_setup;
-    bool m_progressShown = false;
+    RetryWait m_wait;
+    ProgressLine m_progress;
+    int m_lastProgress = -1;
 };
 
 } // namespace ombrel::cli
