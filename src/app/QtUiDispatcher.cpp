@@ -33,9 +33,24 @@ private:
     std::function<void()> m_run;
 };
 
+// Qt's event queue hands a task over with locks of its own, which a thread checker does not see
+// when Qt is not built for it. The hand-over is marked with this lock as well: the worker passes
+// it after it built the event, the GUI thread before it reads one.
+std::mutex& handOver() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void postTask(QObject* receiver, std::function<void()> task) {
+    auto* event = new TaskEvent(std::move(task));
+    { const std::lock_guard passed(handOver()); }
+    QCoreApplication::postEvent(receiver, event);
+}
+
 class TaskReceiver : public QObject {
 public:
     bool event(QEvent* e) override {
+        { const std::lock_guard passed(handOver()); }
         if (e->type() != kTaskEvent)
             return QObject::event(e);
         static_cast<TaskEvent*>(e)->run();
@@ -80,7 +95,7 @@ bool QtUiDispatcher::runOnUi(std::function<void()> task) {
         call->done = true;
         shared->changed.notify_all();
     };
-    QCoreApplication::postEvent(m_receiver.get(), new TaskEvent(std::move(runCall)));
+    postTask(m_receiver.get(), std::move(runCall));
     std::unique_lock lock(m_shared->mutex);
     m_shared->changed.wait(lock, [&] { return call->done || m_shared->stopped; });
     return call->done;
@@ -100,7 +115,7 @@ void QtUiDispatcher::post(std::function<void()> task) {
         }
         task();
     };
-    QCoreApplication::postEvent(m_receiver.get(), new TaskEvent(std::move(runTask)));
+    postTask(m_receiver.get(), std::move(runTask));
 }
 
 void QtUiDispatcher::stop() {

@@ -19,7 +19,8 @@
 // worker takes back the busy cursor and progress bar it left on, tells the user in a message box,
 // and goes on with the next job. A poll step that keeps throwing is told about once.
 //
-// Threads: every member is called on the window's thread. The Reader is used by operations on
+// Threads: every member is called on the window's thread, but post(), which operations call on
+// the worker. The Reader is used by operations on
 // the worker; the window reads what the last job left through facts(), which the worker takes
 // after every job, before its onDone.
 #include "ops/Operation.h"

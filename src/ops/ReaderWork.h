@@ -5,7 +5,9 @@
 // talk through and the cancel token of the work (Cancel buttons stop it at its next frame).
 //
 // Commands are refused while another command runs, polls are dropped; onDone runs on the
-// window's thread once the job has ended and the reader is free again.
+// window's thread once the job has ended. It is posted, not waited for: by the time it runs the
+// reader may have begun the next job, so onDone takes what its own job left (captured by the
+// job, or facts()) and may open menus and message boxes without holding the reader.
 //
 // The window never reads the reader itself: facts() gives what the last job left behind (the
 // reader's state, card mode, firmware and last status), one consistent snapshot, safe to take at

@@ -164,7 +164,8 @@ TEST_F(DialogTest, OpensAndStartsWhileAPollHoldsTheReader) {
     ASSERT_TRUE(worker->poll([&](ops::OperationContext& c) {
         c.reader.setReaderState(ReaderState::NotFound);
         polling = true;
-        while (!release)
+        // A test that fails before the release still ends: closing the worker cancels.
+        while (!release && !c.cancel.requested())
             std::this_thread::yield();
         c.reader.setReaderState(ReaderState::Found);
     }));
