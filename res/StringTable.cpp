@@ -220,6 +220,7 @@ constexpr Entry kEntries[] = {
     {62108, "%1\nThis file does not have the size of a database file. Nothing was changed."},
     {62110, "The operation was stopped: there was not enough memory to carry it on."},
     {62111, "The operation was stopped by an unexpected error:\n%1"},
+    {62120, "The reader is busy with another operation.\nTry again when it has finished."},
     {62124, "%1\nThe game save was deleted in this database file, which is no longer the current "
             "file. Nothing was undeleted."},
     {62125, "The game save was deleted while the reader served the other kind of card. Nothing "

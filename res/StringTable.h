@@ -45,6 +45,8 @@ inline constexpr int kFileWrongSize = 62108;
 // An operation that failed inside (the worker stops it and goes on).
 inline constexpr int kOperationOutOfMemory = 62110;
 inline constexpr int kOperationFailed = 62111; // %1 = what went wrong
+// A command refused because another one has the reader.
+inline constexpr int kReaderBusy = 62120;
 
 // Database file selection: chooser titles, filters and the mode-dependent "Data File" items.
 inline constexpr int kSelectGmeFileTitle = 57375;

@@ -1,6 +1,7 @@
 #include "ui/CommandBar.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
+#include "ui/BarButton.h"
 #include "ui/CommandBarReader.h"
 #include "ui/DialogParts.h"
 #include <QFontDatabase>
@@ -12,17 +13,35 @@
 namespace ombrel::ui {
 
 const std::array<BarButtonDef, kBarButtonCount> kBarButtons{{
-    {str::kButtonBackup, 155, 163, 333, 334, command::kBackup, 89},
-    {str::kButtonRestore, 156, 165, 347, 348, command::kRestore, 62},
-    {str::kButtonDuplicate, 157, 167, 337, 338, command::kDuplicate, 122},
-    {str::kButtonReformat, 158, 169, 343, 344, command::kReformat, 98},
-    {str::kButtonEmail, 159, 171, 339, 340, command::kEmail, 15},
+    {str::kButtonBackup, 155, 163, 333, 334, str::kCmdBackup, 89},
+    {str::kButtonRestore, 156, 165, 347, 348, str::kCmdRestore, 62},
+    {str::kButtonDuplicate, 157, 167, 337, 338, str::kCmdDuplicate, 122},
+    {str::kButtonReformat, 158, 169, 343, 344, str::kCmdReformat, 98},
+    {str::kButtonEmail, 159, 171, 339, 340, str::kCmdEmail, 15},
     {str::kButtonDelete, 160, 173, 335, 336, 0, 55},
     {str::kButtonRefresh, 161, 175, 345, 346, 0, 67},
     {str::kButtonExit, 162, 177, 341, 342, 0, 93},
 }};
 
-CommandBar::CommandBar(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// The slots whose actions need the reader.
+constexpr bool needsReader(int slot) {
+    return slot != kEmailSlot && slot != kExitSlot;
+}
+
+} // namespace
+
+CommandBar::CommandBar(QWidget* parent) : QWidget(parent) {
+    for (int slot = 0; slot < kBarButtonCount; ++slot) {
+        auto* button = new BarButton(uiText(kBarButtons[slot].captionId), this);
+        button->setObjectName(QStringLiteral("barButton%1").arg(slot));
+        button->installEventFilter(this);
+        connect(button, &BarButton::clicked, this, [this, slot] { runAction(slot); });
+        m_buttons[slot] = button;
+    }
+    setFont(captionFont());
+}
 
 CommandBar::~CommandBar() {
     if (m_reader)
@@ -33,12 +52,28 @@ void CommandBar::setCompactLayout(bool compact) {
     if (compact == m_compact)
         return;
     m_compact = compact;
+    setFont(captionFont());
     requestButtonLayout();
 }
 
 void CommandBar::setDisplayDpi(int dpi) {
     m_displayDpi = dpi;
-    update();
+    setFont(captionFont());
+    placeCaptions();
+}
+
+void CommandBar::setReaderBusy(bool busy) {
+    for (int slot = 0; slot < kBarButtonCount; ++slot)
+        if (needsReader(slot))
+            m_buttons[slot]->setEnabled(!busy);
+}
+
+BarRect CommandBar::buttonRect(int slot) const {
+    return m_buttons[slot]->pictureRect();
+}
+
+bool CommandBar::isPressed(int slot) const {
+    return m_buttons[slot]->isDown();
 }
 
 int CommandBar::captionHeight() const {
@@ -86,15 +121,29 @@ void CommandBar::requestButtonLayout() {
     update();
 }
 
+BarRect CommandBar::captionCell(int slot, int slotLeft) const {
+    return barCaptionRect(slotLeft, int(m_buttons[slot]->text().size()), captionHeight(), height(),
+                          m_compact);
+}
+
 void CommandBar::layOutButtons() {
     const auto lefts = barSlotLefts(width(), m_compact);
     for (int slot = 0; slot < kBarButtonCount; ++slot) {
         const BarButtonDef& def = kBarButtons[slot];
-        Button& b = m_buttons[slot];
-        b.rect = barButtonRect(lefts[slot], m_compact);
-        b.normalPicture = m_compact ? def.compactNormalPicture : def.normalPicture;
-        b.pressedPicture = m_compact ? def.compactPressedPicture : def.pressedPicture;
+        BarButton* b = m_buttons[slot];
+        // A fresh layout shows every button in its normal state.
+        b->setDown(false);
+        b->setPictures(m_compact ? def.compactNormalPicture : def.normalPicture,
+                       m_compact ? def.compactPressedPicture : def.pressedPicture);
+        b->place(barButtonRect(lefts[slot], m_compact), captionCell(slot, lefts[slot]));
     }
+}
+
+void CommandBar::placeCaptions() {
+    // The captions follow the bar's width at once; the pictures wait for a layout request.
+    const auto lefts = barSlotLefts(width(), m_compact);
+    for (int slot = 0; slot < kBarButtonCount; ++slot)
+        m_buttons[slot]->placeCaption(captionCell(slot, lefts[slot]));
 }
 
 void CommandBar::paintEvent(QPaintEvent*) {
@@ -104,88 +153,46 @@ void CommandBar::paintEvent(QPaintEvent*) {
     if (m_layoutPending) {
         m_layoutPending = false;
         layOutButtons();
-        // A fresh layout shows every button in its normal state.
-        for (Button& b : m_buttons)
-            b.pressed = false;
-    }
-    for (const Button& b : m_buttons)
-        painter.drawPixmap(b.rect.left, b.rect.top,
-                           picture(b.pressed ? b.pressedPicture : b.normalPicture));
-
-    painter.setFont(captionFont());
-    painter.setPen(Qt::black);
-    const int ascent = painter.fontMetrics().ascent();
-    const auto lefts = barSlotLefts(width(), m_compact);
-    for (int slot = 0; slot < kBarButtonCount; ++slot) {
-        const QString caption = uiText(kBarButtons[slot].captionId);
-        const BarRect cell =
-            barCaptionRect(lefts[slot], int(caption.size()), captionHeight(), height(), m_compact);
-        painter.drawText(cell.left, cell.top + ascent, caption);
     }
     m_paintedOnce = true;
 }
 
 void CommandBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeCaptions();
     if (m_paintedOnce)
         update();
 }
 
-void CommandBar::setPressed(int slot, bool pressed) {
-    if (m_buttons[slot].pressed == pressed)
-        return;
-    m_buttons[slot].pressed = pressed;
-    const BarRect& r = m_buttons[slot].rect;
-    update(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-}
-
-void CommandBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || m_helpHit)
-        return;
-    const QPoint p = event->position().toPoint();
-    for (int slot = 0; slot < kBarButtonCount; ++slot)
-        if (m_buttons[slot].rect.contains(p.x(), p.y()))
-            setPressed(slot, true);
-}
-
-void CommandBar::mouseMoveEvent(QMouseEvent* event) {
-    // While a button is held the bar sees every move; a point outside the bar is over another
-    // window.
-    const QPoint p = event->position().toPoint();
-    pointerMoved(rect().contains(p) ? this : nullptr, p);
-}
-
-void CommandBar::pointerMoved(const QWidget* target, QPoint pos) {
-    if (m_helpHit)
-        return;
-    for (int slot = 0; slot < kBarButtonCount; ++slot)
-        if (m_buttons[slot].pressed &&
-            (target != this || !m_buttons[slot].rect.contains(pos.x(), pos.y())))
-            setPressed(slot, false);
+bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
+    // After a help lookup hit a button, a press on a button does nothing and the release only
+    // ends the lookup.
+    if (m_helpHit &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return true;
+    if (m_helpHit && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_helpHit = false;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommandBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_helpHit) {
+    if (event->button() == Qt::LeftButton)
         m_helpHit = false;
-        return;
-    }
-    const QPoint p = event->position().toPoint();
-    for (int slot = 0; slot < kBarButtonCount; ++slot) {
-        if (m_buttons[slot].pressed && m_buttons[slot].rect.contains(p.x(), p.y())) {
-            setPressed(slot, false);
-            runAction(slot);
-        }
-    }
 }
 
 int CommandBar::helpContextAt(const QWidget* target, QPoint pos) {
+    if (target && target != this && target->parentWidget() == this) {
+        pos = target->mapToParent(pos);
+        target = this;
+    }
     if (target != this)
         return kNoHelpContext;
     int context = kNoHelpContext;
     for (int slot = 0; slot < kBarButtonCount; ++slot)
-        if (m_buttons[slot].rect.contains(pos.x(), pos.y()))
+        if (buttonRect(slot).contains(pos.x(), pos.y()))
             context = kBarButtons[slot].helpContext;
     if (context != kNoHelpContext)
         m_helpHit = true;

@@ -2,10 +2,13 @@
 // The command bar: the strip at the bottom of the main window with its background picture and
 // eight picture buttons (Backup, Restore, Duplicate, Re-Format, E-mail, Delete, Refresh, Exit),
 // each captioned below. A button acts only when pressed and released inside it; a press dragged
-// off the button is abandoned. The bar also runs the first reader search and the Refresh
-// button's search, and switches the reader off when it is destroyed.
+// off the button is abandoned. The buttons take the keyboard focus with Tab and act on Space.
+// While a command has the reader, the buttons that need it are disabled, as their menu items
+// are. The bar also runs the first reader search and the Refresh button's search, and switches
+// the reader off when it is destroyed.
 //
 // The bar does not run the commands itself: it emits signals that the window connects.
+#include "res/StringTable.h"
 #include "ui/BarLayout.h"
 #include <QFont>
 #include <QWidget>
@@ -14,6 +17,7 @@
 
 namespace ombrel::ui {
 
+class BarButton;
 class CommandBarReader;
 
 // One button slot: caption string, pictures (normal layout, compact layout), the application
@@ -26,18 +30,9 @@ struct BarButtonDef {
     int helpContext;
 };
 
-// Application commands requested by the first five buttons.
-namespace command {
-inline constexpr int kBackup = 32807;
-inline constexpr int kRestore = 32808;
-inline constexpr int kDuplicate = 32778;
-inline constexpr int kReformat = 32774;
-inline constexpr int kEmail = 32817;
-} // namespace command
-
 // The slots, left to right.
 extern const std::array<BarButtonDef, kBarButtonCount> kBarButtons;
-inline constexpr int kDeleteSlot = 5, kRefreshSlot = 6, kExitSlot = 7;
+inline constexpr int kEmailSlot = 4, kDeleteSlot = 5, kRefreshSlot = 6, kExitSlot = 7;
 // Help lookup result for a point that hits no button.
 inline constexpr int kNoHelpContext = 255;
 
@@ -61,16 +56,19 @@ public:
     void refreshButton();
     // The window asks for the buttons to be placed again at the next paint (after it was resized).
     void requestButtonLayout();
-    // The pointer moved over `target` at `pos` (in target's coordinates): a pressed button that
-    // the pointer left goes back to normal.
-    void pointerMoved(const QWidget* target, QPoint pos);
-    // Help pick mode: the help context of the button under pos on `target`, or kNoHelpContext.
-    // A hit makes the next button release on the bar do nothing but end the lookup.
+    // A command took the reader or gave it back: the buttons that need the reader (all but
+    // E-mail and Exit) are disabled meanwhile.
+    void setReaderBusy(bool busy);
+    // Help pick mode: the help context of the button under pos on `target` (the bar or one of its
+    // buttons, pos in target's coordinates), or kNoHelpContext. A hit makes the next button
+    // release on the bar do nothing but end the lookup.
     int helpContextAt(const QWidget* target, QPoint pos);
 
-    // For tests and the window: the current button rectangles and whether a slot is pressed.
-    BarRect buttonRect(int slot) const { return m_buttons[slot].rect; }
-    bool isPressed(int slot) const { return m_buttons[slot].pressed; }
+    // For tests and the window: the buttons, their current picture rectangles and whether a slot
+    // is pressed.
+    BarButton* button(int slot) const { return m_buttons[slot]; }
+    BarRect buttonRect(int slot) const;
+    bool isPressed(int slot) const;
     int captionHeight() const;
     // The captions' font: the default fixed-pitch face, its line no higher than captionHeight().
     QFont captionFont() const;
@@ -95,22 +93,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Button {
-        BarRect rect;
-        int normalPicture = 0;
-        int pressedPicture = 0;
-        bool pressed = false;
-    };
     void layOutButtons();
-    void setPressed(int slot, bool pressed);
+    void placeCaptions();
+    BarRect captionCell(int slot, int slotLeft) const;
     void runAction(int slot);
 
-    std::array<Button, kBarButtonCount> m_buttons;
+    std::array<BarButton*, kBarButtonCount> m_buttons{};
     CommandBarReader* m_reader = nullptr;
     bool m_compact = false;
     int m_displayDpi = 0;

@@ -1,4 +1,5 @@
 #include "ui/CommandBarReader.h"
+#include "ops/ReaderBusy.h"
 #include "ops/ReaderSearch.h"
 #include "ops/ReaderWork.h"
 #include "res/StringTable.h"
@@ -8,8 +9,9 @@
 namespace ombrel::ui {
 
 void ReaderForCommandBar::detectReader(std::function<void()> then) {
-    m_work.start([](ops::OperationContext& c) { ops::detectReader(c.reader, c.user); },
-                 std::move(then));
+    if (!m_work.start([](ops::OperationContext& c) { ops::detectReader(c.reader, c.user); },
+                      std::move(then)))
+        ops::tellReaderBusy(m_user);
 }
 
 void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
@@ -19,7 +21,7 @@ void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
         return;
     }
     auto found = std::make_shared<bool>(false);
-    m_work.start(
+    const bool started = m_work.start(
         [found](ops::OperationContext& c) {
             *found = ops::searchReaderAgain(c.reader, c.user);
             if (!*found)
@@ -31,6 +33,8 @@ void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
             if (then)
                 then(*found);
         });
+    if (!started)
+        ops::tellReaderBusy(m_user);
 }
 
 bool ReaderForCommandBar::n64Mode() const {

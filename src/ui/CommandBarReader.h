@@ -18,8 +18,8 @@ public:
     // The first search of the run; reports a missing reader itself. then runs afterwards.
     virtual void detectReader(std::function<void()> then) = 0;
     // Refresh's part: a reader that was not found is looked for again (switched on when found),
-    // and the "not found" message shown when it stays away. then(found) runs afterwards; it does
-    // not run when the reader is taken by another command.
+    // and the "not found" message shown when it stays away. then(found) runs afterwards; when
+    // another command has the reader the user is told so, and then does not run.
     virtual void findReader(std::function<void(bool found)> then) = 0;
     // CardMode is N64.
     virtual bool n64Mode() const = 0;
@@ -29,7 +29,9 @@ public:
 
 class ReaderForCommandBar : public CommandBarReader {
 public:
-    explicit ReaderForCommandBar(ops::ReaderWork& work) : m_work(work) {}
+    // user tells a refusal while another command has the reader.
+    ReaderForCommandBar(ops::ReaderWork& work, UserInteraction& user)
+        : m_work(work), m_user(user) {}
     void detectReader(std::function<void()> then) override;
     void findReader(std::function<void(bool found)> then) override;
     bool n64Mode() const override;
@@ -37,6 +39,7 @@ public:
 
 private:
     ops::ReaderWork& m_work;
+    UserInteraction& m_user;
 };
 
 } // namespace ombrel::ui

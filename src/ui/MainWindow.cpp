@@ -59,7 +59,7 @@ SaveTransfers::Panel transferPanel(int panel) {
 MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
                        QWidget* parent)
     : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work),
-      m_commandBarReader(std::make_unique<ReaderForCommandBar>(work)),
+      m_commandBarReader(std::make_unique<ReaderForCommandBar>(work, user)),
       m_pageCommands(std::make_unique<PageCommands>(
           settings, user,
           [this](ops::Operation op, std::function<void()> done) {
@@ -322,6 +322,7 @@ void MainWindow::setReaderBusy(bool busy) {
     // The Edit items follow their rules (which include this) whenever their menu opens.
     for (int id : kReaderCommands)
         action(id)->setEnabled(!busy);
+    m_commandBar->setReaderBusy(busy);
     // The panels hold their polling and icon steps meanwhile.
     if (busy)
         operationStarts();
@@ -693,12 +694,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     if (keyWatch(event))
         return true;
-    if (event->type() == QEvent::MouseMove && m_commandBar) {
-        // The command bar lets go of a pressed button that the pointer left.
-        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (QWidget* target = QApplication::widgetAt(global))
-            m_commandBar->pointerMoved(target, target->mapFromGlobal(global));
-    }
     if (helpPick(watched, event))
         return true;
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -1,4 +1,5 @@
 #include "ui/PageCommands.h"
+#include "ops/ReaderBusy.h"
 #include "res/StringTable.h"
 #include "ui/JumpRelativeDialog.h"
 #include <memory>
@@ -52,7 +53,10 @@ void PageCommands::move(ops::PageMove pageMove, std::function<void()> done) {
         if (done)
             done();
     };
-    if (!m_start(operation, onDone) && done)
+    if (m_start(operation, onDone))
+        return;
+    ops::tellReaderBusy(m_user);
+    if (done)
         done();
 }
 

@@ -35,7 +35,7 @@ public:
     // parent) or the setting's toggle. Other ids are ignored.
     void run(int commandId, QWidget* parent);
     // Moves the card; done runs afterwards on the window's thread, also after a failure or when
-    // the worker refused the move.
+    // the worker refused the move (the user is told then that the reader is busy).
     void move(ops::PageMove move, std::function<void()> done = {});
     // The Jump Relative dialog while it is open.
     JumpRelativeDialog* jumpRelativeDialog() const { return m_dialog; }

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         makeReader();
         work = std::make_unique<ops::DirectReaderWork>(*reader, user);
-        seam = std::make_unique<ReaderForCommandBar>(*work);
+        seam = std::make_unique<ReaderForCommandBar>(*work, user);
         bar = std::make_unique<CommandBar>();
         bar->setReader(seam.get());
         QObject::connect(bar.get(), &CommandBar::refreshCardPanel, [this] { ++refreshes; });
@@ -61,6 +61,17 @@ TEST_F(CommandBarOnReader, MissingReaderIsReportedOnceAtStartThenOnlyByMessage) 
     bar->refreshButton();
     EXPECT_EQ(reader->readerState(), ReaderState::Found);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(CommandBarOnReader, ASearchRefusedWhileAnotherCommandHasTheReaderIsTold) {
+    unplug();
+    bar->detectReader();
+    user.messages.clear();
+    // Refresh pressed while a command runs: nothing is searched, and the user hears why.
+    work->start([this](ops::OperationContext&) { bar->refreshButton(); });
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, str::text(str::kReaderBusy));
+    EXPECT_EQ(refreshes, 0);
 }
 
 TEST_F(CommandBarOnReader, TheBarSwitchesTheReaderOffAndClosesThePortWhenDestroyed) {

@@ -1,9 +1,11 @@
 #include "ui/CommandBar.h"
 #include "res/StringTable.h"
+#include "ui/BarButton.h"
 #include "ui/BarLayout.h"
 #include "ui/CommandBarReader.h"
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <string>
@@ -144,9 +146,25 @@ protected:
         const BarRect r = bar.buttonRect(slot);
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
+    // Delivers a mouse event at a point of the bar as the window system would: to the button
+    // under it or the bar, and while the button is held to the widget that took the press.
     void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, bar.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(&bar, &event);
+        QWidget* target = grabber;
+        for (int slot = 0; !target && slot < kBarButtonCount; ++slot)
+            if (bar.button(slot)->geometry().contains(at))
+                target = bar.button(slot);
+        if (!target)
+            target = &bar;
+        QMouseEvent event(type, target->mapFrom(&bar, at), bar.mapToGlobal(at), Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        grabber = type == QEvent::MouseButtonPress ? target : nullptr;
+        if (type == QEvent::MouseMove && held)
+            grabber = target;
+    }
+    void key(QWidget* target, QEvent::Type type, int code) {
+        QKeyEvent event(type, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
     }
     void press(QPoint at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton); }
     void move(QPoint at) { send(QEvent::MouseMove, at, Qt::LeftButton); }
@@ -158,6 +176,7 @@ protected:
 
     FakeReader reader;
     CommandBar bar;
+    QWidget* grabber = nullptr;
     // The signals the bar emitted, in order.
     std::vector<std::string> log;
 };
@@ -212,6 +231,35 @@ TEST_F(CommandBarTest, PressDraggedOffIsAbandoned) {
     press(centre(4));
     release(QPoint(bar.buttonRect(4).right + 2, centre(4).y()));
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CommandBarTest, ButtonsWorkFromTheKeyboardAndAreNamedByTheirCaptions) {
+    for (int slot = 0; slot < kBarButtonCount; ++slot) {
+        BarButton* button = bar.button(slot);
+        EXPECT_EQ(button->accessibleName().toStdString(), str::text(kBarButtons[slot].captionId));
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    }
+    key(bar.button(1), QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_TRUE(bar.isPressed(1));
+    key(bar.button(1), QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(log, Log{"command 32808"});
+}
+
+TEST_F(CommandBarTest, WhileTheReaderIsBusyItsButtonsAreDisabledAndClicksOnThemDoNothing) {
+    bar.setReaderBusy(true);
+    const bool enabled[] = {false, false, false, false, true, false, false, true};
+    for (int slot = 0; slot < kBarButtonCount; ++slot)
+        EXPECT_EQ(bar.button(slot)->isEnabled(), enabled[slot]) << slot;
+    click(0);
+    click(kRefreshSlot);
+    EXPECT_TRUE(log.empty());
+    click(kEmailSlot);
+    EXPECT_EQ(log, Log{"command 32817"});
+
+    log.clear();
+    bar.setReaderBusy(false);
+    click(0);
+    EXPECT_EQ(log, Log{"command 32807"});
 }
 
 TEST_F(CommandBarTest, DeleteFollowsTheCardMode) {

@@ -74,6 +74,17 @@ TEST_F(PageCommandsTest, DirectCommandsMoveWithTheSettingAndRefreshTheCard) {
     EXPECT_EQ(device().counters().lastChangePageMode, 0x40);
 }
 
+TEST_F(PageCommandsTest, AMoveRefusedWhileTheReaderIsBusyIsToldAndEnds) {
+    refuse = true;
+    bool done = false;
+    commands->move(ops::PageMove{}, [&done] { done = true; });
+    EXPECT_TRUE(done);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, str::text(str::kReaderBusy));
+    EXPECT_EQ(device().counters().changePages, 0);
+    EXPECT_EQ(refreshes, 0);
+}
+
 TEST_F(PageCommandsTest, AFailedMoveTellsTheUserAndDoesNotRefresh) {
     vreader::Faults silent;
     silent.noAnswer = true;

@@ -9,6 +9,7 @@
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "ui/BackupDialog.h"
+#include "ui/BarButton.h"
 #include "ui/CardPanel.h"
 #include "ui/CommandBar.h"
 #include "ui/FilePanel.h"
@@ -365,12 +366,19 @@ TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecon
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
     window().repaint();
 
-    // What needs the reader is grayed and refused meanwhile; the rest still works.
+    // What needs the reader is grayed, in the menu and on the command bar, and refused with a
+    // word meanwhile; the rest still works.
     openMenu("menuMemoryCard");
     EXPECT_FALSE(window().action(32807)->isEnabled());
     EXPECT_FALSE(window().action(32816)->isEnabled());
     EXPECT_TRUE(window().action(57665)->isEnabled());
+    EXPECT_FALSE(window().commandBar()->button(0)->isEnabled());
+    EXPECT_FALSE(window().commandBar()->button(ui::kRefreshSlot)->isEnabled());
+    EXPECT_TRUE(window().commandBar()->button(ui::kExitSlot)->isEnabled());
     m_program->commands().run(32807);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, textOf(str::kReaderBusy));
+    messages.clear();
     EXPECT_FALSE(m_program->work().start([](ops::OperationContext&) {}));
     window().action(57664)->trigger(); // About needs no reader
     EXPECT_TRUE(QTest::qWaitFor([&] { return window().findChild<QDialog*>("aboutBox"); }, kWaitMs));
@@ -378,6 +386,7 @@ TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecon
     release.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
     EXPECT_TRUE(window().action(32807)->isEnabled());
+    EXPECT_TRUE(window().commandBar()->button(0)->isEnabled());
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(messages.empty());
     m_program->commands().run(32807); // idle again: the check runs and the dialog opens

@@ -1,4 +1,5 @@
 #include "app/gui/AppCommands.h"
+#include "ops/ReaderBusy.h"
 #include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
@@ -94,7 +95,7 @@ bool AppCommands::statusPreCheck(std::function<void()> passed) {
 }
 
 void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard) {
-    statusPreCheck([this, commandId, needsFormattedCard] {
+    const bool started = statusPreCheck([this, commandId, needsFormattedCard] {
         if (needsFormattedCard && m_window.cardPanel()->CardFormatted() == 0) {
             m_user.showMessage(Message{textOf(str::kProgramTitle), textOf(str::kCardNotFormatted),
                                        Buttons::Ok, MessageIcon::Error});
@@ -103,6 +104,8 @@ void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard) {
         if (m_openDialog)
             m_openDialog(commandId);
     });
+    if (!started)
+        ops::tellReaderBusy(m_user);
 }
 
 bool AppCommands::confirm(int textId) {
