@@ -31,7 +31,7 @@ int BackupDialog::cancelQuestion() const {
 
 void BackupDialog::browse() {
     if (chooseFile(m_mode == CardMode::N64 ? str::kSelectNewGameN64 : str::kSelectNewGame,
-                   QFileDialog::AcceptSave))
+                   FileChoice::Purpose::Save))
         startBackup(false);
 }
 

@@ -45,17 +45,19 @@ std::string FileOperationDialog::fileName() const {
     return m_name->text().toStdString();
 }
 
-bool FileOperationDialog::chooseFile(int titleId, QFileDialog::AcceptMode mode) {
+bool FileOperationDialog::chooseFile(int titleId, FileChoice::Purpose purpose) {
     const bool n64 = m_mode == CardMode::N64;
-    QFileDialog chooser(this, uiText(titleId));
-    chooser.setAcceptMode(mode);
-    chooser.setNameFilter(uiText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme));
-    chooser.setDefaultSuffix(n64 ? QStringLiteral("N64") : QStringLiteral("GME"));
-    chooser.setDirectory(QString::fromStdString(
-        m_settings.getString(n64 ? settings::kDbPath64 : settings::kDbPath)));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    FileChoice choice;
+    choice.title = uiText(titleId);
+    choice.filter = uiText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme);
+    choice.purpose = purpose;
+    choice.defaultSuffix = n64 ? QStringLiteral("N64") : QStringLiteral("GME");
+    choice.initialFolder =
+        QString::fromStdString(m_settings.getString(n64 ? settings::kDbPath64 : settings::kDbPath));
+    const QString chosen = m_chooser->choose(choice, this);
+    if (chosen.isEmpty())
         return false;
-    m_name->setText(chooser.selectedFiles().first());
+    m_name->setText(chosen);
     return true;
 }
 

@@ -3,8 +3,8 @@
 // the file name field, its label and the Browse button, the name taken from the current database
 // file of the card mode, and the file chooser that Browse opens.
 #include "platform/CardMode.h"
+#include "ui/FileChooser.h"
 #include "ui/OperationDialog.h"
-#include <QFileDialog>
 
 class QLineEdit;
 
@@ -26,6 +26,8 @@ public:
     };
 
     QLineEdit* fileNameField() const { return m_name; }
+    // How Browse asks for the file: the window's chooser; a file dialog by default.
+    void setFileChooser(const FileChooser& chooser) { m_chooser = &chooser; }
     QPushButton* browseButton() const { return m_browse; }
 
 protected:
@@ -36,7 +38,7 @@ protected:
     void setIdleControlsEnabled(bool enabled) override;
     // Browse: the chooser with its title, the mode's file type and the mode's folder. True when
     // a file was chosen: its path is then in the field.
-    bool chooseFile(int titleId, QFileDialog::AcceptMode mode);
+    bool chooseFile(int titleId, FileChoice::Purpose purpose);
     virtual void browse() = 0;
     std::string fileName() const;
 
@@ -45,6 +47,7 @@ protected:
     CardMode m_mode;
 
 private:
+    const FileChooser* m_chooser = &FileChooser::dialogs();
     QLineEdit* m_name;
     QPushButton* m_browse;
 };

@@ -3,7 +3,6 @@
 #include "ui/DialogParts.h"
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,22 +87,15 @@ void MailDialog::clientChosen(int index) {
 }
 
 void MailDialog::browse() {
-    const QString path = m_chooser ? m_chooser() : chooseProgram();
+    FileChoice choice;
+    choice.title = uiText(str::kSelectMailProgramTitle);
+    choice.filter = uiText(str::kMailProgramAnyFilter);
+    choice.purpose = FileChoice::Purpose::Existing;
+    const QString path = m_chooser->choose(choice, this);
     if (path.isEmpty())
         return;
     m_launcher.browsed(path.toStdString());
     showMembers();
-}
-
-QString MailDialog::chooseProgram() {
-    QFileDialog dialog(this, uiText(str::kSelectMailProgramTitle), QString(),
-                       uiText(str::kMailProgramAnyFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
 }
 
 void MailDialog::launch() {

@@ -3,6 +3,7 @@
 // and Help over the launcher's state. Launch and closing from the frame store the choice; Cancel
 // (and Esc) store nothing.
 #include "ops/MailLauncher.h"
+#include "ui/FileChooser.h"
 #include <QDialog>
 #include <functional>
 
@@ -14,14 +15,11 @@ namespace ombrel::ui {
 
 class MailDialog : public QDialog {
 public:
-    // Asks for a program file (the Browse chooser); an empty result is a cancel.
-    using ProgramChooser = std::function<QString()>;
-
     MailDialog(ops::MailLauncher& launcher, UserInteraction& user, std::function<void()> help,
                QWidget* parent = nullptr);
 
-    // Browse asks this chooser instead of the file dialog (tests script it).
-    void setProgramChooser(ProgramChooser chooser) { m_chooser = std::move(chooser); }
+    // How Browse asks for the program: the window's chooser; a file dialog by default.
+    void setFileChooser(const FileChooser& chooser) { m_chooser = &chooser; }
 
     QComboBox* clientList() const { return m_clients; }
     QLineEdit* runField() const { return m_run; }
@@ -38,11 +36,10 @@ private:
     void clientChosen(int index);
     void browse();
     void launch();
-    QString chooseProgram();
 
     ops::MailLauncher& m_launcher;
     UserInteraction& m_user;
-    ProgramChooser m_chooser;
+    const FileChooser* m_chooser = &FileChooser::dialogs();
     QComboBox* m_clients;
     QLineEdit* m_run;
     QPushButton* m_browse;

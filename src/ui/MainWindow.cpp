@@ -24,7 +24,6 @@
 #include "ui/ToolsMenu.h"
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -79,7 +78,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     createStatusBar();
     createMenus();
     m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
-                            *m_filePanel, [this] { return fileMode(); });
+                            *m_filePanel, m_fileChooser, [this] { return fileMode(); });
     m_user.setStatusSink([this](int code) { showStatus(code); });
     m_user.setProgressSink([this](int value, int maximum) {
         m_progress->setVisible(maximum > 0);
@@ -604,26 +603,15 @@ void MainWindow::pasteKeySeen() {
 
 QString MainWindow::chooseDatabaseFile() {
     const bool n64 = fileMode() == CardMode::N64;
-    const QString pattern = n64 ? QStringLiteral("*.N64") : QStringLiteral("*.GME");
     FileChoice choice;
     choice.title = uiText(n64 ? str::kSelectN64FileTitle : str::kSelectGmeFileTitle);
     choice.filter = uiText(n64 ? str::kN64DatabaseFilter : str::kGmeDatabaseFilter);
-    choice.initialName = pattern;
+    choice.purpose = FileChoice::Purpose::Name;
+    choice.initialName = n64 ? QStringLiteral("*.N64") : QStringLiteral("*.GME");
     choice.defaultSuffix = n64 ? QStringLiteral("N64") : QStringLiteral("GME");
     choice.initialFolder =
         QString::fromStdString(m_settings.getString(n64 ? settings::kDbPath64 : settings::kDbPath));
-    if (m_fileChooser)
-        return m_fileChooser(choice);
-    QFileDialog dialog(this, choice.title, choice.initialFolder, choice.filter);
-    dialog.setObjectName("databaseFileDialog");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setDefaultSuffix(choice.defaultSuffix);
-    dialog.selectFile(choice.initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return m_fileChooser.choose(choice, this);
 }
 
 void MainWindow::selectFile() {

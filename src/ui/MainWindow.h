@@ -8,6 +8,7 @@
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
+#include "ui/FileChooser.h"
 #include "ui/HelpWindow.h"
 #include "ui/WindowLayout.h"
 #include "ui/WindowUserInteraction.h"
@@ -42,16 +43,6 @@ class PageCommands;
 class SaveTransfers;
 class ToolsMenu;
 
-// What the database file chooser is asked for.
-struct FileChoice {
-    QString title;
-    QString filter;      // "description (pattern)"
-    QString initialName; // the pattern
-    QString defaultSuffix;
-    QString initialFolder;
-};
-using FileChooser = std::function<QString(const FileChoice&)>;
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -72,9 +63,8 @@ public:
     void setApplicationCommands(std::function<void(int commandId)> run) {
         m_applicationCommand = std::move(run);
     }
-    // The file dialog of Select file and Create new file (tests script it). An empty result is a
-    // cancel.
-    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    // How the window and its dialogs ask for files (tests answer in its place).
+    FileChooser& fileChooser() { return m_fileChooser; }
     // The screen size the layout is computed for; by default the screen the window is on.
     void setScreenSizeOverride(QSize size) { m_screenOverride = size; }
     void setLowColourDisplay(bool low);

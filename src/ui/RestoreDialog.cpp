@@ -39,7 +39,7 @@ void RestoreDialog::start() {
 }
 
 void RestoreDialog::browse() {
-    if (!chooseFile(str::kRestoreFromTitle, QFileDialog::AcceptOpen))
+    if (!chooseFile(str::kRestoreFromTitle, FileChoice::Purpose::Name))
         return;
     if (m_files.kind(fileName()) != FileKind::File) {
         ops::tellRestoreFileMissing(user(), m_mode, true);

@@ -3,9 +3,10 @@
 // programs, the file panel's selected save written to a single-save file, a single save placed
 // into the current database file, and the check and repair of that file. It also makes the
 // offers for a file dropped on the file panel that is not a database file of the card mode, and
-// keeps the repair bar over the file listing up to date. Results and refusals go through the
-// window's user interaction; after a change the file panel lists the file again.
-#include "convert/ImageKind.h"
+// keeps the repair bar over the file listing up to date. The tools' rules are those of the
+// command-line tool (ops/FileTools); here the files are chosen and the results and refusals told
+// through the window's user interaction. After a change the file panel lists the file again.
+#include "ops/FileTools.h"
 #include "platform/CardMode.h"
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
@@ -22,19 +23,11 @@ class QMenu;
 
 namespace ombrel::ui {
 
+class FileChooser;
+struct FileChoice;
 class FilePanel;
 class RepairBar;
 
-// What a tool's file chooser is asked for.
-struct ToolFileChoice {
-    QString title;
-    QString filter; // entries "description (patterns)" apart by ";;"
-    bool forWriting = false;
-    QString defaultSuffix;
-    QString initialFolder;
-};
-// An empty result is a cancel.
-using ToolFileChooser = std::function<QString(const ToolFileChoice&)>;
 // Which pak (1 to 4) of a file that holds four is converted; 0 is a cancel.
 using PakChooser = std::function<int(const QString& file)>;
 
@@ -42,12 +35,11 @@ class ToolsMenu : public QObject {
     Q_OBJECT
 public:
     // Fills the menu (the window makes it, titled kMenuTools) and puts the repair bar over the
-    // file panel's tree. mode tells the window's card mode.
+    // file panel's tree. chooser asks for the files; mode tells the window's card mode.
     ToolsMenu(QMenu* menu, UserInteraction& user, SettingsStore& settings, FileStore& files,
-              FilePanel& filePanel, std::function<CardMode()> mode);
+              FilePanel& filePanel, const FileChooser& chooser, std::function<CardMode()> mode);
 
-    // The file dialogs (tests script them).
-    void setFileChooser(ToolFileChooser chooser) { m_chooser = std::move(chooser); }
+    // The choice of a pak (tests script it).
     void setPakChooser(PakChooser chooser) { m_pakChooser = std::move(chooser); }
     // The bar that shows when the listed file fails the check; its Repair button repairs.
     RepairBar* repairBar() const { return m_repairBar; }
@@ -74,26 +66,24 @@ public:
 private:
     QAction* addItem(int itemId, int promptId, void (ToolsMenu::*run)());
     std::filesystem::path currentFile() const;
-    bool playStation() const { return m_mode() == CardMode::PlayStation; }
-    std::optional<std::vector<Byte>> readFile(const std::filesystem::path& path);
-    bool commitFile(const std::filesystem::path& path, ConstBytes bytes);
+    // Tells a tool's result: what was done (information), or why it stopped (warning).
+    void tell(const ops::ToolResult& result);
     void tell(const std::string& text, MessageIcon icon);
     bool ask(const std::string& text);
-    QString choose(const ToolFileChoice& choice);
+    QString choose(const FileChoice& choice);
     // The pak of the input that is converted: 1 for a file of one pak or card, the user's
     // choice for a file of four; 0 when the choice is cancelled.
-    int pakToConvert(const std::filesystem::path& path, convert::ImageKind kind);
-    void importFrom(const std::filesystem::path& savePath, ConstBytes save);
-    void convertDropped(const std::filesystem::path& path, ConstBytes bytes,
-                        convert::ImageKind kind);
+    int pakToConvert(const ops::ImageInput& input);
+    void importFrom(const std::filesystem::path& savePath);
+    void convertDropped(const ops::ImageInput& input);
     void listAgain();
 
     UserInteraction& m_user;
     SettingsStore& m_settings;
     FileStore& m_files;
     FilePanel& m_filePanel;
+    const FileChooser& m_chooser;
     std::function<CardMode()> m_mode;
-    ToolFileChooser m_chooser;
     PakChooser m_pakChooser;
     QMenu* m_menu = nullptr;
     RepairBar* m_repairBar = nullptr;

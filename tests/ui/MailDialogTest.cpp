@@ -74,7 +74,9 @@ TEST_F(MailDialogTest, CancelStoresNothingAndTheFrameCloseStoresTheChoice) {
 TEST_F(MailDialogTest, BrowseThenLaunchStartsTheChosenProgramAndCloses) {
     settings.setInt("MailSel", 1);
     auto dialog = show();
-    dialog->setProgramChooser([] { return QString("/opt/mail/bin/mailer"); });
+    FileChooser chooser;
+    chooser.answerWith([](const FileChoice&) { return QString("/opt/mail/bin/mailer"); });
+    dialog->setFileChooser(chooser);
     dialog->browseButton()->click();
     EXPECT_EQ(dialog->runField()->text(), "/opt/mail/bin/mailer");
     dialog->launchButton()->click();

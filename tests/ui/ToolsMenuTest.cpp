@@ -5,6 +5,7 @@
 #include "res/StringTable.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
+#include "ui/FileChooser.h"
 #include "ui/FilePanel.h"
 #include "ui/PanelTree.h"
 #include "ui/RepairBar.h"
@@ -41,7 +42,7 @@ protected:
     ToolsMenuTest() {
         settings.setString(settings::kDbPath, "/d/");
         settings.setString(settings::kDbName, "cur.GME");
-        tools.setFileChooser([this](const ToolFileChoice& choice) {
+        chooser.answerWith([this](const FileChoice& choice) {
             choices.push_back(choice);
             if (chosen.empty())
                 return QString();
@@ -65,9 +66,11 @@ protected:
     test::ScriptedUser user;
     FilePanel panel{settings, files, user};
     QMenuBar bar;
-    ToolsMenu tools{bar.addMenu("Tools"), user, settings, files, panel, [this] { return mode; }};
+    FileChooser chooser;
+    ToolsMenu tools{bar.addMenu("Tools"),   user, settings, files, panel, chooser,
+                    [this] { return mode; }};
     std::deque<QString> chosen;
-    std::vector<ToolFileChoice> choices;
+    std::vector<FileChoice> choices;
 };
 
 TEST_F(ToolsMenuTest, menuHoldsTheToolsInOrder) {
@@ -87,8 +90,8 @@ TEST_F(ToolsMenuTest, convertImageWritesTheDatabaseFileABackupWould) {
     chosen = {"/d/in.mcr", "/d/out.GME"};
     tools.action(str::kToolsConvertItem)->trigger();
     ASSERT_EQ(choices.size(), 2u);
-    EXPECT_FALSE(choices[0].forWriting);
-    EXPECT_TRUE(choices[1].forWriting);
+    EXPECT_EQ(choices[0].purpose, FileChoice::Purpose::Existing);
+    EXPECT_EQ(choices[1].purpose, FileChoice::Purpose::Save);
     EXPECT_EQ(files.files["/d/out.GME"], gmeFile(card));
     EXPECT_EQ(lastMessage().icon, MessageIcon::Information);
 
@@ -151,7 +154,7 @@ TEST_F(ToolsMenuTest, exportWritesTheSelectedSaveAndImportPlacesIt) {
     chosen = {"/d/save.mcs"};
     tools.action(str::kToolsExportItem)->trigger();
     ASSERT_EQ(choices.size(), 1u);
-    EXPECT_TRUE(choices[0].forWriting);
+    EXPECT_EQ(choices[0].purpose, FileChoice::Purpose::Save);
     EXPECT_EQ(files.files["/d/save.mcs"], mcsOf(card, {2, 3}));
 
     // Into the file that holds it already: refused, the file untouched.

@@ -521,7 +521,7 @@ TEST_F(WindowTest, selectFileAndCreateNewFileWriteTheSettings) {
     ASSERT_TRUE(waitForCardListing());
     QString chosen;
     ui::FileChoice asked;
-    window().setFileChooser([&](const ui::FileChoice& choice) {
+    window().fileChooser().answerWith([&](const ui::FileChoice& choice) {
         asked = choice;
         return chosen;
     });

@@ -1,21 +1,14 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
-#include "convert/ForeignLayouts.h"
-#include "dbfile/FileErrorText.h"
-#include "ops/DatabaseFileChoice.h"
-#include "res/StringTable.h"
+#include "ops/FileTools.h"
 #include <ostream>
 
 namespace ombrel::cli {
 
-std::size_t maxInputSize() {
-    return convert::kCombinedSize;
-}
-
 std::optional<std::vector<Byte>> readInput(CliSession& session, const std::filesystem::path& path) {
-    FileBytes file = session.files().read(path, maxInputSize());
+    ops::ToolFile file = ops::readToolFile(session.files(), path);
     if (!file.ok()) {
-        refuse(session, db::fileErrorText(*file.error));
+        refuse(session, file.error);
         return std::nullopt;
     }
     return std::move(file.bytes);
@@ -23,11 +16,8 @@ std::optional<std::vector<Byte>> readInput(CliSession& session, const std::files
 
 int writeOutput(CliSession& session, const std::filesystem::path& path, ConstBytes bytes,
                 bool mayReplace) {
-    if (!mayReplace && session.files().kind(path) != FileKind::Missing)
-        return refuse(session, str::format(str::kOutputExists, path.string()));
-    if (std::optional<FileError> error = session.files().commit(path, bytes))
-        return refuse(session, db::fileErrorText(*error));
-    return kExitDone;
+    const std::string why = ops::commitToolFile(session.files(), path, bytes, mayReplace);
+    return why.empty() ? kExitDone : refuse(session, why);
 }
 
 int refuse(CliSession& session, const std::string& text) {
@@ -40,8 +30,7 @@ std::string extensionOf(const std::filesystem::path& path) {
 }
 
 convert::ImageKind databaseKindOf(const std::filesystem::path& path) {
-    return ops::cardModeOfFile(path) == CardMode::PlayStation ? convert::ImageKind::GmeDatabase
-                                                              : convert::ImageKind::N64Database;
+    return ops::databaseKindOfFile(path);
 }
 
 } // namespace ombrel::cli

@@ -1,7 +1,6 @@
 #pragma once
-// The whole-file reads and writes of the conversion, single-save and check commands, through the
-// session's file store: a file is read at once into memory, and a new content is committed at
-// once, so a failure leaves the old file as it was.
+// What the file commands (conversion, single saves, check and repair) share on the terminal: the
+// tools' reads and writes (ops/FileTools) with their refusals on standard error.
 #include "convert/ImageKind.h"
 #include "platform/Bytes.h"
 #include <filesystem>
@@ -12,9 +11,6 @@
 namespace ombrel::cli {
 
 class CliSession;
-
-// The largest file the commands read: the combined emulator save file.
-std::size_t maxInputSize();
 
 // The file's bytes; nothing when it cannot be read, after telling why on standard error.
 std::optional<std::vector<Byte>> readInput(CliSession& session, const std::filesystem::path& path);
@@ -30,8 +26,7 @@ int refuse(CliSession& session, const std::string& text);
 // The extension with its dot, as given.
 std::string extensionOf(const std::filesystem::path& path);
 
-// The database file kind the path's extension names: .N64 in any case an N64 file, anything
-// else a .GME file, as the file listing takes them.
+// The database file kind the path's extension names (ops::databaseKindOfFile).
 convert::ImageKind databaseKindOf(const std::filesystem::path& path);
 
 } // namespace ombrel::cli

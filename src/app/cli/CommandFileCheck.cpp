@@ -1,7 +1,7 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliJson.h"
 #include "app/cli/CliSession.h"
-#include "convert/FileCheck.h"
+#include "ops/FileTools.h"
 #include "res/StringTable.h"
 #include <ostream>
 
@@ -9,11 +9,11 @@ namespace ombrel::cli {
 
 int runFileCheck(CliSession& session, const std::vector<std::string>& arguments) {
     const std::filesystem::path path = arguments.at(0);
-    const std::optional<std::vector<Byte>> file = readInput(session, path);
-    if (!file)
-        return kExitFailed;
-    const std::vector<convert::Finding> findings =
-        convert::checkDatabase(*file, databaseKindOf(path));
+    const ops::CheckReport report =
+        ops::checkDatabaseFile(session.files(), path, ops::databaseKindOfFile(path));
+    if (!report.error.empty())
+        return refuse(session, report.error);
+    const std::vector<convert::Finding>& findings = report.findings;
     if (session.options().json) {
         printJson(session.out(), findingsJson(path.string(), findings));
     } else if (findings.empty()) {

@@ -5,6 +5,7 @@
 #include "dbfile/DatabasePath.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileListing.h"
+#include "ops/FileTools.h"
 #include "res/StringTable.h"
 #include <filesystem>
 #include <ostream>
@@ -16,19 +17,19 @@ namespace {
 // A file that is not of its layout's size (often a raw image under a database extension) is
 // listed as the layout reads it, with a warning that names what it holds.
 void warnOfForeignFile(CliSession& session, const std::filesystem::path& path) {
-    const FileBytes bytes = session.files().read(path, maxInputSize());
+    const ops::ToolFile bytes = ops::readToolFile(session.files(), path);
     if (!bytes.ok())
         return;
-    const convert::ImageKind kind = databaseKindOf(path);
+    const convert::ImageKind kind = ops::databaseKindOfFile(path);
     const convert::Detection found = convert::detectImage(bytes.bytes, extensionOf(path));
     if (found.kind == kind)
         return;
     if (found.kind == convert::ImageKind::Unknown)
         session.err() << str::format(str::kFileListOddWarning, {path.string(), found.found});
     else
-        session.err() << str::format(str::kFileListWarning,
-                                     {path.string(), std::to_string(bytes.bytes.size()),
-                                      convert::kindName(found.kind)});
+        session.err() << str::format(
+            str::kFileListWarning,
+            {path.string(), std::to_string(bytes.bytes.size()), convert::kindName(found.kind)});
     session.err() << '\n';
 }
 

@@ -1,6 +1,6 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
-#include "convert/FileCheck.h"
+#include "ops/FileTools.h"
 #include "res/StringTable.h"
 #include <ostream>
 
@@ -8,10 +8,10 @@ namespace ombrel::cli {
 
 int runFileRepair(CliSession& session, const std::vector<std::string>& arguments) {
     const std::filesystem::path path = arguments.at(0);
-    const std::optional<std::vector<Byte>> file = readInput(session, path);
-    if (!file)
-        return kExitFailed;
-    const convert::RepairResult repair = convert::repairDatabase(*file, databaseKindOf(path));
+    const ops::RepairPlan repair =
+        ops::planRepair(session.files(), path, ops::databaseKindOfFile(path));
+    if (!repair.error.empty())
+        return refuse(session, repair.error);
     if (!repair.unrepairable.empty()) {
         session.err() << str::format(str::kRepairRefused, path.string()) << '\n';
         for (const convert::Finding& finding : repair.unrepairable)
@@ -28,10 +28,10 @@ int runFileRepair(CliSession& session, const std::vector<std::string>& arguments
         Buttons::YesNo, MessageIcon::Question};
     if (session.user().showMessage(question) != Answer::Yes)
         return kExitFailed;
-    if (int status = writeOutput(session, path, repair.bytes, true); status != kExitDone)
-        return status;
-    session.out() << str::format(str::kRepaired, {path.string(), std::to_string(repair.repaired)})
-                  << '\n';
+    const ops::ToolResult result = ops::commitRepair(session.files(), path, repair);
+    if (!result.done)
+        return refuse(session, result.text);
+    session.out() << result.text << '\n';
     return kExitDone;
 }
 

@@ -1,6 +1,6 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
-#include "convert/SingleSave.h"
+#include "ops/FileTools.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cctype>
@@ -24,15 +24,10 @@ int runSaveExport(CliSession& session, const std::vector<std::string>& arguments
     const std::optional<int> position = positionOf(arguments.at(1));
     if (!position)
         return refuse(session, str::format(str::kBadPosition, arguments.at(1)));
-    const std::optional<std::vector<Byte>> file = readInput(session, path);
-    if (!file)
-        return kExitFailed;
-    const convert::ImageKind kind = databaseKindOf(path);
-    const convert::SaveResult save =
-        convert::exportSave(*file, kind, *position, convert::saveFormFor(extensionOf(out), kind));
-    if (!save.refusal.empty())
-        return refuse(session, save.refusal);
-    return writeOutput(session, out, save.bytes, session.options().assumeYes);
+    const ops::ToolResult result =
+        ops::exportSaveFile(session.files(), path, ops::databaseKindOfFile(path), *position, out,
+                            session.options().assumeYes);
+    return result.done ? kExitDone : refuse(session, result.text);
 }
 
 } // namespace ombrel::cli

@@ -2,6 +2,7 @@
 #include "res/StringTable.h"
 #include "ui/BackupDialog.h"
 #include "ui/DuplicateDialog.h"
+#include "ui/FileOperationDialog.h"
 #include "ui/MailDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ReformatDialog.h"
@@ -40,9 +41,13 @@ void WindowDialogs::open(int commandId) {
         return;
     QDialog* dialog = nullptr;
     if (commandId == str::kCmdEmail) {
-        dialog = new ui::MailDialog(
+        auto* mail = new ui::MailDialog(
             m_mail, m_user, [this] { m_window.showHelpContext(kMailHelp); }, &m_window);
+        mail->setFileChooser(m_window.fileChooser());
+        dialog = mail;
     } else if (ui::OperationDialog* operation = operationDialog(commandId)) {
+        if (auto* withFile = qobject_cast<ui::FileOperationDialog*>(operation))
+            withFile->setFileChooser(m_window.fileChooser());
         QObject::connect(operation, &ui::OperationDialog::helpRequested, &m_window,
                          &ui::MainWindow::showHelpContext);
         QObject::connect(operation, &ui::OperationDialog::cardRefreshRequested, &m_window,

@@ -1,0 +1,218 @@
+#include "ops/FileTools.h"
+#include "convert/ForeignLayouts.h"
+#include "convert/SingleSave.h"
+#include "convert/WholeImage.h"
+#include "dbfile/DatabasePath.h"
+#include "dbfile/FileErrorText.h"
+#include "ops/DatabaseFileChoice.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <cctype>
+
+namespace ombrel::ops {
+
+namespace {
+
+ToolResult stopped(std::string why) {
+    return ToolResult{false, std::move(why), {}};
+}
+
+ToolResult done(std::string what) {
+    return ToolResult{true, std::move(what), {}};
+}
+
+std::string lowerExtension(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+} // namespace
+
+convert::ImageKind databaseKind(CardMode mode) {
+    return mode == CardMode::PlayStation ? convert::ImageKind::GmeDatabase
+                                         : convert::ImageKind::N64Database;
+}
+
+convert::ImageKind databaseKindOfFile(const std::filesystem::path& path) {
+    return databaseKind(cardModeOfFile(path));
+}
+
+std::string commitToolFile(FileStore& files, const std::filesystem::path& path, ConstBytes bytes,
+                           bool mayReplace) {
+    if (!mayReplace && files.kind(path) != FileKind::Missing)
+        return str::format(str::kOutputExists, path.string());
+    if (const std::optional<FileError> error = files.commit(path, bytes))
+        return db::fileErrorText(*error);
+    return {};
+}
+
+ToolFile readToolFile(FileStore& files, const std::filesystem::path& path) {
+    FileBytes file = files.read(path, convert::kCombinedSize);
+    if (!file.ok())
+        return ToolFile{{}, db::fileErrorText(*file.error)};
+    return ToolFile{std::move(file.bytes), {}};
+}
+
+// ----- Whole images -----
+
+ImageInput readImage(FileStore& files, const std::filesystem::path& path) {
+    ImageInput input;
+    input.path = path;
+    ToolFile file = readToolFile(files, path);
+    if (!file.ok()) {
+        input.refusal = std::move(file.error);
+        return input;
+    }
+    const convert::Detection found = convert::detectImage(file.bytes, path.extension().string());
+    input.bytes = std::move(file.bytes);
+    input.kind = found.kind;
+    if (found.kind == convert::ImageKind::Unknown)
+        input.refusal = str::format(str::kInputRefused, {path.string(), found.found});
+    return input;
+}
+
+bool needsPakChoice(convert::ImageKind kind) {
+    return kind == convert::ImageKind::FourPaks || kind == convert::ImageKind::CombinedSave;
+}
+
+ToolResult convertImageFile(FileStore& files, const ImageInput& input, const ImageConversion& to) {
+    const std::string out = to.out.string();
+    const convert::Detection target = convert::outputKind(
+        to.out.extension().string(), convert::holdsPlayStationCard(input.kind), to.fourPaks);
+    if (target.kind == convert::ImageKind::Unknown)
+        return stopped(str::format(str::kOutputRefused, {out, target.found}));
+    const convert::Conversion made =
+        convert::convertImage(input.bytes, input.kind, target.kind, to.pakSlot);
+    if (!made.refusal.empty())
+        return stopped(str::format(str::kOutputRefused, {out, made.refusal}));
+    if (std::string why = commitToolFile(files, to.out, made.bytes, to.mayReplace); !why.empty())
+        return stopped(std::move(why));
+    ToolResult result =
+        done(str::format(str::kConverted, {input.path.string(), convert::kindName(input.kind), out,
+                                           convert::kindName(target.kind)}));
+    if (convert::isDatabase(input.kind))
+        result.note = str::format(str::kNotesNotCarried, input.path.string());
+    return result;
+}
+
+ToolResult convertIntoDatabaseFile(FileStore& files, SettingsStore& settings,
+                                   const ImageInput& input, std::filesystem::path target,
+                                   CardMode mode, int pakSlot) {
+    if (!db::hasDatabaseExtension(target, mode))
+        target += mode == CardMode::PlayStation ? ".GME" : ".N64";
+    const convert::Conversion made =
+        convert::convertImage(input.bytes, input.kind, databaseKind(mode), pakSlot);
+    if (!made.refusal.empty())
+        return stopped(str::format(str::kOutputRefused, {target.string(), made.refusal}));
+    if (std::string why = commitToolFile(files, target, made.bytes, true); !why.empty())
+        return stopped(std::move(why));
+    SelectDatabaseFile(settings, mode, target);
+    return done({});
+}
+
+// ----- Single saves -----
+
+ToolResult exportSaveFile(FileStore& files, const std::filesystem::path& database,
+                          convert::ImageKind kind, int position, const std::filesystem::path& out,
+                          bool mayReplace) {
+    ToolFile file = readToolFile(files, database);
+    if (!file.ok())
+        return stopped(std::move(file.error));
+    const convert::SaveResult save = convert::exportSave(
+        file.bytes, kind, position, convert::saveFormFor(out.extension().string(), kind));
+    if (!save.refusal.empty())
+        return stopped(save.refusal);
+    if (std::string why = commitToolFile(files, out, save.bytes, mayReplace); !why.empty())
+        return stopped(std::move(why));
+    return done(str::format(str::kSaveExported, out.string()));
+}
+
+ToolResult importSaveFile(FileStore& files, const std::filesystem::path& database,
+                          convert::ImageKind kind, const std::filesystem::path& saveFile) {
+    ToolFile file = readToolFile(files, database);
+    if (!file.ok())
+        return stopped(std::move(file.error));
+    ToolFile save = readToolFile(files, saveFile);
+    if (!save.ok())
+        return stopped(std::move(save.error));
+    const convert::SaveResult placed = convert::importSave(file.bytes, kind, save.bytes);
+    if (!placed.refusal.empty())
+        return stopped(placed.refusal);
+    if (std::string why = commitToolFile(files, database, placed.bytes, true); !why.empty())
+        return stopped(std::move(why));
+    return done(str::format(str::kSaveImported, {saveFile.string(), database.string()}));
+}
+
+// ----- Check and repair -----
+
+CheckReport checkDatabaseFile(FileStore& files, const std::filesystem::path& path,
+                              convert::ImageKind kind) {
+    ToolFile file = readToolFile(files, path);
+    if (!file.ok())
+        return CheckReport{std::move(file.error), {}};
+    return CheckReport{{}, convert::checkDatabase(file.bytes, kind)};
+}
+
+int currentFileFindings(FileStore& files, SettingsStore& settings, CardMode mode) {
+    const std::filesystem::path path = db::DatabasePath(settings, mode);
+    if (path.empty() || !db::hasDatabaseExtension(path, mode))
+        return 0;
+    const CheckReport report = checkDatabaseFile(files, path, databaseKind(mode));
+    return report.error.empty() ? int(report.findings.size()) : 0;
+}
+
+RepairPlan planRepair(FileStore& files, const std::filesystem::path& path,
+                      convert::ImageKind kind) {
+    ToolFile file = readToolFile(files, path);
+    if (!file.ok())
+        return RepairPlan{std::move(file.error), {}, 0, {}};
+    convert::RepairResult repair = convert::repairDatabase(file.bytes, kind);
+    return RepairPlan{{}, std::move(repair.unrepairable), repair.repaired, std::move(repair.bytes)};
+}
+
+ToolResult commitRepair(FileStore& files, const std::filesystem::path& path,
+                        const RepairPlan& plan) {
+    if (std::string why = commitToolFile(files, path, plan.bytes, true); !why.empty())
+        return stopped(std::move(why));
+    return done(str::format(str::kRepaired, {path.string(), std::to_string(plan.repaired)}));
+}
+
+// ----- Dropped files -----
+
+DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
+                              const std::filesystem::path& currentFile, CardMode mode) {
+    DropOffer offer;
+    const std::string extension = lowerExtension(path);
+    if (extension == ".mcs" || extension == ".note") {
+        ToolFile file = readToolFile(files, path);
+        if (!file.ok()) {
+            offer.refusal = std::move(file.error);
+            return offer;
+        }
+        offer.kind = DropOffer::Kind::Import;
+        offer.input.path = path;
+        offer.question =
+            str::format(str::kImportDroppedQuestion, {path.string(), currentFile.string()});
+        return offer;
+    }
+    offer.input = readImage(files, path);
+    if (!offer.input.ok()) {
+        offer.refusal = offer.input.refusal;
+        return offer;
+    }
+    const convert::ImageKind kind = offer.input.kind;
+    if (convert::isDatabase(kind) ||
+        convert::holdsPlayStationCard(kind) != (mode == CardMode::PlayStation)) {
+        offer.refusal =
+            str::format(str::kDroppedOtherPlatform, {path.string(), convert::kindName(kind)});
+        return offer;
+    }
+    offer.kind = DropOffer::Kind::Convert;
+    offer.question =
+        str::format(str::kConvertDroppedQuestion, {path.string(), convert::kindName(kind)});
+    return offer;
+}
+
+} // namespace ombrel::ops
