@@ -2,6 +2,7 @@
 #include "card/PakIdBlock.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
+#include <ctime>
 #include <random>
 
 namespace ombrel::ops {
@@ -24,13 +25,6 @@ constexpr int kIdRandomWords = 12;
 constexpr Byte kIdTrailer[4] = {0x00, 0x01, 0x01, 0x00};
 constexpr std::uint32_t kIdWordRange = 0x8000;
 constexpr int kN64ProgressRange = n64::kDataPageCount; // the data pages step it
-
-Byte xorOf(ConstBytes bytes) {
-    Byte x = 0;
-    for (Byte b : bytes)
-        x ^= b;
-    return x;
-}
 
 class Formatter {
 public:
@@ -171,7 +165,7 @@ std::array<Byte, ps::kFrameSize> formattedPsFrame(int frame) {
     } else {
         bytes.fill(kUnused);
     }
-    bytes[ps::kDirChecksumOffset] = xorOf(std::span(bytes).first(ps::kDirChecksumOffset));
+    bytes[ps::kDirChecksumOffset] = xorBytes(std::span(bytes).first(ps::kDirChecksumOffset));
     return bytes;
 }
 
@@ -222,6 +216,10 @@ ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed) {
     outcome.result =
         reader.isPlayStation() ? formatter.formatPlayStation() : formatter.formatN64(seed);
     return outcome;
+}
+
+ReformatOutcome RunReformat(OperationContext& context) {
+    return RunReformat(context, std::uint32_t(std::time(nullptr)));
 }
 
 } // namespace ombrel::ops

@@ -39,5 +39,7 @@ std::array<Byte, n64::kPageSize> formattedN64Page(int page, std::uint32_t seed);
 // for a PlayStation card only when frame 0 shows a format or could not be read), then the
 // writes. seed feeds the N64 ID block (the time in seconds in the program).
 ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed);
+// The same, seeded with the time in seconds.
+ReformatOutcome RunReformat(OperationContext& context);
 
 } // namespace ombrel::ops

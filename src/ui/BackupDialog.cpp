@@ -3,18 +3,16 @@
 #include "ops/DatabaseFileChoice.h"
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
-#include <ctime>
+#include "ui/HelpContexts.h"
 #include <memory>
 
 namespace ombrel::ui {
 
 namespace {
 
-constexpr int kHelpContext = 89;
-
 const OperationDialog::Layout kLayout{str::kBackupCaption, {0, 0, 291, 110},  {233, 12, 50, 14},
                                       {233, 32, 50, 14},   {233, 52, 50, 14}, {7, 77, 124, 15},
-                                      {204, 77, 79, 22},   kHelpContext};
+                                      {204, 77, 79, 22},   help::kBackup};
 const FileOperationDialog::FileControls kControls{str::kBackupToLabel, {7, 7, 219, 60},
                                                   {14, 20, 39, 10},    {63, 19, 152, 12},
                                                   {167, 44, 46, 15},   256};
@@ -47,9 +45,7 @@ void BackupDialog::startBackup(bool askOverwrite) {
     FileStore& files = m_files;
     runOperation(
         [request, outcome, &files](ops::OperationContext& context) {
-            const ops::ReformatHook reformat = [&context] {
-                ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
-            };
+            const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
             *outcome = ops::RunBackup(context, files, request, reformat);
         },
         [this, outcome] {

@@ -4,6 +4,7 @@
 #include "ui/BarButton.h"
 #include "ui/CommandBarReader.h"
 #include "ui/DialogParts.h"
+#include "ui/HelpContexts.h"
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -13,14 +14,14 @@
 namespace ombrel::ui {
 
 const std::array<BarButtonDef, kBarButtonCount> kBarButtons{{
-    {str::kButtonBackup, 155, 163, 333, 334, str::kCmdBackup, 89},
-    {str::kButtonRestore, 156, 165, 347, 348, str::kCmdRestore, 62},
-    {str::kButtonDuplicate, 157, 167, 337, 338, str::kCmdDuplicate, 122},
-    {str::kButtonReformat, 158, 169, 343, 344, str::kCmdReformat, 98},
-    {str::kButtonEmail, 159, 171, 339, 340, str::kCmdEmail, 15},
-    {str::kButtonDelete, 160, 173, 335, 336, 0, 55},
-    {str::kButtonRefresh, 161, 175, 345, 346, 0, 67},
-    {str::kButtonExit, 162, 177, 341, 342, 0, 93},
+    {str::kButtonBackup, 155, 163, 333, 334, str::kCmdBackup, help::kBackup},
+    {str::kButtonRestore, 156, 165, 347, 348, str::kCmdRestore, help::kRestore},
+    {str::kButtonDuplicate, 157, 167, 337, 338, str::kCmdDuplicate, help::kDuplicate},
+    {str::kButtonReformat, 158, 169, 343, 344, str::kCmdReformat, help::kReformat},
+    {str::kButtonEmail, 159, 171, 339, 340, str::kCmdEmail, help::kEmail},
+    {str::kButtonDelete, 160, 173, 335, 336, 0, help::kDelete},
+    {str::kButtonRefresh, 161, 175, 345, 346, 0, help::kRefresh},
+    {str::kButtonExit, 162, 177, 341, 342, 0, help::kExit},
 }};
 
 namespace {

@@ -2,6 +2,7 @@
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
 #include "ui/GuiPointer.h"
+#include "ui/HelpContexts.h"
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,17 +11,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
-#include <ctime>
 
 namespace ombrel::ui {
 
 namespace {
 
-constexpr int kHelpContext = 122;
-
 const OperationDialog::Layout kLayout{str::kDuplicateCaption, {0, 0, 305, 107},  {248, 11, 50, 14},
                                       {248, 31, 50, 14},      {248, 50, 50, 14}, {60, 70, 121, 14},
-                                      {219, 70, 79, 22},      kHelpContext};
+                                      {219, 70, 79, 22},      help::kDuplicate};
 constexpr DialogRect kGroup{7, 7, 233, 58};
 constexpr DialogRect kFirstLine{13, 15, 209, 13};
 constexpr DialogRect kSecondLine{13, 29, 204, 26};
@@ -145,9 +143,7 @@ void DuplicateDialog::start() {
     runOperation(
         [self, &work = work(), stage, pauses = m_pauses](ops::OperationContext& context) {
             DialogView view(self, work, *pauses);
-            const ops::ReformatHook reformat = [&context] {
-                ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
-            };
+            const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
             ops::RunDuplicate(context, view, *stage, reformat);
         },
         [this] { QDialog::accept(); });

@@ -6,6 +6,16 @@
 namespace ombrel::ui {
 
 namespace help {
+// The contexts of the commands, their dialogs and the command bar's buttons.
+inline constexpr int kBackup = 89;
+inline constexpr int kRestore = 62;
+inline constexpr int kDuplicate = 122;
+inline constexpr int kReformat = 98;
+inline constexpr int kEmail = 15;
+inline constexpr int kDelete = 55;
+inline constexpr int kRefresh = 67;
+inline constexpr int kExit = 93;
+inline constexpr int kJumpRelative = 73;
 inline constexpr int kContents = 35;
 inline constexpr int kPanels = 41;
 inline constexpr int kIndex = 56;

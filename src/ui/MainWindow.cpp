@@ -583,12 +583,6 @@ void MainWindow::saveDropped(bool toFile) {
     m_transfers->dropped(toFile);
 }
 
-void MainWindow::recreateDatabaseFile(const QString& path) {
-    if (const auto error = ops::RecreateDatabaseFile(m_files, path.toStdString(), fileMode()))
-        db::tellFileError(m_user, *error);
-    QMetaObject::invokeMethod(this, &MainWindow::listDatabaseFileAgain, Qt::QueuedConnection);
-}
-
 void MainWindow::copyKeySeen() {
     if (copyAllowed())
         runApplicationCommand(str::kCmdCopy);

@@ -133,9 +133,6 @@ public:
     void clearPasteable();
     // A dragged save was dropped on the other panel: onto the file (toFile) or onto the card.
     void saveDropped(bool toFile);
-    // A new empty database file of the mode at path, replacing any file there (after a cancelled
-    // backup); the file panel then lists the current file again.
-    void recreateDatabaseFile(const QString& path);
     // The key watch saw Ctrl+C, Ctrl+V.
     void copyKeySeen();
     void pasteKeySeen();

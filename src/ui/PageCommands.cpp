@@ -1,14 +1,11 @@
 #include "ui/PageCommands.h"
 #include "ops/ReaderBusy.h"
 #include "res/StringTable.h"
+#include "ui/HelpContexts.h"
 #include "ui/JumpRelativeDialog.h"
 #include <memory>
 
 namespace ombrel::ui {
-
-namespace {
-constexpr int kJumpRelativeHelp = 73;
-}
 
 PageCommands::PageCommands(SettingsStore& settings, UserInteraction& user, StartOperation start,
                            std::function<void()> refreshCard)
@@ -27,7 +24,7 @@ void PageCommands::run(int commandId, QWidget* parent) {
             m_user,
             [this] {
                 if (m_help)
-                    m_help(kJumpRelativeHelp);
+                    m_help(help::kJumpRelative);
             },
             parent);
         m_dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,21 +1,19 @@
 #include "ui/ReformatDialog.h"
 #include "ops/Reformat.h"
 #include "res/StringTable.h"
+#include "ui/HelpContexts.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <ctime>
 #include <memory>
 
 namespace ombrel::ui {
 
 namespace {
 
-constexpr int kHelpContext = 98;
-
 const OperationDialog::Layout kLayout{str::kReformatCaption, {0, 0, 282, 120},  {224, 12, 50, 17},
                                       {224, 32, 50, 17},     {224, 52, 50, 17}, {7, 82, 133, 15},
-                                      {195, 84, 79, 22},     kHelpContext};
+                                      {195, 84, 79, 22},     help::kReformat};
 constexpr DialogRect kGroup{7, 7, 204, 63};
 constexpr DialogRect kText{13, 22, 187, 36};
 
@@ -51,9 +49,7 @@ void ReformatDialog::start() {
     }
     auto outcome = std::make_shared<ops::ReformatOutcome>();
     runOperation(
-        [outcome](ops::OperationContext& context) {
-            *outcome = ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
-        },
+        [outcome](ops::OperationContext& context) { *outcome = ops::RunReformat(context); },
         [this, outcome] {
             if (outcome->refreshCard())
                 emit cardRefreshRequested();

@@ -4,18 +4,16 @@
 #include "ops/Restore.h"
 #include "platform/FileStore.h"
 #include "res/StringTable.h"
-#include <ctime>
+#include "ui/HelpContexts.h"
 #include <memory>
 
 namespace ombrel::ui {
 
 namespace {
 
-constexpr int kHelpContext = 62;
-
 const OperationDialog::Layout kLayout{str::kRestoreCaption, {0, 0, 267, 113},  {209, 5, 50, 19},
                                       {209, 28, 50, 19},    {209, 51, 50, 19}, {7, 81, 124, 15},
-                                      {175, 78, 79, 22},    kHelpContext};
+                                      {175, 78, 79, 22},    help::kRestore};
 const FileOperationDialog::FileControls kControls{str::kRestoreFromLabel, {7, 4, 196, 67},
                                                   {15, 16, 47, 13},       {69, 15, 126, 15},
                                                   {144, 43, 50, 19},      255};
@@ -56,9 +54,7 @@ void RestoreDialog::startRestore() {
     FileStore& files = m_files;
     runOperation(
         [name, outcome, &files](ops::OperationContext& context) {
-            const ops::ReformatHook reformat = [&context] {
-                ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
-            };
+            const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
             *outcome = ops::RunRestore(context, files, name, reformat);
         },
         [this, outcome] {

@@ -1,6 +1,5 @@
 #include "app/cli/CliSession.h"
 #include "ops/Reformat.h"
-#include <ctime>
 
 namespace ombrel::cli {
 
@@ -8,9 +7,8 @@ int runFormat(CliSession& session, const std::vector<std::string>&) {
     if (!session.connect())
         return kExitFailed;
     ops::ReformatOutcome outcome;
-    ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
-        outcome = ops::RunReformat(context, std::uint32_t(std::time(nullptr)));
-    });
+    ops::runOperation(session.reader(), session.user(),
+                      [&](ops::OperationContext& context) { outcome = ops::RunReformat(context); });
     return outcome.result == ops::ReformatResult::Formatted ? kExitDone : kExitFailed;
 }
 

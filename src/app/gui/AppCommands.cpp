@@ -7,7 +7,6 @@
 #include "ui/AboutBox.h"
 #include "ui/CardPanel.h"
 #include "ui/MainWindow.h"
-#include <QDialog>
 #include <QWidget>
 #include <memory>
 
@@ -56,15 +55,6 @@ void AppCommands::run(int commandId) {
     case str::kCmdDelete:
         // The panel's delete asks its own question.
         m_window.deleteSelectedSave(n64Mode());
-        break;
-    case kCmdDeleteAsking:
-        if (confirm(m_window.ActivePanel() == ui::MainWindow::kCardPanelActive
-                        ? str::kDeleteOnCardQuestion
-                        : str::kDeleteInGmeFileQuestion))
-            m_window.deleteSelectedSave(false);
-        break;
-    case kCmdDialog142:
-        showDialog142();
         break;
     case str::kCmdAbout:
         showAbout();
@@ -119,15 +109,6 @@ void AppCommands::showAbout() {
     auto* box = new ui::AboutBox(m_work.facts().FirmwareVersion(), &m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
-}
-
-void AppCommands::showDialog142() {
-    // A dialog without controls of its own.
-    auto* dialog = new QDialog(&m_window);
-    dialog->setObjectName("dialog142");
-    dialog->setWindowTitle(QString::fromUtf8(str::text(str::kProgramTitle)));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
 }
 
 } // namespace ombrel::app

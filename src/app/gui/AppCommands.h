@@ -1,7 +1,7 @@
 #pragma once
 // The application's commands: the status pre-check and the CardFormatted refusal before the
-// whole-card dialogs, the Copy and Paste questions, the routing of Delete, Refresh and Exit, the
-// About box and dialog 142. The menu and the command bar run them by command id.
+// whole-card dialogs, the Copy and Paste questions, the routing of Delete, Refresh and Exit, and
+// the About box. The menu and the command bar run them by command id.
 #include "platform/UserInteraction.h"
 #include <functional>
 
@@ -36,7 +36,6 @@ private:
     void wholeCardCommand(int commandId, bool needsFormattedCard);
     bool confirm(int textId);
     void showAbout();
-    void showDialog142();
     bool n64Mode() const;
 
     ui::MainWindow& m_window;
@@ -44,9 +43,5 @@ private:
     UserInteraction& m_user;
     std::function<void(int)> m_openDialog;
 };
-
-// Commands outside menu 128 that the application still answers.
-inline constexpr int kCmdDeleteAsking = 32810;
-inline constexpr int kCmdDialog142 = 32776;
 
 } // namespace ombrel::app

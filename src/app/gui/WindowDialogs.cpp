@@ -3,18 +3,13 @@
 #include "ui/BackupDialog.h"
 #include "ui/DuplicateDialog.h"
 #include "ui/FileOperationDialog.h"
+#include "ui/HelpContexts.h"
 #include "ui/MailDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ReformatDialog.h"
 #include "ui/RestoreDialog.h"
 
 namespace ombrel::app {
-
-namespace {
-
-constexpr int kMailHelp = 15;
-
-} // namespace
 
 WindowDialogs::WindowDialogs(ui::MainWindow& window, ops::ReaderWork& work, SettingsStore& settings,
                              UserInteraction& user, FileStore& files)
@@ -42,7 +37,7 @@ void WindowDialogs::open(int commandId) {
     QDialog* dialog = nullptr;
     if (commandId == str::kCmdEmail) {
         auto* mail = new ui::MailDialog(
-            m_mail, m_user, [this] { m_window.showHelpContext(kMailHelp); }, &m_window);
+            m_mail, m_user, [this] { m_window.showHelpContext(ui::help::kEmail); }, &m_window);
         mail->setFileChooser(m_window.fileChooser());
         dialog = mail;
     } else if (ui::OperationDialog* operation = operationDialog(commandId)) {
