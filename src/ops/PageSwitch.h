@@ -45,12 +45,17 @@ bool multiPageItemEnabled(CardMode mode);
 // not confirm the move.
 bool changePage(Reader& reader, UserInteraction& user, PageMove move, int multiPageSetting);
 
+// The multi-page flag of every page move as the settings hold it: 1 when "DatelFlag" is not 0.
+inline int multiPageSettingOf(const SettingsStore& settings) {
+    return settings.getInt(settings::kDatelFlag, 0) != 0 ? 1 : 0;
+}
+
 // The "Used with Massive Memory Card 1440" setting: 0 or 1, passed to every page move. It reads 0
 // until load(), which the window calls when it is first shown; toggle() flips it and stores it.
 class MultiPageSetting {
 public:
     explicit MultiPageSetting(SettingsStore& settings) : m_settings(settings) {}
-    void load() { m_value = m_settings.getInt(settings::kDatelFlag, 0) != 0 ? 1 : 0; }
+    void load() { m_value = multiPageSettingOf(m_settings); }
     void toggle() {
         m_value = 1 - m_value;
         m_settings.setInt(settings::kDatelFlag, m_value);

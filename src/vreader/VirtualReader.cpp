@@ -212,7 +212,7 @@ std::vector<Answer> VirtualReader::State::changePage(const std::vector<Byte>& by
     const Byte count = bytes[wire::kPageCountOffset];
     counters.lastChangePageMode = mode;
     counters.lastChangePageCount = count;
-    if (kind != ReaderKind::PlayStation)
+    if (kind != ReaderKind::PlayStation || faults.changePageFails)
         return {{answerWithCode(wire::kStatusFailure)}};
     if (!cardFits())
         return {{answerWithCode(wire::kStatusNoCard)}};

@@ -49,6 +49,8 @@ struct Faults {
     // follows the one before it by busyDelay.
     int changePageBusy = 0;
     std::chrono::microseconds busyDelay{std::chrono::milliseconds(50)};
+    // ChangePage is answered with the failure code: the card does not move.
+    bool changePageFails = false;
     // The handshake answer is cut to this many bytes (0 = whole 9-byte answer).
     std::size_t handshakeLength = 0;
     // The handshake verification byte is wrong.

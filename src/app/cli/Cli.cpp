@@ -6,15 +6,6 @@
 
 namespace ombrel::cli {
 
-namespace {
-
-int usageError(std::ostream& err, const std::string& reason) {
-    err << "ombrel-cli: " << reason << "\n\n" << usageText();
-    return kExitUsage;
-}
-
-} // namespace
-
 int runCli(const std::vector<std::string>& arguments, const CliTerminal& terminal,
            const SettingsStore& settings, const VirtualReaderHook& virtualReaderHook) {
     CliOptions options;
@@ -29,7 +20,8 @@ int runCli(const std::vector<std::string>& arguments, const CliTerminal& termina
     const CliCommand* command = findCommand(options.command);
     if (!command)
         return usageError(terminal.err, "unknown command " + options.command);
-    if (int(options.arguments.size()) != command->argumentCount)
+    if (command->argumentCount != kArgumentsChecked &&
+        int(options.arguments.size()) != command->argumentCount)
         return usageError(terminal.err, "wrong number of arguments for " + options.command);
 
     TerminalUser user(terminal.err, TerminalUserSetup{terminal.input, options.assumeYes,

@@ -28,13 +28,20 @@ std::optional<int> secondsOf(const std::string& text) {
     return seconds <= kMaxWaitSeconds ? std::optional<int>(seconds) : std::nullopt;
 }
 
+// "-3": a negative number, which is an argument; no option looks like one.
+bool isNegativeNumber(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-' &&
+           arg.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
 } // namespace
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, CliOptions& options) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        const bool isOption =
+            !optionsEnded && arg.size() > 1 && arg[0] == '-' && !isNegativeNumber(arg);
         if (!isOption) {
             if (options.command.empty())
                 options.command = arg;

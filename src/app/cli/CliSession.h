@@ -52,6 +52,8 @@ public:
         std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)> hook) {
         m_virtualReaderHook = std::move(hook);
     }
+    // With --virtual, the virtual reader once connect() has made it; none otherwise.
+    vreader::VirtualReader* virtualReader() { return m_virtual.get(); }
 
 private:
     bool startVirtualReader(std::vector<std::string>& ports);

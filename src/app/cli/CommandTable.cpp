@@ -1,5 +1,7 @@
 #include "app/cli/CommandTable.h"
+#include "app/cli/CliSession.h"
 #include <algorithm>
+#include <ostream>
 
 namespace ombrel::cli {
 
@@ -8,6 +10,8 @@ namespace ombrel::cli {
     X("detect", runDetect, "", 0, "find the reader; print its port, card mode and firmware")       \
     X("status", runStatus, "", 0, "print the reader's status code and its text")                   \
     X("list", runList, "", 0, "print the listing of the inserted card")                            \
+    X("page", runPage, "next|previous|fast-forward|fast-backward|jump N", kArgumentsChecked,       \
+      "move a multi-page card's page (N: -64..64, not 0); list it")                                \
     X("file-list", runFileList, "FILE", 1, "print the listing of a .GME or .N64 file")             \
     X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")   \
     X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")              \
@@ -48,6 +52,11 @@ const CliCommand* findCommand(const std::string& name) {
     return it == std::end(kCommands) ? nullptr : it;
 }
 
+int usageError(std::ostream& err, const std::string& reason) {
+    err << "ombrel-cli: " << reason << "\n\n" << usageText();
+    return kExitUsage;
+}
+
 std::string usageText() {
     std::string text =
         "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
@@ -59,7 +68,7 @@ std::string usageText() {
         "                     operation, asking its status 4 times a second (default 30);\n"
         "                     then answer Cancel. 0 cancels at the first question\n"
         "  --verbose          show the ports tried and the status reports\n"
-        "  --json             list, file-list, file-check: print one JSON document\n"
+        "  --json             list, page, file-list, file-check: print one JSON document\n"
         "  --pak N            convert: read (or write) pak N of four, 1 to 4 (default 1)\n"
         "  --four-paks        convert: a .mpk or .pak output holds four paks\n\n"
         "commands:\n";

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the tool. Each lives in a file of its own (Command<Name>.cpp) and has one
 // line in the table of CommandTable.cpp.
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@ class CliSession;
 
 using CommandFunction = int (*)(CliSession& session, const std::vector<std::string>& arguments);
 
+inline constexpr int kArgumentsChecked = -1;
+
 struct CliCommand {
     const char* name;
     const char* argumentNames; // for the usage text, e.g. "FILE"
-    int argumentCount;
+    int argumentCount;         // kArgumentsChecked: the command checks them itself
     const char* summary;
     CommandFunction run;
 };
@@ -22,5 +25,7 @@ struct CliCommand {
 std::span<const CliCommand> commands();
 const CliCommand* findCommand(const std::string& name);
 std::string usageText();
+// Tells the reason and the usage text on err; returns the usage error's exit status.
+int usageError(std::ostream& err, const std::string& reason);
 
 } // namespace ombrel::cli
