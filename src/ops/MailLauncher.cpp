@@ -117,22 +117,36 @@ void MailLauncher::browsed(std::string_view path) {
     m_runCommandValid = 1;
 }
 
+void MailLauncher::refuse(UserInteraction& user) {
+    user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                             std::string(str::text(str::kMailPathInvalid)), Buttons::Ok,
+                             MessageIcon::Error});
+}
+
+bool MailLauncher::start() {
+    if (m_runCommand.rfind(kMailtoUrl, 0) == 0)
+        return m_programs.openUrl(m_runCommand);
+    return m_programs.startCommand(m_runCommand);
+}
+
 bool MailLauncher::launch(UserInteraction& user) {
     saveChoice();
     if (m_runCommandValid != 1) {
-        user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
-                                 std::string(str::text(str::kMailPathInvalid)), Buttons::Ok,
-                                 MessageIcon::Error});
+        refuse(user);
         return false;
     }
-    // Whether the program started is not examined.
+    // The card poll rests while the program is being started.
+    if (m_pollPause)
+        m_pollPause(true);
     user.setBusyCursor(true);
-    if (m_runCommand.rfind(kMailtoUrl, 0) == 0)
-        m_programs.openUrl(m_runCommand);
-    else
-        m_programs.startCommand(m_runCommand);
+    const bool started = start();
     user.setBusyCursor(false);
-    return true;
+    if (m_pollPause)
+        m_pollPause(false);
+    // A program that could not be started is told as a command line that names none.
+    if (!started)
+        refuse(user);
+    return started;
 }
 
 void MailLauncher::closedFromFrame() {

@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,12 @@ public:
     // The full path of a program found on the search path; empty when there is none.
     virtual std::string findProgram(std::string_view name) = 0;
     // Starts a command line without waiting: its first word (quoted when it holds blanks) names
-    // the program, the other words are its arguments. No shell reads it.
-    virtual void startCommand(std::string_view commandLine) = 0;
-    // Hands a URL to the desktop, which opens it with the user's default program.
-    virtual void openUrl(std::string_view url) = 0;
+    // the program, the other words are its arguments. No shell reads it. False when the program
+    // could not be started.
+    virtual bool startCommand(std::string_view commandLine) = 0;
+    // Hands a URL to the desktop, which opens it with the user's default program. False when the
+    // desktop could not open it.
+    virtual bool openUrl(std::string_view url) = 0;
 };
 
 inline constexpr int kMailClientCount = 5;
@@ -46,6 +49,9 @@ class MailLauncher {
 public:
     MailLauncher(SettingsStore& settings, MailPrograms& programs);
 
+    // Pauses (true) and resumes (false) the card poll around the start of a program.
+    void setPollPause(std::function<void(bool paused)> pause) { m_pollPause = std::move(pause); }
+
     // The dialog opens: the client chosen last, and its command line.
     void initialise();
     // The user chose another entry of the client list.
@@ -55,8 +61,9 @@ public:
     void setRunCommand(std::string_view text);
     // The user chose a program file with Browse.
     void browsed(std::string_view path);
-    // Launch: stores the choice, then starts the command line and returns true, or tells the user
-    // that there is none and returns false (the dialog stays open).
+    // Launch: stores the choice, then starts the command line and returns true. When there is no
+    // command line, or its program could not be started, it tells the user so and returns false
+    // (the dialog stays open).
     bool launch(UserInteraction& user);
     // The dialog was closed from its frame: the choice is stored as by Launch, nothing starts.
     void closedFromFrame();
@@ -71,11 +78,15 @@ private:
     void UseStoredCommand();
     void SaveClientCommand();
     void saveChoice();
+    // Tells the user that the command line does not start an e-mail program.
+    void refuse(UserInteraction& user);
+    bool start();
     // The command line of a client found on this computer; empty when it is not there.
     std::string foundCommand(int index);
 
     SettingsStore& m_settings;
     MailPrograms& m_programs;
+    std::function<void(bool)> m_pollPause;
     int m_index = 0;
     std::string m_runCommand;
     int m_runCommandValid = 0;

@@ -16,17 +16,17 @@ std::string DesktopMailPrograms::findProgram(std::string_view name) {
     return QStandardPaths::findExecutable(qString(name)).toStdString();
 }
 
-void DesktopMailPrograms::startCommand(std::string_view commandLine) {
+bool DesktopMailPrograms::startCommand(std::string_view commandLine) {
     // The words are split as a command line is, quotes kept together; nothing else reads them.
     QStringList words = QProcess::splitCommand(qString(commandLine));
     if (words.isEmpty())
-        return;
+        return false;
     const QString program = words.takeFirst();
-    QProcess::startDetached(program, words);
+    return QProcess::startDetached(program, words);
 }
 
-void DesktopMailPrograms::openUrl(std::string_view url) {
-    QDesktopServices::openUrl(QUrl(qString(url)));
+bool DesktopMailPrograms::openUrl(std::string_view url) {
+    return QDesktopServices::openUrl(QUrl(qString(url)));
 }
 
 } // namespace ombrel::ui

@@ -8,8 +8,8 @@ namespace ombrel::ui {
 class DesktopMailPrograms : public ops::MailPrograms {
 public:
     std::string findProgram(std::string_view name) override;
-    void startCommand(std::string_view commandLine) override;
-    void openUrl(std::string_view url) override;
+    bool startCommand(std::string_view commandLine) override;
+    bool openUrl(std::string_view url) override;
 };
 
 } // namespace ombrel::ui

@@ -2,31 +2,17 @@
 // what is remembered in the settings.
 #include "ops/MailLauncher.h"
 #include "res/StringTable.h"
+#include "support/FakeMailPrograms.h"
 #include "support/ScriptedUser.h"
 #include <gtest/gtest.h>
-#include <map>
 
 namespace ombrel::ops {
 namespace {
 
-class FakePrograms : public MailPrograms {
-public:
-    std::string findProgram(std::string_view name) override {
-        auto it = installed.find(std::string(name));
-        return it == installed.end() ? std::string() : it->second;
-    }
-    void startCommand(std::string_view commandLine) override { started.emplace_back(commandLine); }
-    void openUrl(std::string_view url) override { opened.emplace_back(url); }
-
-    std::map<std::string, std::string> installed;
-    std::vector<std::string> started;
-    std::vector<std::string> opened;
-};
-
 class MailLauncherTest : public ::testing::Test {
 protected:
     MemorySettings settings;
-    FakePrograms programs;
+    test::FakeMailPrograms programs;
     test::ScriptedUser user;
     MailLauncher launcher{settings, programs};
 };
@@ -129,6 +115,34 @@ TEST_F(MailLauncherTest, ABrowsedProgramStartsWhateverTheClient) {
     EXPECT_EQ(programs.started, std::vector<std::string>{"\"/home/me/My Programs/mailer\""});
     EXPECT_EQ(settings.getInt("MailSel", -1), 2);
     EXPECT_EQ(settings.getString("MailSel2"), "\"/home/me/My Programs/mailer\"");
+}
+
+TEST_F(MailLauncherTest, ThePollRestsWhileTheProgramStartsAndAStartThatFailsIsTold) {
+    // Each pause and resume notes how many starts had been asked for by then.
+    std::vector<std::pair<bool, std::size_t>> pauses;
+    launcher.setPollPause([&](bool paused) {
+        pauses.emplace_back(paused, programs.started.size() + programs.opened.size());
+    });
+    programs.startable = false;
+    for (const char* command : {"/usr/bin/no-such-mailer", "mailto:"}) {
+        SCOPED_TRACE(command);
+        pauses.clear();
+        user.messages.clear();
+        const std::size_t before = programs.started.size() + programs.opened.size();
+        settings.setInt("MailSel", 4);
+        settings.setString("MailPath", command);
+        launcher.initialise();
+        EXPECT_FALSE(launcher.launch(user));
+        EXPECT_EQ(pauses,
+                  (std::vector<std::pair<bool, std::size_t>>{{true, before}, {false, before + 1}}));
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text, str::text(str::kMailPathInvalid));
+        EXPECT_EQ(user.messages[0].icon, MessageIcon::Error);
+    }
+    EXPECT_EQ(programs.started, std::vector<std::string>{"/usr/bin/no-such-mailer"});
+    EXPECT_EQ(programs.opened, std::vector<std::string>{"mailto:"});
+    // The choice is kept all the same.
+    EXPECT_EQ(settings.getInt("MailSel", -1), 4);
 }
 
 TEST_F(MailLauncherTest, AStoredChoiceOutsideTheListFallsBackToTheFirstClient) {

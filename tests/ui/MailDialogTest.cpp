@@ -1,30 +1,19 @@
 // The E-mail dialog over the launcher, with programs found and started by a fake.
 #include "ui/MailDialog.h"
 #include "res/StringTable.h"
+#include "support/FakeMailPrograms.h"
 #include "support/ScriptedUser.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace ombrel::ui {
 namespace {
 
-class FakePrograms : public ops::MailPrograms {
-public:
-    std::string findProgram(std::string_view name) override {
-        return name == "evolution" ? "/usr/bin/evolution" : std::string();
-    }
-    void startCommand(std::string_view commandLine) override { started.emplace_back(commandLine); }
-    void openUrl(std::string_view url) override { opened.emplace_back(url); }
-
-    std::vector<std::string> started;
-    std::vector<std::string> opened;
-};
-
 class MailDialogTest : public ::testing::Test {
 protected:
+    MailDialogTest() { programs.installed = {{"evolution", "/usr/bin/evolution"}}; }
     std::unique_ptr<MailDialog> show() {
         auto dialog = std::make_unique<MailDialog>(launcher, user, [this] { ++helps; });
         dialog->show();
@@ -32,7 +21,7 @@ protected:
     }
 
     MemorySettings settings;
-    FakePrograms programs;
+    test::FakeMailPrograms programs;
     test::ScriptedUser user;
     ops::MailLauncher launcher{settings, programs};
     int helps = 0;
@@ -85,7 +74,7 @@ TEST_F(MailDialogTest, BrowseThenLaunchStartsTheChosenProgramAndCloses) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(MailDialogTest, LaunchWithoutACommandLineKeepsTheDialogOpen) {
+TEST_F(MailDialogTest, LaunchWithoutACommandLineOrWithOneThatDoesNotStartKeepsTheDialogOpen) {
     settings.setInt("MailSel", 3);
     auto dialog = show();
     dialog->runField()->setText("kmail");
@@ -94,6 +83,15 @@ TEST_F(MailDialogTest, LaunchWithoutACommandLineKeepsTheDialogOpen) {
     EXPECT_EQ(user.messages[0].text, str::text(str::kMailPathInvalid));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(programs.started.empty());
+
+    programs.startable = false;
+    dialog->setProgramChooser([] { return QString("/opt/mail/bin/broken"); });
+    dialog->browseButton()->click();
+    dialog->launchButton()->click();
+    EXPECT_EQ(programs.started, std::vector<std::string>{"/opt/mail/bin/broken"});
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[1].text, str::text(str::kMailPathInvalid));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 } // namespace

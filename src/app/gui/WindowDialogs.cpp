@@ -14,7 +14,14 @@ namespace ombrel::app {
 WindowDialogs::WindowDialogs(ui::MainWindow& window, ops::ReaderWork& work, SettingsStore& settings,
                              UserInteraction& user, FileStore& files)
     : m_window(window), m_work(work), m_settings(settings), m_user(user), m_files(files),
-      m_mail(settings, m_mailPrograms) {}
+      m_mail(settings, m_mailPrograms) {
+    m_mail.setPollPause([this](bool paused) {
+        if (paused)
+            m_window.operationStarts();
+        else
+            m_window.operationEnds();
+    });
+}
 
 ui::OperationDialog* WindowDialogs::operationDialog(int commandId) {
     switch (commandId) {
