@@ -58,7 +58,10 @@ FilePanel::FilePanel(const SettingsStore& settings, FileStore& files, UserIntera
             m_tree->setCurrentItem(target);
         emit saveDropped();
     });
-    m_noteEditor = [this](const std::string& text) { return editNoteText(text, this); };
+    m_noteEditor = [this](const std::string& text) {
+        return editNoteText(
+            text, [this] { emit helpRequested(help::kNotesEditing); }, this);
+    };
     m_tree->setDragFile([this](QTreeWidgetItem* item) { return dragFileOf(item); });
 }
 

@@ -93,6 +93,8 @@ signals:
     // A save dragged from the card panel was dropped here (the drop target is
     // selected).
     void saveDropped();
+    // The help key in the note editor: the window shows this help context.
+    void helpRequested(int context);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

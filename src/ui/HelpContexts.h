@@ -19,6 +19,7 @@ inline constexpr int kJumpRelative = 73;
 inline constexpr int kContents = 35;
 inline constexpr int kPanels = 41;
 inline constexpr int kIndex = 56;
+inline constexpr int kNotesEditing = 22; // the "Notes Editing" dialog's help key
 inline constexpr int kNone = 255; // a pane's answer when the window under the pointer has none
 // Help requests for the main window itself (its resource), its caption and its status bar.
 inline constexpr int kMainWindowResource = 128;

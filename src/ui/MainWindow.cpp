@@ -89,6 +89,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     connect(m_cardPanel, &CardPanel::activated, this, [this] { m_activePanel = kCardPanelActive; });
     connect(m_filePanel, &FilePanel::activated, this, [this] { m_activePanel = kFilePanelActive; });
     connect(m_filePanel, &FilePanel::fileDropped, this, &MainWindow::takeDroppedFile);
+    connect(m_filePanel, &FilePanel::helpRequested, this, &MainWindow::showHelpContext);
     connectPanelRequests();
     m_pageCommands->setHelp([this](int context) { showHelpContext(context); });
     connect(this, &MainWindow::pageCommandRequested, this,

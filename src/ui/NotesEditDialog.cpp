@@ -3,6 +3,7 @@
 #include "ui/Artwork.h"
 #include "ui/DialogParts.h"
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,8 +21,8 @@ int storedLength(const QString& text) {
 
 } // namespace
 
-NotesEditDialog::NotesEditDialog(const QString& text, QWidget* parent)
-    : QDialog(parent), m_edit(new QPlainTextEdit(this)) {
+NotesEditDialog::NotesEditDialog(const QString& text, std::function<void()> help, QWidget* parent)
+    : QDialog(parent), m_edit(new QPlainTextEdit(this)), m_help(std::move(help)) {
     setObjectName("notesEditDialog");
     setWindowTitle(uiText(str::kNotesEditingCaption));
     m_edit->setObjectName("noteEdit");
@@ -58,6 +59,15 @@ NotesEditDialog::NotesEditDialog(const QString& text, QWidget* parent)
     m_edit->setTextCursor(end);
 }
 
+void NotesEditDialog::keyPressEvent(QKeyEvent* event) {
+    // The note's editor leaves F1 to the dialog.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && m_help) {
+        m_help();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 QString NotesEditDialog::text() const {
     return m_edit->toPlainText();
 }
@@ -75,8 +85,9 @@ void NotesEditDialog::keepWithinLength() {
     m_edit->setTextCursor(end);
 }
 
-std::optional<std::string> editNoteText(const std::string& text, QWidget* parent) {
-    NotesEditDialog dialog(QString::fromStdString(text), parent);
+std::optional<std::string> editNoteText(const std::string& text, std::function<void()> help,
+                                        QWidget* parent) {
+    NotesEditDialog dialog(QString::fromStdString(text), std::move(help), parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.text().toStdString();

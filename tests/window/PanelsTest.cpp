@@ -16,11 +16,13 @@
 #include "ui/CardPanel.h"
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
+#include "ui/NotesEditDialog.h"
 #include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
 #include "vreader/VirtualReader.h"
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -285,6 +287,28 @@ TEST_F(PanelsTest, aThreeBlockSaveListsItsNotesAndTheMiddleNoteIsEditedInSlotSix
     file.setNoteEditor([](const std::string&) { return std::nullopt; });
     file.EditNote();
     EXPECT_EQ(test::readFile(m_dir.file("race.GME")), bytes);
+}
+
+TEST_F(PanelsTest, theHelpKeyInTheNotesEditingDialogOpensTheHelpOfNotes) {
+    test::PsCard card;
+    card.addSave({2}, test::sjis("RACE"));
+    imageFile(card.gmeFile({"", "a note"}), "race.GME");
+    startProgram({}, "race.GME");
+    ASSERT_TRUE(waitForFileEntries());
+    fileTree().setCurrentItem(fileEntry(0)->child(0));
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ui::NotesEditDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogSeen = true;
+        QTest::keyClick(dialog->editor(), Qt::Key_F1);
+        dialog->reject();
+    });
+    window().filePanel()->EditNote();
+    ASSERT_TRUE(dialogSeen);
+    ASSERT_NE(window().helpWindow(), nullptr);
+    EXPECT_EQ(window().helpWindow()->currentContext(), 22);
 }
 
 TEST_F(PanelsTest, fileIconsStepOnlyWithoutAnOperationOnAFullColourDisplay) {
