@@ -14,7 +14,9 @@
 #include "ui/CommandBar.h"
 #include "ui/FilePanel.h"
 #include "ui/HelpWindow.h"
+#include "ui/JumpRelativeDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
 #include "vreader/VirtualReader.h"
@@ -502,6 +504,67 @@ TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
         },
         kWaitMs));
     EXPECT_TRUE(window().action(str::kCmdMultiPageCard)->isEnabled());
+}
+
+TEST_F(WindowTest, thePageCommandsListTheSavesOfThePageTheCardMovedTo) {
+    // Three pages with one save each, titled after its page.
+    std::vector<Byte> card;
+    for (const char* title : {"FIRST PAGE", "SECOND PAGE", "THIRD PAGE"}) {
+        test::PsCard page;
+        page.addSave({1}, test::sjis(title));
+        card.insert(card.end(), page.bytes.begin(), page.bytes.end());
+    }
+    test::writeFile(m_dir.file("pages.mcd"), card);
+    m_settings.setInt(settings::kDatelFlag, 1);
+    startProgram(virtualReader(m_dir.file("pages.mcd").string()));
+    const auto listed = [&](const char* title) {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList texts = window().cardPanel()->tree()->childTexts();
+                return !texts.isEmpty() && texts.front() == title;
+            },
+            kWaitMs);
+    };
+    // A menu item is chosen once the poll has seen the card ready.
+    const auto choose = [&](int commandId) {
+        QAction* item = window().action(commandId);
+        const bool enabled = QTest::qWaitFor(
+            [&] {
+                openMenu("menuChangePage");
+                return item->isEnabled();
+            },
+            kWaitMs);
+        item->trigger();
+        return enabled;
+    };
+    const auto jump = [&](const char* count, bool forward) {
+        if (!choose(str::kCmdJumpRelative))
+            return false;
+        ui::JumpRelativeDialog* dialog = window().pageCommands().jumpRelativeDialog();
+        if (!dialog)
+            return false;
+        dialog->countField()->setText(count);
+        (forward ? dialog->forwardButton() : dialog->backwardButton())->click();
+        return true;
+    };
+    ASSERT_TRUE(listed("FIRST PAGE"));
+    vreader::VirtualReader& device = *m_program->virtualReader();
+
+    ASSERT_TRUE(choose(str::kCmdNextPage));
+    EXPECT_TRUE(listed("SECOND PAGE"));
+    EXPECT_EQ(device.currentPage(), 1);
+    EXPECT_EQ(device.counters().lastChangePageMode, 0x01);
+
+    ASSERT_TRUE(jump("1", true));
+    EXPECT_TRUE(listed("THIRD PAGE"));
+    EXPECT_EQ(device.counters().lastChangePageCount, 1);
+
+    ASSERT_TRUE(jump("2", false));
+    EXPECT_TRUE(listed("FIRST PAGE"));
+    EXPECT_EQ(device.counters().lastChangePageMode, 0x41);
+    EXPECT_EQ(device.counters().lastChangePageCount, 2);
+    EXPECT_EQ(device.currentPage(), 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(WindowTest, shutdownSwitchesTheReaderOffOnTheWorkerAndClosesThePort) {
