@@ -85,7 +85,9 @@ TEST_F(MailDialogTest, LaunchWithoutACommandLineOrWithOneThatDoesNotStartKeepsTh
     EXPECT_TRUE(programs.started.empty());
 
     programs.startable = false;
-    dialog->setProgramChooser([] { return QString("/opt/mail/bin/broken"); });
+    FileChooser chooser;
+    chooser.answerWith([](const FileChoice&) { return QString("/opt/mail/bin/broken"); });
+    dialog->setFileChooser(chooser);
     dialog->browseButton()->click();
     dialog->launchButton()->click();
     EXPECT_EQ(programs.started, std::vector<std::string>{"/opt/mail/bin/broken"});
