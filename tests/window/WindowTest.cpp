@@ -265,7 +265,9 @@ TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
     files->setFocus();
     files->setCurrentItem(files->rootItem()->child(0));
     QWindow* handle = window().windowHandle();
-    const auto copied = [&] { return window().saveTransfers().clipboard().hasSave; };
+    // The paste mark follows the clipboard once the copy has ended; the clipboard itself belongs
+    // to the worker while the copy runs.
+    const auto copied = [&] { return window().filePanel()->hasPasteMark(); };
 
     // Ctrl+V with nothing copied: the paste rule does not hold.
     QTest::keyPress(handle, Qt::Key_Control);
