@@ -175,7 +175,6 @@ void PanelTree::startDrag(Qt::DropActions) {
     if (item == rootItem())
         return;
     setCurrentItem(item);
-    emit dragStarted(item);
     auto* mime = new QMimeData;
     mime->setData(kSaveMimeType, sideTag(m_side));
     if (m_dragFile) {

@@ -97,8 +97,6 @@ signals:
     void itemMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos);
     // The Delete key with an item other than the root selected.
     void deletePressed();
-    // A drag of the item starts here.
-    void dragStarted(QTreeWidgetItem* item);
     // A save dragged from the other panel was dropped onto target (perhaps none).
     void saveDropped(QTreeWidgetItem* target);
 

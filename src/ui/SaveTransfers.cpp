@@ -42,7 +42,6 @@ int SaveTransfers::filePosition() const {
 void SaveTransfers::takeClipboardState() {
     m_cardPanel.setPasteMark(m_clipboard.hasSave);
     m_filePanel.setPasteMark(m_clipboard.hasSave);
-    emit stateChanged();
 }
 
 void SaveTransfers::copy(Panel panel) {
@@ -52,7 +51,6 @@ void SaveTransfers::copy(Panel panel) {
 
 void SaveTransfers::paste(Panel panel) {
     m_undeleteAvailable = false;
-    emit stateChanged();
     if (panel == Panel::File)
         pasteIntoFile();
 }
@@ -64,14 +62,12 @@ void SaveTransfers::deleteSelected(Panel panel) {
 
 void SaveTransfers::undelete() {
     m_undeleteAvailable = false;
-    emit stateChanged();
     if (m_record.available && m_record.side == ops::Side::File)
         undeleteInFile();
 }
 
 void SaveTransfers::dropped(bool toFile) {
     m_undeleteAvailable = false;
-    emit stateChanged();
     // Either way the card is one of the two sides.
     (void)toFile;
 }

@@ -52,10 +52,6 @@ public:
     // the drop target is already selected.
     void dropped(bool toFile);
 
-signals:
-    // The clipboard or the Undelete flag changed.
-    void stateChanged();
-
 private:
     // The current database file of the mode.
     ops::FileSide fileSide(UserInteraction& user) const;
