@@ -283,6 +283,12 @@ constexpr Entry kEntries[] = {
     {64175, "warning: %1 is %2 bytes, not a database file of its layout: it holds %3; use "
             "\"ombrel-cli convert\" to make a database file of it"},
     {64176, "warning: %1 is not a database file of its layout: %2"},
+    {64177, "header byte 20 (restore mark) is %1, not 0x01: Restore writes nothing of the image "
+            "to a card"},
+    {64178, "note: header %1 (%2): %3 where a new file has %4; nothing reads this field"},
+    {64179, "signature"},
+    {64180, "reserved"},
+    {64181, "version"},
     {64200, "&Tools"},
     {64201, "&Convert image..."},
     {64202, "&Export save..."},

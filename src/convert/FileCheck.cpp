@@ -9,6 +9,7 @@
 #include "dbfile/DbLayout.h"
 #include "dbfile/GmeHeader.h"
 #include "res/StringTable.h"
+#include "res/ToolTexts.h"
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -39,21 +40,51 @@ private:
     std::vector<Finding> m_list;
 };
 
-// The constant part of the header as every writer of the kind writes it: bytes 0..20 for a
-// .GME file (its restore mark included) and the reserved bytes, bytes 0..19 for a .N64 file.
-bool headerConstantHolds(ConstBytes file, bool playStation) {
-    db::DatabaseHeaderBytes expected = db::newDatabaseHeader();
-    expected[db::kRestorableOffset] = db::gme::kRestorable;
-    const std::size_t shared = playStation ? db::kRestorableOffset + 1 : db::kRestorableOffset;
-    if (!std::equal(expected.begin(), expected.begin() + std::ptrdiff_t(shared), file.begin()))
-        return false;
-    if (!playStation)
-        return true;
-    const std::size_t mirrorsEnd = db::kLinkMirrorOffset + ps::kBlockCount;
-    return file[db::kLinkMirrorOffset] == 0 &&
-           std::all_of(file.begin() + std::ptrdiff_t(mirrorsEnd),
-                       file.begin() + std::ptrdiff_t(db::kHeaderSize),
-                       [](Byte b) { return b == 0; });
+// Header fields that nothing reads: not this program, not Restore, not a console. Every writer
+// here puts a new file's values there; other programs' backups hold others (0x08 in byte 12, 0x0D
+// in byte 14), and such a file is sound. A signature or version that holds only zeros was wiped,
+// and repair writes it back. Past byte 19 a .N64 header depends on its writer and is not judged.
+struct UnreadField {
+    std::size_t first;
+    std::size_t length;
+    int nameId;
+    bool gmeOnly;
+    bool restoredWhenWiped;
+};
+
+constexpr std::size_t kSignatureField = db::kSignatureLength + 1; // the text and its 0 end
+constexpr std::size_t kVersionLength = sizeof db::kVersionValue;
+constexpr std::size_t kLinkMirrorsEnd = db::kLinkMirrorOffset + ps::kBlockCount;
+
+constexpr UnreadField kUnreadFields[] = {
+    {0, kSignatureField, str::kHeaderFieldSignature, false, true},
+    {kSignatureField, db::kVersionOffset - kSignatureField, str::kHeaderFieldReserved, false,
+     false},
+    {db::kVersionOffset, kVersionLength, str::kHeaderFieldVersion, false, true},
+    {db::kLinkMirrorOffset, 1, str::kHeaderFieldReserved, true, false}, // link mirror entry 0
+    {kLinkMirrorsEnd, db::kHeaderSize - kLinkMirrorsEnd, str::kHeaderFieldReserved, true, false},
+};
+
+bool allZero(ConstBytes bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](Byte b) { return b == 0; });
+}
+
+std::string byteList(ConstBytes bytes) {
+    std::string text;
+    for (Byte b : bytes) {
+        char hexByte[4];
+        std::snprintf(hexByte, sizeof hexByte, "%02X", unsigned(b));
+        if (!text.empty())
+            text += ' ';
+        text += hexByte;
+    }
+    return text;
+}
+
+std::string byteRange(const UnreadField& field) {
+    return field.length == 1
+               ? "byte " + number(field.first)
+               : "bytes " + number(field.first) + ".." + number(field.first + field.length - 1);
 }
 
 // --- PlayStation ---------------------------------------------------------------------------
@@ -156,8 +187,7 @@ ConstBytes pageAt(ConstBytes file, int page) {
 // The primary block's words and its first checksum A hold: a block that is not blank and whose
 // A is the sum of its words. B is then made from A, whatever B holds.
 bool primaryWordsHold(ConstBytes block) {
-    return !std::all_of(block.begin(), block.end(), [](Byte b) { return b == 0; }) &&
-           readBe16(block.data() + n64::kIdChecksumOffset) == idChecksum(block);
+    return !allZero(block) && readBe16(block.data() + n64::kIdChecksumOffset) == idChecksum(block);
 }
 
 void checkIdArea(ConstBytes file, Findings& findings) {
@@ -256,6 +286,16 @@ void checkNoteChains(ConstBytes file, Findings& findings) {
     }
 }
 
+// A signature or version field that holds only zeros gets a new file's bytes back.
+void restoreWipedFields(Bytes header) {
+    const db::DatabaseHeaderBytes fresh = db::newDatabaseHeader();
+    for (const UnreadField& field : kUnreadFields) {
+        Bytes held = header.subspan(field.first, field.length);
+        if (field.restoredWhenWiped && allZero(held))
+            std::copy_n(fresh.begin() + std::ptrdiff_t(field.first), field.length, held.begin());
+    }
+}
+
 bool layoutSize(ConstBytes file, bool playStation) {
     return file.size() == (playStation ? db::gme::kFileSize : db::n64file::kFileSize);
 }
@@ -266,8 +306,8 @@ std::string_view findingName(FindingCode code) {
     switch (code) {
     case FindingCode::FileSize:
         return "file-size";
-    case FindingCode::HeaderConstant:
-        return "header-constant";
+    case FindingCode::RestoreMark:
+        return "restore-mark";
     case FindingCode::StateMirror:
         return "state-mirror";
     case FindingCode::LinkMirror:
@@ -292,6 +332,8 @@ std::string_view findingName(FindingCode code) {
         return "inode-copy";
     case FindingCode::SharedPages:
         return "shared-pages";
+    case FindingCode::UnreadHeader:
+        return "unread-header";
     }
     return "unknown";
 }
@@ -308,9 +350,10 @@ std::vector<Finding> checkDatabase(ConstBytes file, ImageKind kind) {
                      {number(file.size()), number(size), what});
         return findings.take();
     }
-    if (!headerConstantHolds(file, playStation))
-        findings.add(FindingCode::HeaderConstant, 0, true, str::kFindingHeaderConstant, {});
     if (playStation) {
+        if (file[db::kRestorableOffset] != db::gme::kRestorable)
+            findings.add(FindingCode::RestoreMark, int(db::kRestorableOffset), true,
+                         str::kFindingRestoreMark, {hex(file[db::kRestorableOffset])});
         checkMirrors(file, findings);
         checkDirectoryChecksums(file, findings);
         checkChains(file, findings);
@@ -320,6 +363,25 @@ std::vector<Finding> checkDatabase(ConstBytes file, ImageKind kind) {
         checkNoteChains(file, findings);
     }
     return findings.take();
+}
+
+std::vector<Finding> headerNotes(ConstBytes file, ImageKind kind) {
+    Findings notes;
+    const bool playStation = kind == ImageKind::GmeDatabase;
+    if (!layoutSize(file, playStation))
+        return notes.take();
+    const db::DatabaseHeaderBytes fresh = db::newDatabaseHeader();
+    for (const UnreadField& field : kUnreadFields) {
+        if (field.gmeOnly && !playStation)
+            continue;
+        const ConstBytes held = file.subspan(field.first, field.length);
+        const ConstBytes expected = ConstBytes(fresh).subspan(field.first, field.length);
+        if (!std::equal(held.begin(), held.end(), expected.begin()))
+            notes.add(
+                FindingCode::UnreadHeader, int(field.first), false, str::kNoteUnreadHeader,
+                {byteRange(field), str::text(field.nameId), byteList(held), byteList(expected)});
+    }
+    return notes.take();
 }
 
 RepairResult repairDatabase(ConstBytes file, ImageKind kind) {
@@ -340,11 +402,20 @@ RepairResult repairDatabase(ConstBytes file, ImageKind kind) {
         });
     };
 
+    restoreWipedFields(bytes);
     if (playStation) {
-        if (has({FindingCode::HeaderConstant, FindingCode::StateMirror, FindingCode::LinkMirror})) {
+        if (has({FindingCode::RestoreMark}))
+            bytes[db::kRestorableOffset] = db::gme::kRestorable;
+        if (has({FindingCode::StateMirror, FindingCode::LinkMirror})) {
+            // The mirrors as a backup writes them; link mirror entry 0, between the mirrors, is
+            // an unread field and stays.
             const db::DatabaseHeaderBytes header =
                 backupHeader(bytes.subspan(db::gme::kImageOffset, ps::kCardSize), ps::kFrameSize);
-            std::copy(header.begin(), header.end(), bytes.begin());
+            const auto from = [&](std::size_t at) { return header.begin() + std::ptrdiff_t(at); };
+            std::copy(from(db::kStateMirrorOffset), from(db::kLinkMirrorOffset),
+                      bytes.begin() + std::ptrdiff_t(db::kStateMirrorOffset));
+            std::copy(from(db::kLinkMirrorOffset + 1), from(kLinkMirrorsEnd),
+                      bytes.begin() + std::ptrdiff_t(db::kLinkMirrorOffset + 1));
         }
         for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b)
             ps::sealDirectoryFrame(
@@ -352,10 +423,6 @@ RepairResult repairDatabase(ConstBytes file, ImageKind kind) {
         return result;
     }
 
-    if (has({FindingCode::HeaderConstant})) {
-        const db::DatabaseHeaderBytes header = db::newDatabaseHeader();
-        std::copy_n(header.begin(), db::kRestorableOffset, bytes.begin());
-    }
     Bytes page0 = bytes.subspan(db::n64file::pageOffset(n64::kIdPage), n64::kPageSize);
     if (has({FindingCode::IdSecondChecksum, FindingCode::IdCopy})) {
         repairPakIdArea(page0);

@@ -1,6 +1,9 @@
 #pragma once
 // Checking a database file for inconsistencies between its parts, and repairing those that can
-// be repaired without guessing.
+// be repaired without guessing. Only what this program, Restore or a console reads is judged: the
+// .GME header's restore mark and mirrors against the directory frames, checksums, chains and the
+// ID area. Header bytes that nothing reads (signature, version, reserved bytes) are at most a
+// note: other programs write other values there, and such a file is sound.
 #include "convert/ImageKind.h"
 #include "platform/Bytes.h"
 #include <string>
@@ -11,7 +14,7 @@ namespace ombrel::convert {
 
 enum class FindingCode {
     FileSize,          // not the layout's size
-    HeaderConstant,    // signature, version or restore mark not as written
+    RestoreMark,       // .GME header byte 20 is not 1: Restore would write nothing
     StateMirror,       // a header state mirror disagrees with the directory
     LinkMirror,        // a header link mirror disagrees with a save's directory frame
     DirectoryChecksum, // a directory frame's checksum byte is wrong
@@ -24,6 +27,7 @@ enum class FindingCode {
     InodeChecksum,     // an inode table's checksum byte is wrong
     InodeCopy,         // the inode table's copy differs from the table
     SharedPages,       // two notes' chains hold the same page
+    UnreadHeader,      // a note: header bytes nothing reads differ from a new file's
 };
 
 struct Finding {
@@ -39,16 +43,21 @@ std::string_view findingName(FindingCode code);
 // kind is GmeDatabase or N64Database, as the file's extension says.
 std::vector<Finding> checkDatabase(ConstBytes file, ImageKind kind);
 
+// Notes on the header fields that nothing reads and that differ from what a new file holds, one
+// per field. They do not fail the check. Empty for a file not of its layout's size.
+std::vector<Finding> headerNotes(ConstBytes file, ImageKind kind);
+
 struct RepairResult {
     std::vector<Byte> bytes;           // the repaired file; empty when nothing was changed
     std::vector<Finding> unrepairable; // when not empty, nothing was changed
     int repaired = 0;                  // findings the repair mends
 };
 
-// Mends every repairable finding, or nothing when any finding cannot be repaired: the header
-// rebuilt from the image's directory by the backup rule, directory checksums renewed; the
-// inode checksum renewed and its copy rewritten, the ID block's B made 0xFFF2 - A and its copies
-// filled from it.
+// Mends every repairable finding, or nothing when any finding cannot be repaired: the .GME
+// restore mark and mirrors rebuilt from the image's directory by the backup rule, directory
+// checksums renewed; the inode checksum renewed and its copy rewritten, the ID block's B made
+// 0xFFF2 - A and its copies filled from it. Bytes nothing reads keep what they hold, except that a
+// wiped signature or version (all zeros) is written back as a new file has it.
 RepairResult repairDatabase(ConstBytes file, ImageKind kind);
 
 } // namespace ombrel::convert

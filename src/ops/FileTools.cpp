@@ -151,8 +151,9 @@ CheckReport checkDatabaseFile(FileStore& files, const std::filesystem::path& pat
                               convert::ImageKind kind) {
     ToolFile file = readToolFile(files, path);
     if (!file.ok())
-        return CheckReport{std::move(file.error), {}};
-    return CheckReport{{}, convert::checkDatabase(file.bytes, kind)};
+        return CheckReport{std::move(file.error), {}, {}};
+    return CheckReport{
+        {}, convert::checkDatabase(file.bytes, kind), convert::headerNotes(file.bytes, kind)};
 }
 
 int currentFileFindings(FileStore& files, SettingsStore& settings, CardMode mode) {

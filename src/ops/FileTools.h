@@ -87,6 +87,7 @@ ToolResult importSaveFile(FileStore& files, const std::filesystem::path& databas
 struct CheckReport {
     std::string error; // the file could not be read
     std::vector<convert::Finding> findings;
+    std::vector<convert::Finding> notes; // header bytes nothing reads; they fail nothing
 };
 CheckReport checkDatabaseFile(FileStore& files, const std::filesystem::path& path,
                               convert::ImageKind kind);

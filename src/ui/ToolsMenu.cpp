@@ -209,14 +209,18 @@ void ToolsMenu::checkFile() {
         ops::checkDatabaseFile(m_files, path, ops::databaseKind(m_mode()));
     if (!report.error.empty())
         return tell(report.error, MessageIcon::Warning);
+    // Notes on header bytes nothing reads are shown, but neither fail the check nor offer repair.
     m_repairBar->showFindings(int(report.findings.size()));
-    if (report.findings.empty())
-        return tell(str::format(str::kCheckPassed, path.string()), MessageIcon::Information);
-    std::string text =
-        str::format(str::kCheckFindings, {path.string(), std::to_string(report.findings.size())});
+    const bool passed = report.findings.empty();
+    std::string text = passed
+                           ? str::format(str::kCheckPassed, path.string())
+                           : str::format(str::kCheckFindings,
+                                         {path.string(), std::to_string(report.findings.size())});
     for (const convert::Finding& finding : report.findings)
         text += "\n" + finding.text;
-    tell(text, MessageIcon::Warning);
+    for (const convert::Finding& note : report.notes)
+        text += "\n" + note.text;
+    tell(text, passed ? MessageIcon::Information : MessageIcon::Warning);
 }
 
 void ToolsMenu::repairFile(bool askFirst) {

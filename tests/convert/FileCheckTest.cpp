@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -40,18 +41,22 @@ struct Damage {
     std::function<void(Image&)> repaired;
 };
 
-std::vector<std::string> codesOf(const std::string& json) {
-    std::vector<std::string> codes;
+std::vector<std::string> listOf(const std::string& json, const char* list, const char* field) {
+    std::vector<std::string> values;
     const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-    for (const QJsonValue& finding : document["findings"].toArray())
-        codes.push_back(finding.toObject()["code"].toString().toStdString());
-    return codes;
+    for (const QJsonValue& finding : document[list].toArray())
+        values.push_back(finding.toObject()[field].toString().toStdString());
+    return values;
+}
+
+std::vector<std::string> codesOf(const std::string& json) {
+    return listOf(json, "findings", "code");
 }
 
 // Every mirror of a zero header disagrees: frame 0's, each block's state, and the links of the
 // blocks 2, 4, 5 and 7 that saves hold.
 std::vector<std::string> zeroHeaderCodes() {
-    std::vector<std::string> codes = {"header-constant", "state-mirror"};
+    std::vector<std::string> codes = {"restore-mark", "state-mirror"};
     for (int block = 1; block <= 15; ++block) {
         codes.push_back("state-mirror");
         if (block == 2 || block == 4 || block == 5 || block == 7)
@@ -126,6 +131,143 @@ TEST(FileCheck, FindsAndRepairsDamageMadeByCode) {
             c.repaired(expected);
         EXPECT_EQ(readBytes(dir.file(c.file)), expected);
         EXPECT_EQ(runTool({"file-check", dir.file(c.file).string()}).status, 0);
+    }
+}
+
+// Header bytes nothing reads (signature, version, reserved) are a note per field that fails
+// nothing and that repair leaves; what Restore and the listing read (the restore mark, the
+// mirrors) is a finding that repair mends.
+TEST(FileCheck, HeaderBytesAreJudgedByWhoReadsThem) {
+    struct Case {
+        const char* name;
+        std::function<Image()> sound;
+        const char* file;
+        std::function<void(Image&)> change;
+        std::vector<std::string> codes;
+        std::vector<std::string> notes; // the start of each note's text, in order
+        std::function<void(Image&)> repaired;
+    };
+    const Case cases[] = {
+        {"reserved byte 12",
+         soundGme,
+         "a.gme",
+         [](Image& f) { f[12] = 0x08; },
+         {},
+         {"note: header bytes 12..15 (reserved): 08 00 00 00 where a new file has 00 00 00 00"},
+         nullptr},
+        {"reserved byte 14",
+         soundGme,
+         "b.gme",
+         [](Image& f) { f[14] = 0x0D; },
+         {},
+         {"note: header bytes 12..15 (reserved): 00 00 0D 00"},
+         nullptr},
+        {"signature, version, byte 37 and the tail",
+         soundGme,
+         "c.gme",
+         [](Image& f) {
+             f[3] = '_';
+             f[18] = 0x02;
+             f[37] = 0x01;
+             f[60] = 0x41;
+         },
+         {},
+         {"note: header bytes 0..11 (signature)", "note: header bytes 16..19 (version)",
+          "note: header byte 37 (reserved)", "note: header bytes 53..63 (reserved)"},
+         nullptr},
+        {"N64 byte 12, and bytes past 19 that no N64 reader looks at",
+         soundN64,
+         "d.n64",
+         [](Image& f) {
+             f[12] = 0x08;
+             f[20] = 0x00;
+             f[30] = 0x77;
+             f[60] = 0x41;
+         },
+         {},
+         {"note: header bytes 12..15 (reserved)"},
+         nullptr},
+        {"restore mark",
+         soundGme,
+         "m.gme",
+         [](Image& f) {
+             f[12] = 0x08;
+             f[20] = 0x00;
+         },
+         {"restore-mark"},
+         {"note: header bytes 12..15 (reserved)"},
+         [](Image& f) { f[20] = 0x01; }},
+        {"state and link mirrors",
+         soundGme,
+         "s.gme",
+         [](Image& f) {
+             f[14] = 0x0D;
+             f[21 + 5] = 0xA0;
+             f[37 + 2] = 0x05;
+         },
+         {"link-mirror", "state-mirror"},
+         {"note: header bytes 12..15 (reserved)"},
+         [](Image& f) {
+             f[21 + 5] = 0x51;
+             f[37 + 2] = 0x06;
+             f[21 + 9] = 0xA2; // rebuilt mirrors copy the deleted block's directory bytes
+             f[37 + 9] = 0x0A;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Image file = c.sound();
+        c.change(file);
+        writeBytes(dir.file(c.file), file);
+        ToolRun check = runTool({"--json", "file-check", dir.file(c.file).string()});
+        EXPECT_EQ(check.status, c.codes.empty() ? 0 : 1) << check.out;
+        EXPECT_EQ(codesOf(check.out), c.codes) << check.out;
+        const std::vector<std::string> notes = listOf(check.out, "notes", "text");
+        ASSERT_EQ(notes.size(), c.notes.size()) << check.out;
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            EXPECT_EQ(notes[i].rfind(c.notes[i], 0), 0u) << notes[i];
+        ToolRun text = runTool({"file-check", dir.file(c.file).string()});
+        EXPECT_NE(text.out.find(c.notes.front()), std::string::npos) << text.out;
+
+        EXPECT_EQ(runTool({"--yes", "file-repair", dir.file(c.file).string()}).status, 0);
+        if (c.repaired)
+            c.repaired(file);
+        EXPECT_EQ(readBytes(dir.file(c.file)), file);
+        EXPECT_EQ(runTool({"file-check", dir.file(c.file).string()}).status, 0);
+    }
+}
+
+// Real cards and paks written by other programs, put into database files with the reserved
+// bytes other programs' backups carry: sound, with one note each.
+TEST(FileCheck, SampleImagesWithOtherProgramsReservedBytesPass) {
+    const char* folder = std::getenv("OMBREL_SAMPLES");
+    if (!folder || !std::filesystem::exists(std::filesystem::path(folder) / "n64-pak-5-notes.mpk"))
+        GTEST_SKIP() << "the sample images are not available";
+    struct Sample {
+        const char* name;
+        const char* file;
+        std::function<Image(const Image&)> wrap;
+        std::size_t reserved;
+        Byte value;
+    };
+    const Sample samples[] = {
+        {"ps1-full-card-13-saves.mcd", "full.gme", [](const Image& i) { return gmeFile(i); }, 12,
+         0x08},
+        {"ps1-card-deleted-save.mcd", "deleted.gme", [](const Image& i) { return gmeFile(i); }, 14,
+         0x0D},
+        {"n64-pak-5-notes.mpk", "pak.n64", [](const Image& i) { return n64File(i); }, 12, 0x08},
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        Image file = s.wrap(readBytes(std::filesystem::path(folder) / s.name));
+        file[s.reserved] = s.value;
+        writeBytes(dir.file(s.file), file);
+        ToolRun check = runTool({"--json", "file-check", dir.file(s.file).string()});
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_TRUE(codesOf(check.out).empty()) << check.out;
+        EXPECT_EQ(listOf(check.out, "notes", "code"), std::vector<std::string>{"unread-header"});
     }
 }
 

@@ -261,6 +261,20 @@ TEST_F(ToolsMenuTest, repairBarShowsForAZeroHeaderFileAndGoesAfterRepair) {
     EXPECT_EQ(lastMessage().icon, MessageIcon::Information) << lastMessage().text;
 }
 
+TEST_F(ToolsMenuTest, reservedHeaderBytesAreANoteWithoutTheRepairBar) {
+    Image file = gmeFile(psCard());
+    file[12] = 0x08; // as another program's backup holds it
+    openCurrent(file);
+    EXPECT_FALSE(tools.repairBar()->isVisibleTo(&panel));
+    tools.checkFile();
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Information);
+    EXPECT_NE(lastMessage().text.find(str::format(str::kCheckPassed, kCurrent.string())),
+              std::string::npos);
+    EXPECT_NE(lastMessage().text.find("header bytes 12..15 (reserved)"), std::string::npos)
+        << lastMessage().text;
+    EXPECT_FALSE(tools.repairBar()->isVisibleTo(&panel));
+}
+
 TEST_F(ToolsMenuTest, repairFromTheMenuAsksAndCheckListsTheFindings) {
     Image file = gmeFile(psCard());
     file[kGmeImage + 128 * 3 + 127] ^= 0xFF; // a directory checksum

@@ -9,7 +9,9 @@ void printJson(std::ostream& out, const QJsonObject& document) {
     out << QJsonDocument(document).toJson(QJsonDocument::Indented).toStdString();
 }
 
-QJsonObject findingsJson(const std::string& path, const std::vector<convert::Finding>& findings) {
+namespace {
+
+QJsonArray findingList(const std::vector<convert::Finding>& findings) {
     QJsonArray list;
     for (const convert::Finding& finding : findings)
         list.append(QJsonObject{
@@ -19,10 +21,18 @@ QJsonObject findingsJson(const std::string& path, const std::vector<convert::Fin
             {"text", QString::fromStdString(finding.text)},
             {"repairable", finding.repairable},
         });
+    return list;
+}
+
+} // namespace
+
+QJsonObject findingsJson(const std::string& path, const std::vector<convert::Finding>& findings,
+                         const std::vector<convert::Finding>& notes) {
     return QJsonObject{
         {"file", QString::fromStdString(path)},
         {"consistent", findings.empty()},
-        {"findings", list},
+        {"findings", findingList(findings)},
+        {"notes", findingList(notes)},
     };
 }
 

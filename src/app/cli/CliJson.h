@@ -10,8 +10,10 @@ namespace ombrel::cli {
 // The document, indented, followed by a line feed.
 void printJson(std::ostream& out, const QJsonObject& document);
 
-// {"file": path, "consistent": bool, "findings": [{"code", "where", "text", "repairable"}]}
-QJsonObject findingsJson(const std::string& path, const std::vector<convert::Finding>& findings);
+// {"file": path, "consistent": bool, "findings": [{"code", "where", "text", "repairable"}],
+//  "notes": [the same, on header bytes nothing reads]}
+QJsonObject findingsJson(const std::string& path, const std::vector<convert::Finding>& findings,
+                         const std::vector<convert::Finding>& notes);
 
 // {"root": text, "mode": "PlayStation"|"N64", "totals": text (N64), "unreadable": [frame or page],
 //  "entries": [{"position", "kind", "blocks" or "pages", "block" or "page", "text", "code",

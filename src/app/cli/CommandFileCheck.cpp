@@ -15,12 +15,14 @@ int runFileCheck(CliSession& session, const std::vector<std::string>& arguments)
         return refuse(session, report.error);
     const std::vector<convert::Finding>& findings = report.findings;
     if (session.options().json) {
-        printJson(session.out(), findingsJson(path.string(), findings));
-    } else if (findings.empty()) {
-        session.out() << str::format(str::kCheckPassed, path.string()) << '\n';
+        printJson(session.out(), findingsJson(path.string(), findings, report.notes));
     } else {
+        if (findings.empty())
+            session.out() << str::format(str::kCheckPassed, path.string()) << '\n';
         for (const convert::Finding& finding : findings)
             session.out() << finding.text << '\n';
+        for (const convert::Finding& note : report.notes)
+            session.out() << note.text << '\n';
     }
     return findings.empty() ? kExitDone : kExitFailed;
 }
