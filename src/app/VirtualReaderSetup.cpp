@@ -6,7 +6,7 @@ namespace ombrel {
 
 std::unique_ptr<vreader::VirtualReader> makeVirtualReader(const std::string& image,
                                                           std::string& error) {
-    vreader::CardImage card{vreader::ReaderKind::PlayStation, vreader::demoPlayStationCard()};
+    vreader::CardImage card{vreader::ReaderKind::PlayStation, vreader::demoMultiPageCard()};
     if (!image.empty()) {
         auto fromFile = vreader::cardImageFromFile(image, error);
         if (!fromFile)

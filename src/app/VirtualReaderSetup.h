@@ -1,7 +1,7 @@
 #pragma once
 // The virtual reader of --virtual[=IMAGE], shared by the window and the command-line tool: the
-// demo PlayStation card, or the card held by a raw image or database file, in a reader of the
-// card's kind.
+// demo PlayStation card (three pages), or the card held by a raw image or database file, in a
+// reader of the card's kind.
 #include <memory>
 #include <string>
 

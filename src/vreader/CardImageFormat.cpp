@@ -2,6 +2,7 @@
 #include "dbfile/DbLayout.h"
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 namespace ombrel::vreader {
@@ -48,6 +49,32 @@ std::optional<CardImage> cardImageFromFile(const std::string& path, std::string&
     if (!image)
         error = path + ": size fits no card image or database file";
     return image;
+}
+
+std::optional<CardImage> cardImageFromFiles(const std::vector<std::string>& paths,
+                                            std::string& error) {
+    if (paths.size() == 1)
+        return cardImageFromFile(paths.front(), error);
+    CardImage joined{ReaderKind::PlayStation, {}};
+    for (const std::string& path : paths) {
+        std::optional<CardImage> card = cardImageFromFile(path, error);
+        if (!card)
+            return std::nullopt;
+        if (card->kind != ReaderKind::PlayStation) {
+            error = path + ": an N64 pak cannot be a page of a multi-page card";
+            return std::nullopt;
+        }
+        if ((joined.bytes.size() + card->bytes.size()) / ps::kCardSize > kMaxCardPages) {
+            error = "more than " + std::to_string(kMaxCardPages) + " pages";
+            return std::nullopt;
+        }
+        joined.bytes.insert(joined.bytes.end(), card->bytes.begin(), card->bytes.end());
+    }
+    if (joined.bytes.empty()) {
+        error = "no card image given";
+        return std::nullopt;
+    }
+    return joined;
 }
 
 } // namespace ombrel::vreader

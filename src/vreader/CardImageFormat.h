@@ -23,5 +23,10 @@ struct CardImage {
 std::optional<CardImage> cardImageFromBytes(std::vector<Byte> bytes);
 // The same for a file; on failure error says why.
 std::optional<CardImage> cardImageFromFile(const std::string& path, std::string& error);
+// The card held by several files, joined as the pages of one multi-page PlayStation card in the
+// order given (each file a PlayStation image of one or more pages, or a .GME file). A single
+// file may hold an N64 pak. On failure error says why.
+std::optional<CardImage> cardImageFromFiles(const std::vector<std::string>& paths,
+                                            std::string& error);
 
 } // namespace ombrel::vreader

@@ -14,7 +14,7 @@ ControlReply failure(const std::string& why) {
 ControlReply insertCard(VirtualReader& reader, const std::string& path) {
     if (path.empty()) {
         const bool n64 = reader.kind() == ReaderKind::N64;
-        reader.insert(n64 ? demoN64Pak() : demoPlayStationCard());
+        reader.insert(n64 ? demoN64Pak() : demoMultiPageCard());
         return kOk;
     }
     std::string error;

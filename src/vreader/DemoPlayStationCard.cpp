@@ -1,9 +1,12 @@
-// A formatted PlayStation card with three made-up saves: a one-block save, a three-block save
-// whose chain skips a block, and another one-block save in the skipped block.
+// The demo PlayStation card: pages of 128 KB, each a formatted card with made-up saves of its
+// own. The first page holds a one-block save, a three-block save whose chain skips a block, and
+// another one-block save in the skipped block; the second and third pages two saves each, one of
+// them of several blocks; any further page one save.
 #include "card/PsLayout.h"
 #include "vreader/DemoArt.h"
 #include "vreader/VirtualReader.h"
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace ombrel::vreader {
@@ -28,7 +31,7 @@ constexpr std::size_t kSpareMarkBytes = 4;
 
 struct DemoSave {
     std::string_view fileName;
-    std::string_view title;
+    std::string title;
     std::vector<int> blocks;
     const demo::IconArt* stillIcon; // none: the animated bouncing ball
 };
@@ -108,14 +111,49 @@ void writeSave(std::vector<Byte>& card, const DemoSave& save) {
     }
 }
 
+// The saves of the demo card's page `page` (from 0). The titles of the later pages name their
+// page, so that a listing shows which page the reader is on.
+std::vector<DemoSave> pageSaves(int page) {
+    switch (page) {
+    case 0:
+        return {{"BEDEMO-00101GARDEN", "GARDEN DIARY: DAY 12", {1}, &demo::flowerIcon()},
+                {"BEDEMO-00202RACE", "STAR RACE - LAP 3", {2, 3, 5}, nullptr},
+                {"BEDEMO-00303BOX", "PUZZLE BOX 2", {4}, &demo::puzzleBoxIcon()}};
+    case 1:
+        return {{"BEDEMO-00404MOON", "MOON BASE - PAGE 2", {1, 2}, nullptr},
+                {"BEDEMO-00505FISH", "RIVER FISHING - PAGE 2", {3}, &demo::flowerIcon()}};
+    case 2:
+        return {{"BEDEMO-00303BOX", "PUZZLE BOX 9 - PAGE 3", {1}, &demo::puzzleBoxIcon()},
+                {"BEDEMO-00606TOWER", "TOWER CLIMB - PAGE 3", {6, 7, 8, 9}, nullptr}};
+    default:
+        return {{"BEDEMO-00707NOTES",
+                 "NOTEBOOK - PAGE " + std::to_string(page + 1),
+                 {1},
+                 &demo::flowerIcon()}};
+    }
+}
+
+std::vector<Byte> demoPage(int page) {
+    std::vector<Byte> card(kCardSize, 0);
+    formatSystemBlock(card);
+    for (const DemoSave& save : pageSaves(page))
+        writeSave(card, save);
+    return card;
+}
+
 } // namespace
 
 std::vector<Byte> demoPlayStationCard() {
-    std::vector<Byte> card(kCardSize, 0);
-    formatSystemBlock(card);
-    writeSave(card, {"BEDEMO-00101GARDEN", "GARDEN DIARY: DAY 12", {1}, &demo::flowerIcon()});
-    writeSave(card, {"BEDEMO-00202RACE", "STAR RACE - LAP 3", {2, 3, 5}, nullptr});
-    writeSave(card, {"BEDEMO-00303BOX", "PUZZLE BOX 2", {4}, &demo::puzzleBoxIcon()});
+    return demoPage(0);
+}
+
+std::vector<Byte> demoMultiPageCard(int pages) {
+    std::vector<Byte> card;
+    card.reserve(kCardSize * std::size_t(std::max(pages, 0)));
+    for (int page = 0; page < pages; ++page) {
+        const std::vector<Byte> bytes = demoPage(page);
+        card.insert(card.end(), bytes.begin(), bytes.end());
+    }
     return card;
 }
 

@@ -291,12 +291,16 @@ bool VirtualReader::insert(std::vector<Byte> imageOrFile) {
 }
 
 bool VirtualReader::insertFile(const std::string& path, std::string& error) {
-    auto image = cardImageFromFile(path, error);
+    return insertFiles({path}, error);
+}
+
+bool VirtualReader::insertFiles(const std::vector<std::string>& paths, std::string& error) {
+    auto image = cardImageFromFiles(paths, error);
     if (!image)
         return false;
     std::lock_guard lock(m_state->mutex);
     if (image->kind != m_state->kind) {
-        error = path + ": holds a card of the other reader kind";
+        error = paths.front() + ": holds a card of the other reader kind";
         return false;
     }
     m_state->card.insert(std::move(*image));

@@ -93,6 +93,8 @@ public:
     // the card as it was when the bytes are none of these or are of the other reader kind.
     bool insert(std::vector<Byte> imageOrFile);
     bool insertFile(const std::string& path, std::string& error);
+    // Several PlayStation images or .GME files as the pages of one card, in order.
+    bool insertFiles(const std::vector<std::string>& paths, std::string& error);
     // Takes the card out and hands back its whole image (empty when there was no card).
     std::vector<Byte> remove();
     bool hasCard() const;
@@ -134,5 +136,9 @@ private:
 // N64 pak with a few notes.
 std::vector<Byte> demoPlayStationCard();
 std::vector<Byte> demoN64Pak();
+// The demo card the tools insert: a multi-page PlayStation card whose pages hold saves of their
+// own, the first page being demoPlayStationCard().
+inline constexpr int kDemoCardPages = 3;
+std::vector<Byte> demoMultiPageCard(int pages = kDemoCardPages);
 
 } // namespace ombrel::vreader

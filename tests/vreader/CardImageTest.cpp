@@ -73,6 +73,38 @@ TEST(CardImage, DatabaseFileOnDiskGivesItsImage) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(CardImage, SeveralFilesAreThePagesOfOneCardInOrder) {
+    ombrel::test::TempDir dir;
+    const auto write = [&](const std::string& name, const std::vector<Byte>& bytes) {
+        const std::string path = dir.file(name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    };
+    std::vector<Byte> twoPages(2 * ps::kCardSize, 0);
+    twoPages[0] = 0xA1;
+    twoPages[ps::kCardSize] = 0xA2;
+    const std::string pages = write("two pages.mcd", twoPages);
+    const std::string gme = write("third.gme", marked(db::gme::kFileSize, db::gme::kImageOffset));
+    const std::string pak = write("pak.mpk", demoN64Pak());
+
+    VirtualReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.insertFiles({pages, gme}, error)) << error;
+    EXPECT_EQ(reader.pageCount(), 3);
+    const std::vector<Byte> image = reader.image();
+    EXPECT_EQ(image[0], 0xA1);
+    EXPECT_EQ(image[ps::kCardSize], 0xA2);
+    EXPECT_EQ(image[2 * ps::kCardSize], 0xE1);
+
+    // A pak is never a page; alone it is the card of an N64 reader.
+    EXPECT_FALSE(reader.insertFiles({pages, pak}, error));
+    EXPECT_NE(error.find("pak.mpk"), std::string::npos) << error;
+    EXPECT_EQ(reader.pageCount(), 3);
+    VirtualReader n64(ReaderKind::N64);
+    EXPECT_TRUE(n64.insertFiles({pak}, error)) << error;
+}
+
 TEST(CardImage, SampleImagesLoad) {
     const char* samples = std::getenv("OMBREL_SAMPLES");
     if (!samples ||

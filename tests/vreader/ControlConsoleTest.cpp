@@ -34,7 +34,7 @@ TEST(ControlConsole, LinesChangeTheReader) {
 
     std::ifstream in(dump, std::ios::binary);
     const std::vector<Byte> dumped{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(dumped, demoPlayStationCard());
+    EXPECT_EQ(dumped, demoMultiPageCard());
 
     EXPECT_EQ(runControlLine(reader, "remove").text, "ok");
     EXPECT_EQ(runControlLine(reader, "dump " + dump).text, "error: no card in the reader");

@@ -30,16 +30,15 @@ std::string decodeFullWidth(const Byte* title, std::size_t size) {
     return text;
 }
 
-TEST(DemoMedia, PlayStationCardIsFormattedWithChainedSaves) {
-    const std::vector<Byte> card = demoPlayStationCard();
-    ASSERT_EQ(card.size(), ps::kCardSize);
-    const auto frame = [&](std::size_t f) { return card.data() + f * ps::kFrameSize; };
+// One page of a PlayStation card: formatted, its saves chained from their first blocks with every
+// block reached once or free, a save of several blocks with an animated icon; its titles in order.
+void expectFormattedPage(const Byte* page, const std::vector<std::string>& expectedTitles) {
+    const auto frame = [&](std::size_t f) { return page + f * ps::kFrameSize; };
     EXPECT_EQ(frame(0)[0], ps::kMagic0);
     EXPECT_EQ(frame(0)[1], ps::kMagic1);
     for (std::size_t f = 0; f < 16; ++f)
         EXPECT_EQ(xorBytes(ConstBytes(frame(f), ps::kFrameSize)), 0) << "directory frame " << f;
 
-    // Saves as chains from their first blocks; every block is reached once or free.
     std::set<int> seen;
     std::vector<std::string> titles;
     for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
@@ -65,7 +64,10 @@ TEST(DemoMedia, PlayStationCardIsFormattedWithChainedSaves) {
             at = link + 1;
         }
         if (states.size() > 1) {
-            EXPECT_EQ(states, (std::vector<Byte>{0x51, 0x52, 0x53}));
+            EXPECT_EQ(states.front(), 0x51);
+            EXPECT_EQ(states.back(), 0x53);
+            for (std::size_t i = 1; i + 1 < states.size(); ++i)
+                EXPECT_EQ(states[i], 0x52);
             EXPECT_EQ(title[ps::kIconFlagOffset], ps::kAnimatedIcon);
             const auto icon = [&](std::size_t i) {
                 const Byte* p = frame(ps::frameOfBlock(b) + ps::kFirstIconFrame + i);
@@ -78,8 +80,32 @@ TEST(DemoMedia, PlayStationCardIsFormattedWithChainedSaves) {
         }
     }
     EXPECT_EQ(seen.size(), 15u);
-    EXPECT_EQ(titles, (std::vector<std::string>{"GARDEN DIARY: DAY 12", "STAR RACE - LAP 3",
-                                                "PUZZLE BOX 2"}));
+    EXPECT_EQ(titles, expectedTitles);
+}
+
+TEST(DemoMedia, PlayStationCardIsFormattedWithChainedSaves) {
+    const std::vector<Byte> card = demoPlayStationCard();
+    ASSERT_EQ(card.size(), ps::kCardSize);
+    expectFormattedPage(card.data(), {"GARDEN DIARY: DAY 12", "STAR RACE - LAP 3", "PUZZLE BOX 2"});
+}
+
+TEST(DemoMedia, TheDemoCardHasThreePagesEachWithSavesOfItsOwn) {
+    const std::vector<std::vector<std::string>> titles = {
+        {"GARDEN DIARY: DAY 12", "STAR RACE - LAP 3", "PUZZLE BOX 2"},
+        {"MOON BASE - PAGE 2", "RIVER FISHING - PAGE 2"},
+        {"PUZZLE BOX 9 - PAGE 3", "TOWER CLIMB - PAGE 3"},
+        {"NOTEBOOK - PAGE 4"}};
+    const std::vector<Byte> card = demoMultiPageCard();
+    ASSERT_EQ(card.size(), 3 * ps::kCardSize);
+    const std::vector<Byte> four = demoMultiPageCard(4);
+    ASSERT_EQ(four.size(), 4 * ps::kCardSize);
+    EXPECT_TRUE(std::equal(card.begin(), card.end(), four.begin()));
+    for (std::size_t page = 0; page < titles.size(); ++page) {
+        SCOPED_TRACE(page);
+        expectFormattedPage(four.data() + page * ps::kCardSize, titles[page]);
+    }
+    EXPECT_TRUE(std::equal(card.begin(), card.begin() + std::ptrdiff_t(ps::kCardSize),
+                           demoPlayStationCard().begin()));
 }
 
 TEST(DemoMedia, N64PakIsFormattedWithNotes) {

@@ -509,16 +509,9 @@ TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
 }
 
 TEST_F(WindowTest, thePageCommandsListTheSavesOfThePageTheCardMovedTo) {
-    // Three pages with one save each, titled after its page.
-    std::vector<Byte> card;
-    for (const char* title : {"FIRST PAGE", "SECOND PAGE", "THIRD PAGE"}) {
-        test::PsCard page;
-        page.addSave({1}, test::sjis(title));
-        card.insert(card.end(), page.bytes.begin(), page.bytes.end());
-    }
-    test::writeFile(m_dir.file("pages.mcd"), card);
+    // The demo card of --virtual: three pages, each with saves of its own.
     m_settings.setInt(settings::kDatelFlag, 1);
-    startProgram(virtualReader(m_dir.file("pages.mcd").string()));
+    startProgram(virtualReader());
     const auto listed = [&](const char* title) {
         return QTest::qWaitFor(
             [&] {
@@ -549,20 +542,20 @@ TEST_F(WindowTest, thePageCommandsListTheSavesOfThePageTheCardMovedTo) {
         (forward ? dialog->forwardButton() : dialog->backwardButton())->click();
         return true;
     };
-    ASSERT_TRUE(listed("FIRST PAGE"));
+    ASSERT_TRUE(listed("GARDEN DIARY: DAY 12"));
     vreader::VirtualReader& device = *m_program->virtualReader();
 
     ASSERT_TRUE(choose(str::kCmdNextPage));
-    EXPECT_TRUE(listed("SECOND PAGE"));
+    EXPECT_TRUE(listed("MOON BASE - PAGE 2"));
     EXPECT_EQ(device.currentPage(), 1);
     EXPECT_EQ(device.counters().lastChangePageMode, 0x01);
 
     ASSERT_TRUE(jump("1", true));
-    EXPECT_TRUE(listed("THIRD PAGE"));
+    EXPECT_TRUE(listed("PUZZLE BOX 9 - PAGE 3"));
     EXPECT_EQ(device.counters().lastChangePageCount, 1);
 
     ASSERT_TRUE(jump("2", false));
-    EXPECT_TRUE(listed("FIRST PAGE"));
+    EXPECT_TRUE(listed("GARDEN DIARY: DAY 12"));
     EXPECT_EQ(device.counters().lastChangePageMode, 0x41);
     EXPECT_EQ(device.counters().lastChangePageCount, 2);
     EXPECT_EQ(device.currentPage(), 0);

@@ -6,6 +6,7 @@
 // "quit", SIGINT or SIGTERM end it.
 #include "vreader/ControlConsole.h"
 #include "vreader/PtyServer.h"
+#include "vreader/ToolOptions.h"
 #include "vreader/VirtualReader.h"
 #include <csignal>
 #include <cstdio>
@@ -19,51 +20,6 @@ using namespace ombrel;
 using namespace ombrel::vreader;
 
 namespace {
-
-constexpr Byte kDefaultFirmware = 0x44;
-
-struct Options {
-    ReaderKind kind = ReaderKind::PlayStation;
-    Byte firmware = kDefaultFirmware;
-    int baud = 0;
-    bool empty = false;
-    std::string image;
-};
-
-int usage() {
-    std::cerr << "usage: ombrel-vreader [--n64] [--firmware 0xNN] [--baud N] [--empty] [IMAGE]\n"
-                 "  IMAGE: raw card image or database file; without it the demo card is inserted\n"
-                 "  --empty: start without a card\n";
-    return 2;
-}
-
-std::optional<Options> parseOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--n64") {
-            o.kind = ReaderKind::N64;
-        } else if (arg == "--empty") {
-            o.empty = true;
-        } else if (arg == "--firmware" && hasValue) {
-            const auto v = parseNumber(argv[++i], 0xFF);
-            if (!v)
-                return std::nullopt;
-            o.firmware = Byte(*v);
-        } else if (arg == "--baud" && hasValue) {
-            const auto v = parseNumber(argv[++i], 10'000'000);
-            if (!v)
-                return std::nullopt;
-            o.baud = int(*v);
-        } else if (!arg.empty() && arg[0] != '-' && o.image.empty()) {
-            o.image = arg;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return o;
-}
 
 // Reads whole lines from standard input without blocking the signal watch.
 class LineReader {
@@ -89,20 +45,28 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = parseOptions(argc, argv);
-    if (!options)
-        return usage();
+    const std::optional<ToolOptions> options =
+        parseToolOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::cerr << kToolUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << kToolUsage;
+        return 0;
+    }
 
     VirtualReader reader(options->kind, options->firmware);
     reader.setBaud(options->baud);
-    if (!options->image.empty()) {
+    if (!options->images.empty()) {
         std::string error;
-        if (!reader.insertFile(options->image, error)) {
+        if (!reader.insertFiles(options->images, error)) {
             std::cerr << "ombrel-vreader: " << error << "\n";
             return 1;
         }
     } else if (!options->empty) {
-        reader.insert(options->kind == ReaderKind::N64 ? demoN64Pak() : demoPlayStationCard());
+        reader.insert(options->kind == ReaderKind::N64 ? demoN64Pak()
+                                                       : demoMultiPageCard(options->pages));
     }
 
     // The signals are taken through a descriptor; the serving thread inherits the blocked mask.
