@@ -7,11 +7,11 @@
 #include "ops/Backup.h"
 #include "ops/Restore.h"
 #include "platform/Clock.h"
-#include "platform/ForwardingSerialLine.h"
 #include "platform/QtFileStore.h"
 #include "reader/Protocol.h"
 #include "reader/QtSerialLine.h"
 #include "reader/Reader.h"
+#include "tests/support/ForwardingSerialLine.h"
 #include "vreader/PtyServer.h"
 #include "vreader/VirtualReader.h"
 #include <QCoreApplication>

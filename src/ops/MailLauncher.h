@@ -8,6 +8,7 @@
 //
 // The dialog shows this state and hands the user's actions over; the programs themselves are
 // found and started through MailPrograms, never through a shell.
+#include "platform/MailPrograms.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <cstddef>
@@ -16,21 +17,6 @@
 #include <string_view>
 
 namespace ombrel::ops {
-
-// Finding and starting e-mail programs on this computer.
-class MailPrograms {
-public:
-    virtual ~MailPrograms() = default;
-    // The full path of a program found on the search path; empty when there is none.
-    virtual std::string findProgram(std::string_view name) = 0;
-    // Starts a command line without waiting: its first word (quoted when it holds blanks) names
-    // the program, the other words are its arguments. No shell reads it. False when the program
-    // could not be started.
-    virtual bool startCommand(std::string_view commandLine) = 0;
-    // Hands a URL to the desktop, which opens it with the user's default program. False when the
-    // desktop could not open it.
-    virtual bool openUrl(std::string_view url) = 0;
-};
 
 inline constexpr int kMailClientCount = 5;
 inline constexpr int kUserDefinedClient = 4;

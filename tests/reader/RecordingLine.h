@@ -2,7 +2,7 @@
 // A serial line with every write recorded, so that tests can check the exact bytes of each
 // command.
 #include "platform/Bytes.h"
-#include "platform/ForwardingSerialLine.h"
+#include "support/ForwardingSerialLine.h"
 #include <vector>
 
 namespace ombrel::test {

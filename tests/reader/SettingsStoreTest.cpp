@@ -1,4 +1,4 @@
-#include "app/QtSettingsStore.h"
+#include "platform/QtSettingsStore.h"
 #include "support/TempDir.h"
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #pragma once
 // E-mail programs for tests: "installed" ones found by name, every start and URL recorded, and
 // whether they succeed set by the test.
-#include "ops/MailLauncher.h"
+#include "platform/MailPrograms.h"
 #include <map>
 #include <string>
 #include <vector>
 
 namespace ombrel::test {
 
-class FakeMailPrograms : public ops::MailPrograms {
+class FakeMailPrograms : public MailPrograms {
 public:
     std::string findProgram(std::string_view name) override {
         auto it = installed.find(std::string(name));

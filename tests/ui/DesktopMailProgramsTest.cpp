@@ -1,6 +1,7 @@
 // The desktop's side of the e-mail launcher: programs looked up on the search path and started
 // with the words of their command line, checked with a program that records its arguments.
-#include "ui/DesktopMailPrograms.h"
+#include "platform/desktop/DesktopMailPrograms.h"
+#include "ops/MailLauncher.h"
 #include "support/TempDir.h"
 #include <QDesktopServices>
 #include <QTest>

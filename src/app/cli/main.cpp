@@ -1,6 +1,6 @@
 // ombrel-cli: the reader and the database files from the command line.
-#include "app/QtSettingsStore.h"
 #include "app/cli/Cli.h"
+#include "platform/QtSettingsStore.h"
 #include <QCoreApplication>
 #include <iostream>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // card again, listing the database file again) goes to the window.
 #include "ops/MailLauncher.h"
 #include "platform/UserInteraction.h"
-#include "ui/DesktopMailPrograms.h"
+#include "platform/desktop/DesktopMailPrograms.h"
 #include <QPointer>
 
 class QDialog;
@@ -46,7 +46,7 @@ private:
     SettingsStore& m_settings;
     UserInteraction& m_user;
     FileStore& m_files;
-    ui::DesktopMailPrograms m_mailPrograms;
+    DesktopMailPrograms m_mailPrograms;
     ops::MailLauncher m_mail;
     QPointer<QDialog> m_current;
 };

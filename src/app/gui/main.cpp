@@ -1,7 +1,7 @@
 // ombrel: the program's window.
-#include "app/QtSettingsStore.h"
 #include "app/gui/Program.h"
 #include "app/gui/SingleInstance.h"
+#include "platform/QtSettingsStore.h"
 #include "ui/MainWindow.h"
 #include <QApplication>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 #pragma once
 // E-mail programs on this desktop: looked up on the search path, started as a program with its
 // arguments (never through a shell), and mailto: handed to the desktop's default mail program.
-#include "ops/MailLauncher.h"
+#include "platform/MailPrograms.h"
 
-namespace ombrel::ui {
+namespace ombrel {
 
-class DesktopMailPrograms : public ops::MailPrograms {
+class DesktopMailPrograms : public MailPrograms {
 public:
     std::string findProgram(std::string_view name) override;
     bool startCommand(std::string_view commandLine) override;
     bool openUrl(std::string_view url) override;
 };
 
-} // namespace ombrel::ui
+} // namespace ombrel

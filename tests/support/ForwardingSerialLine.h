@@ -1,6 +1,7 @@
 #pragma once
-// A serial line that hands every call on to another line. Wrappers that watch the traffic
-// (a recorder, a byte counter) derive from it and override only what they watch.
+// A serial line that hands every call on to another line. Wrappers that watch the traffic for
+// tests and benchmarks (a recorder, a byte counter) derive from it and override only what they
+// watch.
 #include "platform/SerialLine.h"
 
 namespace ombrel {

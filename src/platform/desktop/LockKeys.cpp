@@ -1,11 +1,11 @@
-#include "ui/LockKeys.h"
+#include "platform/desktop/LockKeys.h"
 #include <QGuiApplication>
 
 #ifdef OMBREL_HAVE_X11
 #include <X11/XKBlib.h>
 #endif
 
-namespace ombrel::ui {
+namespace ombrel {
 
 #ifdef OMBREL_HAVE_X11
 
@@ -44,4 +44,4 @@ std::optional<LockKeys> readLockKeys() {
 
 #endif
 
-} // namespace ombrel::ui
+} // namespace ombrel

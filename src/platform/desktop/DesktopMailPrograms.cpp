@@ -1,10 +1,10 @@
-#include "ui/DesktopMailPrograms.h"
+#include "platform/desktop/DesktopMailPrograms.h"
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace ombrel::ui {
+namespace ombrel {
 
 namespace {
 QString qString(std::string_view text) {
@@ -29,4 +29,4 @@ bool DesktopMailPrograms::openUrl(std::string_view url) {
     return QDesktopServices::openUrl(QUrl(qString(url)));
 }
 
-} // namespace ombrel::ui
+} // namespace ombrel

@@ -4,7 +4,7 @@
 // offscreen platform) nothing is known.
 #include <optional>
 
-namespace ombrel::ui {
+namespace ombrel {
 
 struct LockKeys {
     bool caps = false;
@@ -15,4 +15,4 @@ struct LockKeys {
 // The lock keys' state now, or nothing when the platform does not tell it.
 std::optional<LockKeys> readLockKeys();
 
-} // namespace ombrel::ui
+} // namespace ombrel

@@ -1,4 +1,4 @@
-#include "app/QtSettingsStore.h"
+#include "platform/QtSettingsStore.h"
 #include <QStringList>
 
 namespace ombrel {
