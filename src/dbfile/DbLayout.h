@@ -3,6 +3,7 @@
 // whole card image. ".GME" holds a PlayStation card, ".N64" an N64 controller pak.
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
+#include "platform/CardMode.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -56,6 +57,11 @@ inline constexpr std::uint8_t kNewFileMirrorFill = 3;
 inline constexpr std::size_t kNewInodeFillerOffset = 2; // inode bytes 2..7, outside the checksum
 inline constexpr std::uint8_t kNewInodeFiller[] = {0x00, 0x13, 0x80, 0x3F, 0x75, 0x40};
 } // namespace n64file
+
+// Where the card or pak image starts in the database file of a card mode.
+inline constexpr std::size_t imageOffset(CardMode mode) {
+    return mode == CardMode::N64 ? n64file::kImageOffset : gme::kImageOffset;
+}
 
 static_assert(gme::kImageOffset == 3904 && gme::kFileSize == 134976);
 static_assert(n64file::kImageOffset == 4160 && n64file::kFileSize == 36928);

@@ -1,4 +1,5 @@
 #include "ops/Backup.h"
+#include "convert/WholeImage.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/FileErrorText.h"
@@ -6,21 +7,10 @@
 #include "dbfile/N64FileCreate.h"
 #include "res/StringTable.h"
 #include <algorithm>
-#include <cstring>
 
 namespace ombrel::ops {
 
 namespace {
-
-// Header mirrors: byte 0 of frames 0..15, byte 8 of frames 1..15.
-constexpr std::size_t kMirroredFrames = 16;
-constexpr std::size_t kStateByte = 0;
-constexpr std::size_t kLinkByte = 8;
-constexpr Byte kRestorable = 1;
-
-std::size_t imageOffset(CardMode mode) {
-    return mode == CardMode::N64 ? db::n64file::kImageOffset : db::gme::kImageOffset;
-}
 
 std::size_t imageSize(CardMode mode) {
     return mode == CardMode::N64 ? n64::kPakSize : ps::kCardSize;
@@ -54,22 +44,6 @@ std::filesystem::path backupTarget(const std::string& fileName, CardMode mode) {
     if (parts.extension == extension)
         return fileName;
     return parts.folder + parts.baseName + extension;
-}
-
-std::vector<Byte> backupFileContents(ConstBytes image, CardMode mode) {
-    const std::size_t offset = imageOffset(mode);
-    const std::size_t frameSize = mode == CardMode::N64 ? n64::kPageSize : ps::kFrameSize;
-    std::vector<Byte> file(offset + imageSize(mode), 0);
-    std::memcpy(file.data(), db::kSignature, db::kSignatureLength);
-    writeLe32(file.data() + db::kVersionOffset, db::kVersionValue);
-    file[db::kRestorableOffset] = kRestorable;
-    for (std::size_t f = 0; f < kMirroredFrames && (f + 1) * frameSize <= image.size(); ++f) {
-        file[db::kStateMirrorOffset + f] = image[f * frameSize + kStateByte];
-        if (f >= 1)
-            file[db::kLinkMirrorOffset + f] = image[f * frameSize + kLinkByte];
-    }
-    std::copy_n(image.begin(), std::min(image.size(), imageSize(mode)), file.begin() + offset);
-    return file;
 }
 
 BackupOutcome RunBackup(OperationContext& context, FileStore& files, const BackupRequest& request,
@@ -127,7 +101,8 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
     user.setBusyCursor(false);
 
     if (complete) {
-        const auto error = files.commit(target, backupFileContents(image, mode));
+        const auto error =
+            files.commit(target, convert::backupDatabase(image, mode == CardMode::PlayStation));
         if (!error) {
             outcome.result = BackupResult::Completed;
             return outcome;

@@ -38,9 +38,6 @@ struct BackupOutcome {
     std::filesystem::path target;
 };
 
-// The whole database file for a card image: header, empty notes, image.
-std::vector<Byte> backupFileContents(ConstBytes image, CardMode mode);
-
 // The backup itself. Progress runs over the frames while they are read (its maximum 0 once
 // they are all in or the transfer stopped).
 BackupOutcome RunBackup(OperationContext& context, FileStore& files, const BackupRequest& request,

@@ -35,9 +35,9 @@ CardRefresh::CardRefresh(Reader& reader, UserInteraction& user) : m_reader(reade
 }
 
 bool CardRefresh::tick() {
-    if (m_reader.readerState() == ReaderState::NotFound || m_busy == 1)
+    if (m_reader.readerState() == ReaderState::NotFound || m_busy)
         return false;
-    if (m_pollGate == 1 || m_lastStatus == 0)
+    if (m_pollGate == PollGate::Open || m_lastStatus == 0)
         PollStatus();
     return m_reader.isPlayStation() && !m_lowColourDisplay;
 }
@@ -45,7 +45,7 @@ bool CardRefresh::tick() {
 void CardRefresh::PollStatus() {
     const Byte status = m_reader.GetStatus();
     m_lastStatus = status;
-    ++m_pollGate;
+    m_pollGate = PollGate::Closed;
     switch (status) {
     case protocol::kStatusUnformatted:
     case protocol::kStatusReadError:
@@ -53,14 +53,14 @@ void CardRefresh::PollStatus() {
         // Declining leaves the last status standing with the gate closed: polling stops until
         // the gate is opened again.
         if (ask(str::kNotRecognizedQuestion) == Answer::Ok) {
-            m_pollGate = 1;
+            m_pollGate = PollGate::Open;
             runReformat();
         }
         break;
     case protocol::kStatusNoCard:
     case protocol::kStatusNoCardToo:
         m_cardRemoved = 1;
-        m_pollGate = 1;
+        m_pollGate = PollGate::Open;
         m_readyStatus = status::kCardReady;
         if (m_cardShown == 1) {
             m_user.reportStatus(status::kCardNotInserted);
@@ -76,7 +76,7 @@ void CardRefresh::PollStatus() {
         if (isCardReady(status)) {
             m_cardShown = 1;
             if (m_cardRemoved == 1)
-                Refresh(1, 1);
+                Refresh();
             m_cardRemoved = 0;
             m_user.reportStatus(m_readyStatus);
         }
@@ -85,12 +85,12 @@ void CardRefresh::PollStatus() {
     }
 }
 
-void CardRefresh::Refresh(int showWait, int readCard) {
-    if (showWait == 1)
+void CardRefresh::Refresh(WaitCursor cursor, CardReading reading) {
+    if (cursor == WaitCursor::Show)
         showBusyCursor(true);
     bool declined = false;
     int questions = 0;
-    while (refreshPass(readCard, declined, questions) == Pass::Again) {
+    while (refreshPass(reading, declined, questions) == Pass::Again) {
     }
     if (m_cardListed && !m_listing.unreadableFrames.empty() &&
         m_readyStatus == status::kCardReady) {
@@ -98,21 +98,21 @@ void CardRefresh::Refresh(int showWait, int readCard) {
         m_readyStatus = status::kCardReadIncompletely;
         m_user.reportStatus(m_readyStatus);
     }
-    m_busy = 0;
-    if (showWait == 1)
+    m_busy = false;
+    if (cursor == WaitCursor::Show)
         showBusyCursor(false);
     listingChanged();
 }
 
-CardRefresh::Pass CardRefresh::refreshPass(int readCard, bool& declined, int& questions) {
+CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, int& questions) {
     // Set anew by every pass, so that a card formatted between two passes counts as formatted.
     m_cardFormatted = 1;
-    m_busy = 1;
+    m_busy = true;
     m_cardListed = false;
     m_readyStatus = status::kCardReady;
     m_directory.reset();
     emptyListing();
-    if (readCard == 0 || m_reader.readerState() == ReaderState::NotFound)
+    if (reading == CardReading::RootOnly || m_reader.readerState() == ReaderState::NotFound)
         return Pass::Done;
 
     ReaderFrameSource reader(m_reader);

@@ -19,6 +19,16 @@ namespace ombrel::ops {
 
 class CardReadWatch;
 
+// What a Refresh does besides building the listing: show the busy cursor meanwhile, and read the
+// card or list the root item alone.
+enum class WaitCursor { Show, Hide };
+enum class CardReading { ReadCard, RootOnly };
+
+// The status poll asks the reader while its gate is open. A poll closes it; a card that is gone
+// or back, or an accepted format, opens it again. A declined question leaves it closed until the
+// Refresh command opens it.
+enum class PollGate { Open, Closed };
+
 class CardRefresh {
 public:
     CardRefresh(Reader& reader, UserInteraction& user);
@@ -39,9 +49,8 @@ public:
     // Low-colour displays do not animate icons.
     void setLowColourDisplay(bool low) { m_lowColourDisplay = low; }
 
-    // Builds the listing anew. showWait: the busy cursor is shown meanwhile. readCard 0: only
-    // the root item.
-    void Refresh(int showWait, int readCard);
+    // Builds the listing anew.
+    void Refresh(WaitCursor cursor = WaitCursor::Show, CardReading reading = CardReading::ReadCard);
     // One status query and the reaction to it.
     void PollStatus();
     // One step of the 250 ms timer. Returns true when the panel is to run one step of its icon
@@ -49,13 +58,13 @@ public:
     bool tick();
 
     // An operation starts or ends using the reader: polling is suspended meanwhile.
-    void setBusy(bool busy) { m_busy = busy ? 1 : 0; }
+    void setBusy(bool busy) { m_busy = busy; }
     // Polling starts again after a declined question (the Refresh command).
-    void openPollGate() { m_pollGate = 1; }
+    void openPollGate() { m_pollGate = PollGate::Open; }
 
-    int PollGate() const { return m_pollGate; }
+    PollGate pollGate() const { return m_pollGate; }
     int CardShown() const { return m_cardShown; }
-    int Busy() const { return m_busy; }
+    bool busy() const { return m_busy; }
     std::uint16_t CardRemoved() const { return m_cardRemoved; }
     int CardFormatted() const { return m_cardFormatted; }
     Byte lastStatus() const { return m_lastStatus; }
@@ -70,7 +79,7 @@ public:
 private:
     enum class Pass { Done, Again };
 
-    Pass refreshPass(int readCard, bool& declined, int& questions);
+    Pass refreshPass(CardReading reading, bool& declined, int& questions);
     Pass unformattedCard(CardReadWatch& card, bool& declined, int& questions);
     void listPlayStation(CardReadWatch& card);
     void listN64(CardReadWatch& card, bool idAreaDamaged);
@@ -99,9 +108,9 @@ private:
     bool m_lowColourDisplay = false;
 
     Byte m_lastStatus = 0;
-    int m_pollGate = 1;
+    PollGate m_pollGate = PollGate::Open;
     int m_cardShown = 1;
-    int m_busy = 0;
+    bool m_busy = false;
     std::uint16_t m_cardRemoved = 0;
     int m_cardFormatted = 1;
     // Reported while the card is ready: a damaged pak's own status in place of "card ready".

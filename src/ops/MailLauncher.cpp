@@ -63,10 +63,10 @@ std::string MailLauncher::foundCommand(int index) {
 }
 
 void MailLauncher::LookUpClient() {
-    m_runCommandValid = 0;
+    m_runCommandValid = false;
     if (m_index == kUserDefinedClient) {
         m_runCommand = m_settings.getString(settings::kMailPath);
-        m_runCommandValid = m_runCommand.empty() ? 0 : 1;
+        m_runCommandValid = !m_runCommand.empty();
         return;
     }
     std::string command = foundCommand(m_index);
@@ -75,14 +75,14 @@ void MailLauncher::LookUpClient() {
         return;
     }
     m_runCommand = command.substr(0, kRunCommandMax);
-    m_runCommandValid = 1;
+    m_runCommandValid = true;
     m_browseEnabled = false;
 }
 
 void MailLauncher::UseStoredCommand() {
     m_browseEnabled = true;
     m_runCommand = m_settings.getString(storedCommandKey(m_index));
-    m_runCommandValid = m_runCommand.empty() ? 0 : 1;
+    m_runCommandValid = !m_runCommand.empty();
 }
 
 void MailLauncher::SaveClientCommand() {
@@ -114,7 +114,7 @@ void MailLauncher::setRunCommand(std::string_view text) {
 
 void MailLauncher::browsed(std::string_view path) {
     m_runCommand = commandWord(path).substr(0, kRunCommandMax);
-    m_runCommandValid = 1;
+    m_runCommandValid = true;
 }
 
 void MailLauncher::refuse(UserInteraction& user) {
@@ -131,7 +131,7 @@ bool MailLauncher::start() {
 
 bool MailLauncher::launch(UserInteraction& user) {
     saveChoice();
-    if (m_runCommandValid != 1) {
+    if (!m_runCommandValid) {
         refuse(user);
         return false;
     }

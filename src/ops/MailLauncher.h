@@ -56,7 +56,7 @@ public:
 
     int MailClientIndex() const { return m_index; }
     const std::string& RunCommand() const { return m_runCommand; }
-    int RunCommandValid() const { return m_runCommandValid; }
+    bool runCommandValid() const { return m_runCommandValid; }
     bool browseEnabled() const { return m_browseEnabled; }
 
 private:
@@ -75,7 +75,7 @@ private:
     std::function<void(bool)> m_pollPause;
     int m_index = 0;
     std::string m_runCommand;
-    int m_runCommandValid = 0;
+    bool m_runCommandValid = false;
     bool m_browseEnabled = false;
 };
 

@@ -3,6 +3,7 @@
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/FileErrorText.h"
+#include "dbfile/GmeHeader.h"
 #include "res/StringTable.h"
 #include <algorithm>
 
@@ -10,14 +11,8 @@ namespace ombrel::ops {
 
 namespace {
 
-constexpr Byte kRestorable = 1;
-
 bool isUsedState(Byte state) {
     return state != 0 && (state & ps::kFreeBlockMask) != ps::kFreeBlockMask;
-}
-
-std::size_t imageOffset(CardMode mode) {
-    return mode == CardMode::N64 ? db::n64file::kImageOffset : db::gme::kImageOffset;
 }
 
 } // namespace
@@ -44,7 +39,7 @@ std::vector<int> usedBlocks(ConstBytes header) {
 
 RestorePlan planRestore(ConstBytes file, CardMode mode) {
     RestorePlan plan;
-    const std::size_t offset = imageOffset(mode);
+    const std::size_t offset = db::imageOffset(mode);
     if (mode == CardMode::N64) {
         for (std::size_t p = 0; p < n64::kPageCount; ++p)
             plan.frames.push_back({std::uint16_t(p)});
@@ -55,7 +50,7 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
         plan.tooShort = true;
         return plan;
     }
-    plan.send = file[db::kRestorableOffset] == kRestorable;
+    plan.send = file[db::kRestorableOffset] == db::gme::kRestorable;
     for (int block : usedBlocks(file.first(db::kHeaderSize))) {
         const std::size_t first = ps::frameOfBlock(block);
         for (std::size_t f = first; f < first + ps::kFramesPerBlock; ++f)
@@ -98,7 +93,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     }
 
     const std::size_t frameSize = reader.frameSize();
-    const std::size_t offset = imageOffset(mode);
+    const std::size_t offset = db::imageOffset(mode);
     std::vector<Byte>& bytes = file.bytes;
     if (mode == CardMode::N64) {
         // An ID area that a console would take for damaged goes to the pak sound: the second

@@ -86,24 +86,21 @@ CardPanel::~CardPanel() {
 
 void CardPanel::start() {
     m_pasteable = false;
-    Refresh(1, 1);
+    Refresh();
     m_pollTimer.start();
 }
 
-void CardPanel::Refresh(int showWait, int readCard) {
+void CardPanel::Refresh() {
     auto result = std::make_shared<WorkResult>();
     const bool started = m_work.start(
-        [this, showWait, readCard, result](ops::OperationContext&) {
-            m_refresh.Refresh(showWait, readCard);
+        [this, result](ops::OperationContext&) {
+            m_refresh.Refresh();
             noteResult(*result);
         },
         [this, result] { takeResult(*result); });
     // Refused while another command runs: the refresh waits for a tick that finds the reader
     // free.
-    if (!started)
-        m_waitingRefresh = WaitingRefresh{showWait, readCard};
-    else
-        m_waitingRefresh.reset();
+    m_refreshWaiting = !started;
     rebuildTitleBanner();
 }
 
@@ -115,9 +112,8 @@ void CardPanel::reopenPolling() {
 void CardPanel::tick() {
     if (m_operationBusy)
         return;
-    if (m_waitingRefresh && !m_work.busy()) {
-        const WaitingRefresh waiting = *m_waitingRefresh;
-        Refresh(waiting.showWait, waiting.readCard);
+    if (m_refreshWaiting && !m_work.busy()) {
+        Refresh();
         return;
     }
     auto result = std::make_shared<WorkResult>();

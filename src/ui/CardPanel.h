@@ -39,7 +39,7 @@ public:
 
     // Reads the card and starts the poll.
     void start();
-    void Refresh(int showWait, int readCard);
+    void Refresh();
     // Polling starts again after a declined question, and the title banner is built anew.
     void reopenPolling();
     // An operation starts or ends using the reader: polling and the icons pause meanwhile.
@@ -114,11 +114,7 @@ private:
     std::atomic<bool> m_lowColour{false};
     std::atomic<bool> m_openGate{false};
 
-    struct WaitingRefresh {
-        int showWait;
-        int readCard;
-    };
-    std::optional<WaitingRefresh> m_waitingRefresh;
+    bool m_refreshWaiting = false;
     int m_cardFormatted = 1;
     bool m_cardListed = false;
     bool m_compact = false;

@@ -64,7 +64,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
           [this](ops::Operation op, std::function<void()> done) {
               return m_work.start(std::move(op), std::move(done));
           },
-          [this] { refreshCardPanel(1, 1); })) {
+          [this] { refreshCardPanel(); })) {
     setObjectName("mainWindow");
     setWindowTitle(uiText(str::kProgramTitle));
     m_layout = computeWindowLayout(screenSize());
@@ -130,7 +130,7 @@ void MainWindow::createPanes() {
     connect(m_commandBar, &CommandBar::deletePlayStationRequested, this,
             [this] { deleteSelectedSave(false); });
     connect(m_commandBar, &CommandBar::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
-    connect(m_commandBar, &CommandBar::refreshCardPanel, this, [this] { refreshCardPanel(1, 1); });
+    connect(m_commandBar, &CommandBar::refreshCardPanel, this, [this] { refreshCardPanel(); });
     connect(m_commandBar, &CommandBar::reopenDatabaseFile, this,
             &MainWindow::listDatabaseFileAgain);
     connect(m_commandBar, &CommandBar::rebuildTitleButton, this, &MainWindow::reopenCardPolling);
@@ -522,8 +522,8 @@ void MainWindow::listDatabaseFileAgain() {
     m_tools->checkListedFile();
 }
 
-void MainWindow::refreshCardPanel(int showWait, int readCard) {
-    m_cardPanel->Refresh(showWait, readCard);
+void MainWindow::refreshCardPanel() {
+    m_cardPanel->Refresh();
 }
 
 void MainWindow::runRefreshCommand() {

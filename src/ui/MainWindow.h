@@ -108,7 +108,7 @@ public:
     // The file panel lists the current database file again.
     void listDatabaseFileAgain();
     // The card panel reads the card again.
-    void refreshCardPanel(int showWait, int readCard);
+    void refreshCardPanel();
     // The Refresh command: the command bar's Refresh action.
     void runRefreshCommand();
     // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;

@@ -31,7 +31,7 @@ TEST_F(RefreshTest, ADirectoryFrameThatStaysBadIsListedUnreadable) {
     vreader::Faults faults;
     faults.badChecksumFrames = {3}; // the middle block of STAR RACE
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
 
     // The chain of STAR RACE reaches block 3 and ends there; its last block is listed nowhere.
     std::vector<std::string> expected = {"Memory Card", "  GARDEN DIARY: DAY 12",
@@ -68,7 +68,7 @@ TEST_F(RefreshTest, ATitleOrIconFrameThatCannotBeReadMakesItsSaveUnreadable) {
     faults.badChecksumFrames = {128}; // the title frame of STAR RACE (blocks 2, 3 and 5)
     faults.silentFrames = {258};      // the second icon frame of PUZZLE BOX (block 4)
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
 
     std::vector<std::string> expected = {"Memory Card",
                                          "  GARDEN DIARY: DAY 12",
@@ -101,7 +101,7 @@ TEST_F(RefreshTest, ANoteTablePageThatNeverAnswersIsListedUnreadable) {
     vreader::Faults faults;
     faults.silentFrames = {unsigned(n64::kNotePage0)};
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
 
     EXPECT_EQ(lines(), (std::vector<std::string>{"Memory Card", "  Unreadable page 3"}));
     EXPECT_TRUE(user.messages.empty()); // no format question for a pak that could not be read
@@ -119,7 +119,7 @@ TEST_F(RefreshTest, AnInodePageThatStaysBadIsNotOfferedAFormat) {
     vreader::Faults faults;
     faults.badChecksumFrames = {unsigned(n64::kInodePage)};
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), (std::vector<std::string>{"Memory Card", "  Unreadable page 1"}));
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(print(*refresh).status, 1);
@@ -135,7 +135,7 @@ TEST_P(CardPulledTest, ACardPulledDuringTheListingEndsItAtOnce) {
     vreader::Faults faults;
     faults.pullCardAfterFrames = 4;
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
 
     EXPECT_EQ(lines(), kRootOnly);
     ASSERT_FALSE(user.statuses.empty());

@@ -37,7 +37,7 @@ TEST_F(MailLauncherTest, AFoundProgramGivesItsCommandLineAndDisablesBrowse) {
         launcher.initialise();
         EXPECT_EQ(launcher.MailClientIndex(), index);
         EXPECT_EQ(launcher.RunCommand(), expected[index]);
-        EXPECT_EQ(launcher.RunCommandValid(), 1);
+        EXPECT_TRUE(launcher.runCommandValid());
         EXPECT_FALSE(launcher.browseEnabled());
     }
     EXPECT_TRUE(launcher.launch(user));
@@ -48,7 +48,7 @@ TEST_F(MailLauncherTest, AFoundProgramGivesItsCommandLineAndDisablesBrowse) {
 TEST_F(MailLauncherTest, WithoutXdgEmailTheDesktopIsHandedAMailtoUrl) {
     launcher.initialise();
     EXPECT_EQ(launcher.RunCommand(), "mailto:");
-    EXPECT_EQ(launcher.RunCommandValid(), 1);
+    EXPECT_TRUE(launcher.runCommandValid());
     EXPECT_TRUE(launcher.launch(user));
     EXPECT_EQ(programs.opened, std::vector<std::string>{"mailto:"});
     EXPECT_TRUE(programs.started.empty());
@@ -58,7 +58,7 @@ TEST_F(MailLauncherTest, AMissingProgramWithoutStoredLineRefusesLaunchEvenAfterT
     settings.setInt("MailSel", 1);
     launcher.initialise();
     EXPECT_EQ(launcher.RunCommand(), "");
-    EXPECT_EQ(launcher.RunCommandValid(), 0);
+    EXPECT_FALSE(launcher.runCommandValid());
     EXPECT_TRUE(launcher.browseEnabled());
 
     launcher.setRunCommand("mutt");
@@ -71,7 +71,7 @@ TEST_F(MailLauncherTest, AMissingProgramWithoutStoredLineRefusesLaunchEvenAfterT
     EXPECT_EQ(settings.getString("MailSel1"), "mutt");
     launcher.initialise();
     EXPECT_EQ(launcher.RunCommand(), "mutt");
-    EXPECT_EQ(launcher.RunCommandValid(), 1);
+    EXPECT_TRUE(launcher.runCommandValid());
     EXPECT_TRUE(launcher.browseEnabled());
 }
 
@@ -86,7 +86,7 @@ TEST_F(MailLauncherTest, SwitchingStoresTheLineOfAKnownClientButNotTheUserDefine
 
     launcher.selectClient(4);
     EXPECT_EQ(launcher.RunCommand(), "/usr/local/bin/old");
-    EXPECT_EQ(launcher.RunCommandValid(), 1);
+    EXPECT_TRUE(launcher.runCommandValid());
     EXPECT_TRUE(launcher.browseEnabled());
     launcher.setRunCommand("/usr/local/bin/new");
     launcher.selectClient(2);
@@ -110,7 +110,7 @@ TEST_F(MailLauncherTest, ABrowsedProgramStartsWhateverTheClient) {
     launcher.initialise();
     launcher.browsed("/home/me/My Programs/mailer");
     EXPECT_EQ(launcher.RunCommand(), "\"/home/me/My Programs/mailer\"");
-    EXPECT_EQ(launcher.RunCommandValid(), 1);
+    EXPECT_TRUE(launcher.runCommandValid());
     EXPECT_TRUE(launcher.launch(user));
     EXPECT_EQ(programs.started, std::vector<std::string>{"\"/home/me/My Programs/mailer\""});
     EXPECT_EQ(settings.getInt("MailSel", -1), 2);

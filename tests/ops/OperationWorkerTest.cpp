@@ -166,9 +166,9 @@ TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands
     EXPECT_TRUE(busyChanges.empty()); // a poll step leaves the window's commands alone
 
     int busyDuringCommand = 0;
-    runCommand([&](ops::OperationContext&) { busyDuringCommand = refresh.Busy(); });
+    runCommand([&](ops::OperationContext&) { busyDuringCommand = refresh.busy(); });
     EXPECT_EQ(busyDuringCommand, 1);
-    EXPECT_EQ(refresh.Busy(), 0);
+    EXPECT_FALSE(refresh.busy());
 
     device->insert(vreader::demoPlayStationCard());
     tick();

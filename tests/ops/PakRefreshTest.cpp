@@ -32,7 +32,7 @@ const std::vector<std::string> kOlderPakLines = {
 TEST_F(RefreshTest, PakWithAnOlderIdAreaIsListedWithoutAQuestion) {
     start(vreader::ReaderKind::N64);
     device().insert(olderPak().image());
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kOlderPakLines);
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(refresh->CardFormatted(), 1);
@@ -54,7 +54,7 @@ TEST_F(RefreshTest, EmulatorFormattedSamplePakIsListedWithoutAQuestion) {
 
     start(vreader::ReaderKind::N64);
     device().insert(image);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_TRUE(user.messages.empty());
     ASSERT_EQ(lines().size(), 7u);
     EXPECT_EQ(lines()[1], "  TWINE Game 1, 2 page(s) used");
@@ -67,7 +67,7 @@ TEST_F(RefreshTest, PakWhosePrimaryIdBlockFailsIsStillAskedAbout) {
     pak.page(0)[32 + 3] ^= 0x10; // the words no longer add up to the first checksum
     start(vreader::ReaderKind::N64);
     device().insert(pak.image());
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kNotRecognizedQuestion));
     EXPECT_EQ(lines(), std::vector<std::string>{"Memory Card"});
@@ -80,7 +80,7 @@ TEST_F(RefreshTest, CrossLinkedPakListsBothNotesWholeAndIsReportedDamaged) {
     pak.addNote(1, {9, 10}, "TWO");
     start(vreader::ReaderKind::N64);
     device().insert(pak.image());
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Memory Card",
                            "  ONE Game 1, 3 page(s) used",
@@ -102,7 +102,7 @@ TEST_F(RefreshTest, NotesSharingAWholePakAskForNoMoreStatusesThanThePakHasPages)
     pak.addNote(1, everyPage, "TWO");
     start(vreader::ReaderKind::N64);
     device().insert(pak.image());
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Memory Card",
                            "  ONE Game 1, 123 page(s) used",

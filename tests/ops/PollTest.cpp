@@ -12,7 +12,7 @@ protected:
     // A panel that shows the demo card, with what that cost forgotten.
     void startShowingTheCard(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation) {
         start(kind);
-        refresh->Refresh(1, 1);
+        refresh->Refresh();
         user.statuses.clear();
         forget();
     }
@@ -101,7 +101,7 @@ TEST_F(PollTest, AcceptedUnusableCardRunsTheReformatAndKeepsPolling) {
     user.answerNext(Answer::Ok);
     refresh->tick();
     EXPECT_EQ(reformats, 1);
-    EXPECT_EQ(refresh->PollGate(), 1);
+    EXPECT_EQ(refresh->pollGate(), ops::PollGate::Open);
     refresh->tick();
     EXPECT_EQ(statusQueries(), 2);
 }

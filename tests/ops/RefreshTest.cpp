@@ -27,13 +27,13 @@ void expectQuestion(const Message& m, int textId) {
 
 TEST_F(RefreshTest, ListsTheDemoCardWithItsIcons) {
     start();
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kDemoCardLines);
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
     EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(refresh->CardFormatted(), 1);
-    EXPECT_EQ(refresh->Busy(), 0);
+    EXPECT_FALSE(refresh->busy());
 
     // Every block of a save shows the save's icon; free blocks show none.
     const std::vector<ops::ListingEntry>& entries = refresh->listing().entries;
@@ -50,7 +50,7 @@ TEST_F(RefreshTest, ListsTheDemoCardWithItsIcons) {
 
 TEST_F(RefreshTest, WithoutReadingTheCardOnlyTheRootIsListed) {
     start();
-    refresh->Refresh(0, 0);
+    refresh->Refresh(ops::WaitCursor::Hide, ops::CardReading::RootOnly);
     EXPECT_EQ(lines(), kRootOnly);
     EXPECT_EQ(device().counters().commands, 0);
     EXPECT_TRUE(user.cursorChanges.empty());
@@ -59,7 +59,7 @@ TEST_F(RefreshTest, WithoutReadingTheCardOnlyTheRootIsListed) {
 TEST_F(RefreshTest, NoCardReportsItAndListsTheRootAlone) {
     start();
     device().remove();
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kRootOnly);
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotInserted});
     EXPECT_TRUE(user.messages.empty());
@@ -70,7 +70,7 @@ TEST_F(RefreshTest, AReaderThatStopsAnsweringIsNotTakenForAnUnformattedCard) {
     vreader::Faults faults;
     faults.noAnswer = true;
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), (std::vector<std::string>{"Memory Card", "  Unreadable block 0"}));
     EXPECT_EQ(refresh->listing().unreadableFrames, std::vector<int>{0});
     EXPECT_FALSE(refresh->cardListed());
@@ -84,7 +84,7 @@ TEST_F(RefreshTest, CardPulledBeforeTheIconsKeepsTheListingWithoutIcons) {
     vreader::Faults faults;
     faults.pullCardAfterFrames = 1 + 15 + 3; // frame 0, the directory and the three titles
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kDemoCardLines);
     for (const ops::ListingEntry& entry : refresh->listing().entries)
         EXPECT_FALSE(entry.icon);
@@ -94,7 +94,7 @@ TEST_F(RefreshTest, CardPulledBeforeTheIconsKeepsTheListingWithoutIcons) {
 TEST_F(RefreshTest, UnformattedCardDeclinedIsAskedOnceAndSearchesTheReaderAgain) {
     start();
     device().insert(unformattedCard());
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kRootOnly);
     ASSERT_EQ(user.messages.size(), 1u);
     expectQuestion(user.messages[0], str::kNotFormattedQuestion);
@@ -117,7 +117,7 @@ TEST_F(RefreshTest, AcceptedFormatIsAskedAgainUntilTheCardIsFormatted) {
             device().insert(vreader::demoPlayStationCard());
     });
     user.setDefaultAnswer(Answer::Ok);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(reformats, 2);
     EXPECT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(lines(), kDemoCardLines);
@@ -129,7 +129,7 @@ TEST_F(RefreshTest, AcceptedFormatWithoutAReformatCommandEndsTheRefresh) {
     start();
     device().insert(unformattedCard());
     user.setDefaultAnswer(Answer::Ok);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(lines(), kRootOnly);
     EXPECT_EQ(device().counters().handshakes, 0);
@@ -140,7 +140,7 @@ TEST_F(RefreshTest, AcceptedFormatWithoutAReformatCommandEndsTheRefresh) {
 
 TEST_F(RefreshTest, ListsTheDemoPakWithItsTotals) {
     start(vreader::ReaderKind::N64);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kDemoPakLines);
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
     // One status query per used page.
@@ -152,7 +152,7 @@ TEST_F(RefreshTest, PakPulledBetweenNotesLosesTheTotals) {
     vreader::Faults faults;
     faults.pullCardAfterFrames = 1 + 4 + 3; // page 0, the pak check, the pak directory
     device().setFaults(faults);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kRootOnly);
 }
 
@@ -162,7 +162,7 @@ TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {
     int reformats = 0;
     refresh->setReformat([&] { ++reformats; });
     user.answerNext(Answer::Ok);
-    refresh->Refresh(1, 1);
+    refresh->Refresh();
     EXPECT_EQ(lines(), kRootOnly);
     ASSERT_EQ(user.messages.size(), 1u);
     expectQuestion(user.messages[0], str::kNotRecognizedQuestion);

@@ -9,7 +9,7 @@ int runList(CliSession& session, const std::vector<std::string>&) {
     // the user already.
     session.connect();
     ops::CardRefresh refresh(session.reader(), session.user());
-    refresh.Refresh(1, 1);
+    refresh.Refresh();
     return printListing(session, refresh.listing(), refresh.cardListed());
 }
 

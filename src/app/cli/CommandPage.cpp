@@ -67,7 +67,7 @@ int runPage(CliSession& session, const std::vector<std::string>& arguments) {
     if (!ops::changePage(reader, session.user(), *move, multiPage))
         return kExitFailed;
     ops::CardRefresh refresh(reader, session.user());
-    refresh.Refresh(1, 1);
+    refresh.Refresh();
     return printListing(session, refresh.listing(), refresh.cardListed());
 }
 

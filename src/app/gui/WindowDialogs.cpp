@@ -53,7 +53,7 @@ void WindowDialogs::open(int commandId) {
         QObject::connect(operation, &ui::OperationDialog::helpRequested, &m_window,
                          &ui::MainWindow::showHelpContext);
         QObject::connect(operation, &ui::OperationDialog::cardRefreshRequested, &m_window,
-                         [this] { m_window.refreshCardPanel(1, 1); });
+                         [this] { m_window.refreshCardPanel(); });
         QObject::connect(operation, &ui::OperationDialog::databaseFileChanged, &m_window,
                          &ui::MainWindow::listDatabaseFileAgain);
         operation->setObjectName(QStringLiteral("operationDialog%1").arg(commandId));
