@@ -64,7 +64,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
           [this](ops::Operation op, std::function<void()> done) {
               return m_work.start(std::move(op), std::move(done));
           },
-          [this] { refreshCardPanel(); })) {
+          [this] { m_cardPanel->Refresh(); })) {
     setObjectName("mainWindow");
     setWindowTitle(uiText(str::kProgramTitle));
     m_layout = computeWindowLayout(screenSize());
@@ -130,10 +130,10 @@ void MainWindow::createPanes() {
     connect(m_commandBar, &CommandBar::deletePlayStationRequested, this,
             [this] { deleteSelectedSave(false); });
     connect(m_commandBar, &CommandBar::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
-    connect(m_commandBar, &CommandBar::refreshCardPanel, this, [this] { refreshCardPanel(); });
+    connect(m_commandBar, &CommandBar::refreshCardPanel, m_cardPanel, &CardPanel::Refresh);
     connect(m_commandBar, &CommandBar::reopenDatabaseFile, this,
             &MainWindow::listDatabaseFileAgain);
-    connect(m_commandBar, &CommandBar::rebuildTitleButton, this, &MainWindow::reopenCardPolling);
+    connect(m_commandBar, &CommandBar::rebuildTitleButton, m_cardPanel, &CardPanel::reopenPolling);
     m_outer->addWidget(m_inner);
     m_outer->addWidget(m_commandBar);
     m_outer->setStretchFactor(0, 1);
@@ -254,8 +254,9 @@ void MainWindow::connectPanelRequests() {
     connect(m_filePanel, &FilePanel::deleteRequested, this, &MainWindow::deleteSelectedSave);
     connect(m_cardPanel, &CardPanel::commandRequested, this, &MainWindow::runApplicationCommand);
     connect(m_filePanel, &FilePanel::commandRequested, this, &MainWindow::runApplicationCommand);
-    connect(m_cardPanel, &CardPanel::saveDropped, this, [this] { saveDropped(false); });
-    connect(m_filePanel, &FilePanel::saveDropped, this, [this] { saveDropped(true); });
+    // A dragged save dropped on the other panel: onto the card or onto the file.
+    connect(m_cardPanel, &CardPanel::saveDropped, this, [this] { m_transfers->dropped(false); });
+    connect(m_filePanel, &FilePanel::saveDropped, this, [this] { m_transfers->dropped(true); });
     // Formatting runs once the reader work that asked about it is over.
     connect(
         m_cardPanel, &CardPanel::reformatRequested, this,
@@ -285,10 +286,6 @@ CardMode MainWindow::fileMode() const {
                                                               : CardMode::N64;
 }
 
-int MainWindow::MultiPageSetting() const {
-    return m_pageCommands->MultiPageSetting();
-}
-
 void MainWindow::setLowColourDisplay(bool low) {
     m_cardPanel->setLowColourDisplay(low);
     m_filePanel->setLowColourDisplay(low);
@@ -315,7 +312,7 @@ void MainWindow::updateChangePageMenu() {
         action(id)->setEnabled(moves);
     QAction* multiPage = action(str::kCmdMultiPageCard);
     multiPage->setEnabled(ops::multiPageItemEnabled(mode));
-    multiPage->setChecked(MultiPageSetting() != 0);
+    multiPage->setChecked(m_pageCommands->MultiPageSetting() != 0);
 }
 
 void MainWindow::setReaderBusy(bool busy) {
@@ -333,10 +330,6 @@ void MainWindow::setReaderBusy(bool busy) {
 bool MainWindow::cardReadyForEdit() {
     // The status the reader gave last (the poll asks every 250 ms).
     return m_work.facts().lastStatus() == protocol::kStatusReady && m_cardPanel->hasRealSelection();
-}
-
-bool MainWindow::UndeleteAvailable() const {
-    return m_transfers->UndeleteAvailable();
 }
 
 bool MainWindow::copyAllowed() {
@@ -360,7 +353,7 @@ bool MainWindow::pasteAllowed() {
 }
 
 bool MainWindow::undeleteAllowed() {
-    return UndeleteAvailable() && copyAllowed();
+    return m_transfers->UndeleteAvailable() && copyAllowed();
 }
 
 void MainWindow::updateEditMenu() {
@@ -370,7 +363,7 @@ void MainWindow::updateEditMenu() {
     action(str::kCmdPaste)
         ->setEnabled(copy && (m_activePanel == kCardPanelActive ? m_cardPanel->hasPasteMark()
                                                                 : m_filePanel->hasPasteMark()));
-    action(str::kCmdUndelete)->setEnabled(copy && UndeleteAvailable());
+    action(str::kCmdUndelete)->setEnabled(copy && m_transfers->UndeleteAvailable());
 }
 
 void MainWindow::updateDataFileMenu() {
@@ -522,22 +515,10 @@ void MainWindow::listDatabaseFileAgain() {
     m_tools->checkListedFile();
 }
 
-void MainWindow::refreshCardPanel() {
-    m_cardPanel->Refresh();
-}
-
-void MainWindow::runRefreshCommand() {
-    m_commandBar->refreshButton();
-}
-
 void MainWindow::deleteSelectedSave(bool n64Form) {
     // The card mode, which gives the form, is the transfers' own.
     (void)n64Form;
     m_transfers->deleteSelected(transferPanel(m_activePanel));
-}
-
-void MainWindow::reopenCardPolling() {
-    m_cardPanel->reopenPolling();
 }
 
 int MainWindow::focusedPanel() const {
@@ -578,10 +559,6 @@ void MainWindow::operationEnds() {
 void MainWindow::clearPasteable() {
     m_cardPanel->setPasteMark(false);
     m_filePanel->setPasteMark(false);
-}
-
-void MainWindow::saveDropped(bool toFile) {
-    m_transfers->dropped(toFile);
 }
 
 void MainWindow::copyKeySeen() {

@@ -76,8 +76,6 @@ public:
     int DisplayDpi() const { return m_displayDpi; }
     int ActivePanel() const { return m_activePanel; }
     bool HelpPickMode() const { return m_helpPickMode; }
-    bool UndeleteAvailable() const;
-    int MultiPageSetting() const;
     // The card mode whose files, texts and settings the window uses: PlayStation while the reader
     // says so, the N64 forms otherwise.
     CardMode fileMode() const;
@@ -107,15 +105,9 @@ public:
     void showStatus(int code);
     // The file panel lists the current database file again.
     void listDatabaseFileAgain();
-    // The card panel reads the card again.
-    void refreshCardPanel();
-    // The Refresh command: the command bar's Refresh action.
-    void runRefreshCommand();
     // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;
     // the card mode decides which).
     void deleteSelectedSave(bool n64Form);
-    // The card panel polls again and rebuilds its title banner.
-    void reopenCardPolling();
     // Copy, paste between the panels: the panel with the keyboard focus (else the one that
     // holds the selection) copies or pastes.
     void copyBetweenPanels();
@@ -131,8 +123,6 @@ public:
     void setReaderBusy(bool busy);
     // Both panels forget that a copied save can be pasted.
     void clearPasteable();
-    // A dragged save was dropped on the other panel: onto the file (toFile) or onto the card.
-    void saveDropped(bool toFile);
     // The key watch saw Ctrl+C, Ctrl+V.
     void copyKeySeen();
     void pasteKeySeen();

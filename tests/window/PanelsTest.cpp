@@ -151,7 +151,7 @@ TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
     vreader::Faults faults;
     faults.badChecksumFrames = {3}; // the middle block of STAR RACE
     m_program->virtualReader()->setFaults(faults);
-    window().refreshCardPanel();
+    window().cardPanel()->Refresh();
     ASSERT_TRUE(waitForStatus(str::kStatusCardReadIncompletely));
     // The polls that follow keep saying it.
     vreader::VirtualReader& device = *m_program->virtualReader();

@@ -88,7 +88,8 @@ TEST_F(TransferTest, deleteInTheFileIsUndoneByUndeleteOnlyInThatFile) {
     selectFileEntry(0);
     answers.push_back(Answer::Ok); // the delete question
     QTest::keyClick(&files(), Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window().UndeleteAvailable(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window().saveTransfers().UndeleteAvailable(); }, kWaitMs));
     EXPECT_EQ(messages.front().text, str::text(str::kDeleteInGmeFileQuestion));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().at(0) == "Null"; }, kWaitMs))
         << shownEntries().join("|").toStdString();
@@ -105,7 +106,8 @@ TEST_F(TransferTest, deleteInTheFileIsUndoneByUndeleteOnlyInThatFile) {
     selectFileEntry(0);
     answers.push_back(Answer::Ok);
     QTest::keyClick(&files(), Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window().UndeleteAvailable(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window().saveTransfers().UndeleteAvailable(); }, kWaitMs));
     const std::vector<Byte> other = bytesOf("b.GME");
     useFile("b.GME");
     selectFileEntry(0);

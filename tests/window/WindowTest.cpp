@@ -486,7 +486,8 @@ TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
     m_settings.setInt(settings::kDatelFlag, 1);
     startProgram();
     ASSERT_TRUE(waitForCardListing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window().MultiPageSetting() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window().pageCommands().MultiPageSetting() == 1; }, kWaitMs));
     openMenu("menuChangePage");
     EXPECT_TRUE(window().action(str::kCmdNextPage)->isEnabled());
     EXPECT_TRUE(window().action(str::kCmdJumpRelative)->isEnabled());

@@ -6,6 +6,7 @@
 #include "res/StringTable.h"
 #include "ui/AboutBox.h"
 #include "ui/CardPanel.h"
+#include "ui/CommandBar.h"
 #include "ui/MainWindow.h"
 #include <QWidget>
 #include <memory>
@@ -42,7 +43,7 @@ void AppCommands::run(int commandId) {
             m_openDialog(commandId);
         break;
     case str::kCmdRefresh:
-        m_window.runRefreshCommand();
+        m_window.commandBar()->refreshButton();
         break;
     case str::kCmdCopy:
         if (confirm(str::kCopyQuestion))

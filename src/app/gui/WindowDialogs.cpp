@@ -1,6 +1,7 @@
 #include "app/gui/WindowDialogs.h"
 #include "res/StringTable.h"
 #include "ui/BackupDialog.h"
+#include "ui/CardPanel.h"
 #include "ui/DuplicateDialog.h"
 #include "ui/FileOperationDialog.h"
 #include "ui/HelpContexts.h"
@@ -53,7 +54,7 @@ void WindowDialogs::open(int commandId) {
         QObject::connect(operation, &ui::OperationDialog::helpRequested, &m_window,
                          &ui::MainWindow::showHelpContext);
         QObject::connect(operation, &ui::OperationDialog::cardRefreshRequested, &m_window,
-                         [this] { m_window.refreshCardPanel(); });
+                         [this] { m_window.cardPanel()->Refresh(); });
         QObject::connect(operation, &ui::OperationDialog::databaseFileChanged, &m_window,
                          &ui::MainWindow::listDatabaseFileAgain);
         operation->setObjectName(QStringLiteral("operationDialog%1").arg(commandId));
