@@ -4,6 +4,9 @@
 // the key watch (Ctrl+C and Ctrl+V on key release, Shift+F1 help pick mode, Esc); help; the exit
 // question. The panels, the command bar and the application's commands call its public methods,
 // each named for what it does; it runs them or hands them to the pane that does the work.
+// Its code is spread by job: MainWindow.cpp (construction, status, files, the panels' requests),
+// MainWindowMenus.cpp (menus and edit rules), MainWindowKeys.cpp (key watch, help pick, help)
+// and MainWindowLayout.cpp (panes, status bar, sizes).
 #include "platform/CardMode.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
