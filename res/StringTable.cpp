@@ -221,10 +221,15 @@ constexpr Entry kEntries[] = {
     {62110, "The operation was stopped: there was not enough memory to carry it on."},
     {62111, "The operation was stopped by an unexpected error:\n%1"},
     {62120, "The reader is busy with another operation.\nTry again when it has finished."},
+    {62121, "Copying ..."},
+    {62122, "Deleting ..."},
+    {62123, "Preparing for Undelete ..."},
     {62124, "%1\nThe game save was deleted in this database file, which is no longer the current "
             "file. Nothing was undeleted."},
     {62125, "The game save was deleted while the reader served the other kind of card. Nothing "
             "was undeleted."},
+    {62126, "The memory card in the reader is not the one the game save was deleted from. "
+            "Nothing was undeleted."},
     {62127, "[Title Not Copied]"},
     {64100, "something else"},
     {64101, "a PlayStation database file (.GME)"},
@@ -324,6 +329,10 @@ constexpr Entry kEntries[] = {
     {64231, "%1 holds four paks. Which one is converted?"},
     {64232, "Pak %1"},
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
+    {64306, "a PlayStation save cannot go onto an N64 controller pak"},
+    {64307, "an N64 note cannot go onto a PlayStation memory card"},
+    {64308, "deleting a save in a database file, or pasting over one, is not yet done from the "
+            "command line"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

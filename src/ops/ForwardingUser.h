@@ -34,6 +34,9 @@ public:
     void setProgress(int value, int maximum) override {
         m_ui.runOnUi([value, maximum, &target = m_target] { target.setProgress(value, maximum); });
     }
+    void setProgressText(const std::string& text) override {
+        m_ui.runOnUi([text, &target = m_target] { target.setProgressText(text); });
+    }
 
 private:
     UiDispatcher& m_ui;

@@ -36,6 +36,7 @@ public:
         m_progressShown = maximum != 0;
         m_target.setProgress(value, maximum);
     }
+    void setProgressText(const std::string& text) override { m_target.setProgressText(text); }
 
     // Ends the busy cursor and the progress bar the job left on.
     void tidyUp() {

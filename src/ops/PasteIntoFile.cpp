@@ -6,7 +6,7 @@
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/N64FileScan.h"
 #include "ops/FrameCheck.h"
-#include "res/FileTransferTexts.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "card/PsLayout.h"
 #include "dbfile/DbLayout.h"
 #include "ops/FrameCheck.h"
-#include "res/FileTransferTexts.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 

@@ -74,6 +74,9 @@ public:
     virtual void setBusyCursor(bool busy) = 0;
     // Progress of a long operation: value out of maximum; maximum 0 hides it.
     virtual void setProgress(int value, int maximum) = 0;
+    // The line of text shown above the progress bar while it shows ("Copying ..."). A user
+    // without such a line ignores it.
+    virtual void setProgressText(const std::string& text) { (void)text; }
 };
 
 // A user interaction that shows nothing and answers every question negatively: for code paths

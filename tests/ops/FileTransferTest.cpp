@@ -5,7 +5,7 @@
 #include "ops/DeleteInFile.h"
 #include "ops/PasteIntoFile.h"
 #include "ops/UndeleteInFile.h"
-#include "res/FileTransferTexts.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "support/FailingFileStore.h"
 #include "support/MemoryFileStore.h"

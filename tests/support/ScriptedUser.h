@@ -4,6 +4,7 @@
 #include "platform/UserInteraction.h"
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ombrel::test {
@@ -29,11 +30,13 @@ public:
     void pumpEvents() override { ++pumps; }
     void setBusyCursor(bool busy) override { cursorChanges.push_back(busy); }
     void setProgress(int value, int maximum) override { progress.push_back({value, maximum}); }
+    void setProgressText(const std::string& text) override { progressTexts.push_back(text); }
 
     std::vector<Message> messages;
     std::vector<int> statuses;
     std::vector<bool> cursorChanges;
     std::vector<std::pair<int, int>> progress;
+    std::vector<std::string> progressTexts;
     int pumps = 0;
 
 private:
