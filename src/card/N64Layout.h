@@ -44,9 +44,9 @@ inline constexpr std::size_t kNoteGameCodeOffset = 0;                     // fou
 inline constexpr std::size_t kNoteGameCodeSize = 4;
 inline constexpr std::size_t kNotePublisherOffset = 4; // two characters
 inline constexpr std::size_t kNotePublisherSize = 2;
-inline constexpr std::size_t kNoteStartPageOffset = 7;   // low byte of the first page; 0 = unused
-inline constexpr std::size_t kNotePasteClearOffset = 12; // set to 0 by a paste
-inline constexpr std::size_t kNoteNameOffset = 16;       // pak character codes
+inline constexpr std::size_t kNoteStartPageOffset = 7;  // low byte of the first page; 0 = unused
+inline constexpr std::size_t kNoteExtensionOffset = 12; // first character of the extension
+inline constexpr std::size_t kNoteNameOffset = 16;      // pak character codes
 inline constexpr std::size_t kNoteNameSize = 16;
 
 // Character codes of note names.

@@ -44,7 +44,6 @@ PakPastePlan planPakPaste(const PakTables& pasteTables, const PakDirectory& curr
     std::fill_n(target, n64::kNoteEntrySize, Byte(0));
     std::copy_n(noteEntry.begin(), std::min(noteEntry.size(), n64::kNoteEntrySize), target);
     target[n64::kNoteStartPageOffset] = Byte(plan.pages.front());
-    target[n64::kNotePasteClearOffset] = 0;
     return plan;
 }
 

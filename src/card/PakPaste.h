@@ -23,7 +23,9 @@ struct PakPastePlan {
 // Takes the first pageCount free pages of pasteTables (built with free pages from current),
 // links them in order in the inode table, the last marked as the note's end, and puts
 // noteEntry (32 bytes; shorter is padded with zeros) into the first unused note entry with
-// the first taken page as its start and byte 12 cleared. current is the pak's system tables.
+// the first taken page as its start. The rest of the entry stays as copied, byte 12 (the first
+// character of the note's extension, by which a game tells its notes apart) included. current
+// is the pak's system tables.
 PakPastePlan planPakPaste(const PakTables& pasteTables, const PakDirectory& current, int pageCount,
                           ConstBytes noteEntry);
 

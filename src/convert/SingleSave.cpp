@@ -195,10 +195,8 @@ SaveResult importNote(ConstBytes database, ConstBytes save) {
     SaveResult result{{database.begin(), database.end()}, {}};
     Bytes file(result.bytes);
     NoteTableBytes noteTable = plan.directory.noteTable;
-    // The mark of the file form sits where the entry's start page has its high byte; the
-    // extension at byte 12 tells a game's notes apart, so it stays.
+    // The mark of the file form sits where the entry's start page has its high byte.
     noteTable[std::size_t(target) + kNoteFileMarkOffset] = 0;
-    noteTable[std::size_t(target) + n64::kNotePasteClearOffset] = entry[n64::kNotePasteClearOffset];
     std::copy(plan.directory.inodeTable.begin(), plan.directory.inodeTable.end(),
               pageBytes(file, n64::kInodePage).begin());
     std::copy(plan.directory.inodeTable.begin(), plan.directory.inodeTable.end(),

@@ -44,8 +44,8 @@ TEST(PakPaste, TakesFreePagesInOrderAndTheFirstUnusedEntry) {
 
     ConstBytes placed = ConstBytes(plan.directory.noteTable).subspan(32, 32);
     EXPECT_EQ(placed[7], 7);
-    EXPECT_EQ(placed[12], 0);
-    for (std::size_t i : {0u, 6u, 8u, 11u, 13u, 16u, 31u})
+    // Byte 12 is the extension's first character: a game finds its note by it.
+    for (std::size_t i : {0u, 6u, 8u, 11u, 12u, 13u, 16u, 31u})
         EXPECT_EQ(placed[i], entry[i]) << i;
 
     PakTables after;
