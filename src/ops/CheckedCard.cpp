@@ -1,0 +1,96 @@
+#include "ops/CheckedCard.h"
+#include "card/PsLayout.h"
+#include "res/StringTable.h"
+#include <algorithm>
+
+namespace ombrel::ops {
+
+namespace {
+
+FrameCheck::Rules transferRules(const Reader& reader) {
+    return {reader.isPlayStation() ? status::kCardNotFormatted : status::kCardNotRecognized, true};
+}
+
+void copyFingerprint(ConstBytes frame, Fingerprint& out) {
+    out.fill(0);
+    std::copy_n(frame.begin(), std::min(out.size(), frame.size()), out.begin());
+}
+
+} // namespace
+
+CheckedCard::CheckedCard(OperationContext& context)
+    : m_context(context), m_check(context, transferRules(context.reader), m_fingerprint, {}) {}
+
+bool CheckedCard::start() {
+    Reader& reader = m_context.reader;
+    if (!reader.ReadFrame(ps::kFingerprintFrame)) {
+        // Nothing is done yet, so any card will do: the status tells what is wrong, and a
+        // card that says it is ready gets a second read.
+        m_stopped = true;
+        if (CheckCardStatus(m_context, {}) != 0)
+            return false;
+        if (!reader.ReadFrame(ps::kFingerprintFrame)) {
+            ask(m_context.user, str::kReaderNotFound, Buttons::Ok, MessageIcon::Error);
+            return false;
+        }
+        m_stopped = false;
+    }
+    copyFingerprint(reader.AnswerData(), m_fingerprint);
+    return true;
+}
+
+std::size_t CheckedCard::frameSize() const {
+    return m_context.reader.frameSize();
+}
+
+bool CheckedCard::transfer(unsigned frame, const std::function<bool()>& command, int noCardTextId) {
+    if (m_stopped || frame > 0xFFFF)
+        return false;
+    if (m_context.cancel.requested() ||
+        m_check.run(std::uint16_t(frame), command, noCardTextId) == FrameVerdict::Stop) {
+        m_stopped = true;
+        return false;
+    }
+    return true;
+}
+
+bool CheckedCard::readFrame(unsigned frame, Bytes out) {
+    Reader& reader = m_context.reader;
+    std::fill(out.begin(), out.end(), Byte(0));
+    if (out.size() < frameSize() ||
+        !transfer(
+            frame, [&] { return reader.ReadFrame(std::uint16_t(frame)); }, noCardText(reader)))
+        return false;
+    std::copy_n(reader.AnswerData().begin(), frameSize(), out.begin());
+    return true;
+}
+
+bool CheckedCard::writeFrame(unsigned frame, ConstBytes data) {
+    Reader& reader = m_context.reader;
+    if (data.size() < frameSize() ||
+        !transfer(
+            frame, [&] { return reader.WriteFrame(std::uint16_t(frame), data); },
+            noCardWarningText(reader)))
+        return false;
+    m_written = true;
+    if (frame == ps::kFingerprintFrame)
+        copyFingerprint(data, m_fingerprint);
+    return true;
+}
+
+SameCard SameCardCheck(OperationContext& context, const Fingerprint& fingerprint) {
+    Reader& reader = context.reader;
+    Fingerprint current;
+    if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader)))
+        return {};
+    while (current != fingerprint) {
+        if (ask(context.user, str::kInsertSameCard, Buttons::RetryCancel, MessageIcon::Error) !=
+            Answer::Retry)
+            return {true, false};
+        if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader)))
+            return {};
+    }
+    return {true, true};
+}
+
+} // namespace ombrel::ops

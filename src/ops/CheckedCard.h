@@ -1,0 +1,51 @@
+#pragma once
+// The card in the reader as a frame source for the single-save transfers: every frame read or
+// written is checked on the reader's answer, and a failed one asks the user to Retry or Cancel
+// (the no-card text of reads, or the writes' text that warns that Cancel spoils the card). Retry
+// first makes sure the same card is back; Cancel, the reader's repeated failure answers or the
+// user's Cancel request stop the transfer, and from then on every frame fails at once.
+//
+// The same card is told by its fingerprint, the first 128 bytes of frame (page) 1: taken by
+// start(), and kept up to date by every write of frame 1 that went through.
+#include "card/FrameSource.h"
+#include "ops/FrameCheck.h"
+
+namespace ombrel::ops {
+
+class CheckedCard : public FrameSource {
+public:
+    explicit CheckedCard(OperationContext& context);
+
+    // Reads the fingerprint of the card in the reader. False when no card could be read; the
+    // user has been told why.
+    bool start();
+
+    std::size_t frameSize() const override;
+    bool readFrame(unsigned frame, Bytes out) override;
+    bool writeFrame(unsigned frame, ConstBytes data) override;
+
+    // A frame was not transferred and the transfer is to stop.
+    bool stopped() const { return m_stopped; }
+    // Something has been written to the card.
+    bool written() const { return m_written; }
+    const Fingerprint& fingerprint() const { return m_fingerprint; }
+
+private:
+    bool transfer(unsigned frame, const std::function<bool()>& command, int noCardTextId);
+
+    OperationContext& m_context;
+    Fingerprint m_fingerprint{};
+    FrameCheck m_check;
+    bool m_stopped = false;
+    bool m_written = false;
+};
+
+// Whether a card answers, and whether it is the card of the fingerprint. While another card
+// answers, the user is asked to insert the same card (Retry) or to give up (Cancel).
+struct SameCard {
+    bool present = false;
+    bool same = false;
+};
+SameCard SameCardCheck(OperationContext& context, const Fingerprint& fingerprint);
+
+} // namespace ombrel::ops
