@@ -20,8 +20,10 @@ int runCli(const std::vector<std::string>& arguments, const CliTerminal& termina
     const CliCommand* command = findCommand(options.command);
     if (!command)
         return usageError(terminal.err, "unknown command " + options.command);
+    const int given = int(options.arguments.size());
     if (command->argumentCount != kArgumentsChecked &&
-        int(options.arguments.size()) != command->argumentCount)
+        (given < command->argumentCount ||
+         given > command->argumentCount + optionalArgumentCount(*command)))
         return usageError(terminal.err, "wrong number of arguments for " + options.command);
 
     TerminalUser user(terminal.err, TerminalUserSetup{terminal.input, options.assumeYes,

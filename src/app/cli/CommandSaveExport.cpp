@@ -1,29 +1,42 @@
 #include "app/cli/CliFiles.h"
+#include "app/cli/CliSaves.h"
 #include "app/cli/CliSession.h"
+#include "convert/SingleSave.h"
+#include "ops/CardSaveCopy.h"
 #include "ops/FileTools.h"
-#include "res/StringTable.h"
-#include <algorithm>
-#include <cctype>
+#include "ops/SaveFileClipboard.h"
 
 namespace ombrel::cli {
 
 namespace {
 
-std::optional<int> positionOf(const std::string& text) {
-    if (text.empty() || text.size() > 3 ||
-        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    return std::stoi(text);
+// The save at a position of the card, copied as a copy onto the clipboard does.
+int exportFromCard(CliSession& session, int position, const std::filesystem::path& out) {
+    ops::SaveClipboard clipboard;
+    const int status = runOnCard(session, [&](ops::OperationContext& context) {
+        return ops::CopySave(context, clipboard, position);
+    });
+    if (status != kExitDone)
+        return status;
+    const convert::ImageKind kind = clipboard.mode == CardMode::PlayStation
+                                        ? convert::ImageKind::GmeDatabase
+                                        : convert::ImageKind::N64Database;
+    const bool withDirectory =
+        convert::saveFormFor(extensionOf(out), kind) == convert::SaveForm::WithDirectory;
+    return writeOutput(session, out, ops::saveFileBytes(clipboard, withDirectory),
+                       session.options().assumeYes);
 }
 
 } // namespace
 
 int runSaveExport(CliSession& session, const std::vector<std::string>& arguments) {
-    const std::filesystem::path path = arguments.at(0);
     const std::filesystem::path out = arguments.at(2);
-    const std::optional<int> position = positionOf(arguments.at(1));
+    const std::optional<int> position = positionArgument(session, arguments.at(1));
     if (!position)
-        return refuse(session, str::format(str::kBadPosition, arguments.at(1)));
+        return kExitFailed;
+    if (namesCard(arguments.at(0)))
+        return exportFromCard(session, *position, out);
+    const std::filesystem::path path = arguments.at(0);
     const ops::ToolResult result =
         ops::exportSaveFile(session.files(), path, ops::databaseKindOfFile(path), *position, out,
                             session.options().assumeYes);

@@ -22,8 +22,13 @@ namespace ombrel::cli {
       "mend what file-check finds, where no guess is needed")                                      \
     X("convert", runConvert, "IN OUT", 2, "convert between database files and card or pak images") \
     X("save-export", runSaveExport, "FILE POSITION OUT", 3,                                        \
-      "write a save of a database file as .mcs/.note or raw")                                      \
-    X("save-import", runSaveImport, "FILE IN", 2, "place a .mcs or .note save into a database file")
+      "write a save of a database file (or the card) as .mcs/.note or raw")                        \
+    X("save-import", runSaveImport, "FILE IN", 2,                                                  \
+      "place a .mcs or .note save into a database file (or onto the card)")                        \
+    X("save-copy", runSaveCopy, "FROM POSITION TO [POSITION]", 3,                                  \
+      "copy a save between the card and database files, over a save or into free room")            \
+    X("save-delete", runSaveDelete, "WHERE POSITION", 2,                                           \
+      "delete a save on the card or in a database file (asks first)")
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);
@@ -44,6 +49,12 @@ constexpr CliCommand kCommands[] = {OMBREL_CLI_COMMANDS(OMBREL_COMMAND_ENTRY)};
 
 std::span<const CliCommand> commands() {
     return kCommands;
+}
+
+int optionalArgumentCount(const CliCommand& command) {
+    return int(std::count(
+        command.argumentNames,
+        command.argumentNames + std::char_traits<char>::length(command.argumentNames), '['));
 }
 
 const CliCommand* findCommand(const std::string& name) {

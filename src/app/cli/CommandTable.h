@@ -16,14 +16,16 @@ inline constexpr int kArgumentsChecked = -1;
 
 struct CliCommand {
     const char* name;
-    const char* argumentNames; // for the usage text, e.g. "FILE"
-    int argumentCount;         // kArgumentsChecked: the command checks them itself
+    const char* argumentNames; // for the usage text, e.g. "FILE"; "[NAME]" may be left out
+    int argumentCount;         // those that must be given; kArgumentsChecked: the command checks
     const char* summary;
     CommandFunction run;
 };
 
 std::span<const CliCommand> commands();
 const CliCommand* findCommand(const std::string& name);
+// The arguments that may follow the required ones: those the usage text puts in brackets.
+int optionalArgumentCount(const CliCommand& command);
 std::string usageText();
 // Tells the reason and the usage text on err; returns the usage error's exit status.
 int usageError(std::ostream& err, const std::string& reason);

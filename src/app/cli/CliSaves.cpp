@@ -1,0 +1,41 @@
+#include "app/cli/CliSaves.h"
+#include "app/cli/CliFiles.h"
+#include "app/cli/CliSession.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <cctype>
+
+namespace ombrel::cli {
+
+namespace {
+
+constexpr const char* kCardWord = "card";
+constexpr std::size_t kMostPositionDigits = 3;
+
+} // namespace
+
+bool namesCard(const std::string& where) {
+    return where == kCardWord;
+}
+
+std::optional<int> positionArgument(CliSession& session, const std::string& text) {
+    if (text.empty() || text.size() > kMostPositionDigits ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        std::stoi(text) < 1) {
+        refuse(session, str::format(str::kBadPosition, text));
+        return std::nullopt;
+    }
+    return std::stoi(text);
+}
+
+int runOnCard(CliSession& session,
+              const std::function<ops::CardTransferOutcome(ops::OperationContext&)>& operation) {
+    if (!session.connect())
+        return kExitFailed;
+    ops::CardTransferOutcome outcome;
+    ops::runOperation(session.reader(), session.user(),
+                      [&](ops::OperationContext& context) { outcome = operation(context); });
+    return outcome.done() ? kExitDone : kExitFailed;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,28 @@
+#pragma once
+// What the single-save commands share: the word that names the card in place of a database
+// file, listing positions, and running a card-side copy, paste or delete as an operation on the
+// session's reader.
+#include "ops/CardTransferOutcome.h"
+#include "ops/Operation.h"
+#include "ops/SaveClipboard.h"
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ombrel::cli {
+
+class CliSession;
+
+// "card" names the card in the reader; any other word (./card included) names a file.
+bool namesCard(const std::string& where);
+
+// A listing position (1 and up, as list and file-list number their entries); nothing for
+// another argument, after telling the user.
+std::optional<int> positionArgument(CliSession& session, const std::string& text);
+
+// Runs a card-side single-save operation on the reader, found first. The exit status: done, or
+// refused, declined or stopped.
+int runOnCard(CliSession& session,
+              const std::function<ops::CardTransferOutcome(ops::OperationContext&)>& operation);
+
+} // namespace ombrel::cli
