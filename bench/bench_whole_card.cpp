@@ -2,21 +2,16 @@
 // a pseudo-terminal: once as fast as the link goes, once with the reader modelling the wire time
 // at 38,400 baud, compared with the least time the bytes that crossed the line need on the wire.
 // Ends with the peak memory of the process.
+#include "BenchLine.h"
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "ops/Backup.h"
 #include "ops/Restore.h"
-#include "platform/Clock.h"
 #include "platform/QtFileStore.h"
-#include "reader/Protocol.h"
-#include "reader/QtSerialLine.h"
 #include "reader/Reader.h"
-#include "tests/support/ForwardingSerialLine.h"
-#include "vreader/PtyServer.h"
 #include "vreader/VirtualReader.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -24,38 +19,7 @@
 namespace {
 
 using namespace ombrel;
-
-constexpr int kBaud = protocol::kBaudRates[protocol::kBaudIndex38400];
-constexpr double kBitsPerByte = 10; // start bit, 8 data bits, stop bit
-
-// The serial line with a count of the bytes that crossed it both ways.
-class CountingLine : public ForwardingSerialLine {
-public:
-    CountingLine() : ForwardingSerialLine(m_port) {}
-
-    std::size_t write(const std::uint8_t* data, std::size_t length) override {
-        const std::size_t n = ForwardingSerialLine::write(data, length);
-        bytes += n;
-        return n;
-    }
-    std::size_t read(std::uint8_t* buffer, std::size_t maxLength, int timeoutMs) override {
-        const std::size_t n = ForwardingSerialLine::read(buffer, maxLength, timeoutMs);
-        bytes += n;
-        return n;
-    }
-
-    std::size_t bytes = 0;
-
-private:
-    // Bound by the base before it is built, used only after.
-    QtSerialLine m_port;
-};
-
-// Answers every question with its "go ahead" button and shows nothing.
-class GoAheadUser : public SilentUser {
-public:
-    Answer showMessage(const Message& m) override { return positiveAnswer(m.buttons); }
-};
+using namespace ombrel::bench;
 
 // A card whose every block is used: each directory frame opens a one-block save, and every data
 // byte is set.
@@ -71,28 +35,6 @@ std::vector<Byte> fullPlayStationCard() {
     return card;
 }
 
-struct Run {
-    bool ok = false;
-    double seconds = 0;
-    std::size_t bytes = 0;
-};
-
-template <class Work> Run timed(CountingLine& line, Work&& work) {
-    line.bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    Run run;
-    run.ok = work();
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.bytes = line.bytes;
-    return run;
-}
-
-void print(const char* what, const char* media, const Run& fast, const Run& paced) {
-    const double wire = double(paced.bytes) * kBitsPerByte / kBaud;
-    std::printf("%s %s: unthrottled %.3f s; at %d baud %.3f s, wire minimum %.3f s, ratio %.4f\n",
-                what, media, fast.seconds, kBaud, paced.seconds, wire, paced.seconds / wire);
-}
-
 long peakMemoryKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -106,24 +48,12 @@ bool benchOneKind(vreader::ReaderKind kind, const std::vector<Byte>& media, cons
                   const QString& folder) {
     vreader::VirtualReader device(kind);
     device.insert(media);
-    vreader::PtyServer server(device);
-    std::string error;
-    if (!server.start(error)) {
-        std::fprintf(stderr, "virtual reader: %s\n", error.c_str());
+    PtyBench bench(device);
+    if (!bench.connect())
         return false;
-    }
-    CountingLine line;
-    SystemClock clock;
-    Reader reader(line, clock, 1);
-    reader.link().setPorts({server.devicePath()});
-    if (!reader.link().FindReader(protocol::kBaudIndex38400) || !reader.InitReader()) {
-        std::fprintf(stderr, "the virtual reader did not answer\n");
-        return false;
-    }
-    reader.setReaderState(ReaderState::Found);
-    GoAheadUser user;
-    ops::CancelToken cancel;
-    ops::OperationContext context{reader, user, cancel};
+    CountingLine& line = bench.line;
+    Reader& reader = bench.reader;
+    ops::OperationContext& context = bench.context;
     QtFileStore files;
     const std::string file = (folder + "/bench-" + name).toStdString();
 
