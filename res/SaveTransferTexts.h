@@ -2,8 +2,8 @@
 // Ids of the texts the single-save transfers tell: the progress lines of copy and delete, a paste
 // with no complete save copied, an Undelete asked of another file, card mode or card than the
 // delete was made on, the entry a copied note gets when its note table entry was not found, and
-// the command-line tool's refusal of a save of the other platform. The texts are in the string
-// table.
+// the command-line tool's refusal of a save of the other platform for the card. The texts are in
+// the string table.
 namespace ombrel::str {
 
 inline constexpr int kProgressCopying = 62121;
@@ -16,6 +16,5 @@ inline constexpr int kUndeleteOtherCard = 62126;
 inline constexpr int kTitleNotCopied = 62127;
 inline constexpr int kPsSaveOntoPak = 64306;
 inline constexpr int kNoteOntoPsCard = 64307;
-inline constexpr int kFileSaveChangeNotYet = 64308;
 
 } // namespace ombrel::str

@@ -331,8 +331,6 @@ constexpr Entry kEntries[] = {
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
     {64306, "a PlayStation save cannot go onto an N64 controller pak"},
     {64307, "an N64 note cannot go onto a PlayStation memory card"},
-    {64308, "deleting a save in a database file, or pasting over one, is not yet done from the "
-            "command line"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -1,6 +1,7 @@
 #include "ops/CardSaveCopy.h"
 #include "card/PakInode.h"
 #include "ops/CardDirectory.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 #include "card/PakFreeNote.h"
 #include "ops/CardDirectory.h"
 #include "ops/CardSaveCopy.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 

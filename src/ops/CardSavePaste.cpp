@@ -2,6 +2,7 @@
 #include "card/PakInode.h"
 #include "card/PakPaste.h"
 #include "ops/CardDirectory.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <vector>
@@ -231,8 +232,8 @@ CardTransferOutcome pasteNote(CheckedCard& card, OperationContext& context,
 CardTransferOutcome PasteSave(OperationContext& context, const SaveClipboard& clipboard,
                               int position) {
     if (!clipboard.holdsCompleteSave() || clipboard.mode != context.reader.CardMode()) {
-        ask(context.user, str::kNothingToPaste, Buttons::Ok, MessageIcon::Information);
-        return {TransferResult::Refused, str::kNothingToPaste, false};
+        ask(context.user, str::kPasteWithNothingCopied, Buttons::Ok, MessageIcon::Information);
+        return {TransferResult::Refused, str::kPasteWithNothingCopied, false};
     }
     CheckedCard card(context);
     if (!card.start())

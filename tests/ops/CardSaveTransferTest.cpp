@@ -4,6 +4,7 @@
 #include "ops/CardSaveDelete.h"
 #include "ops/CardSavePaste.h"
 #include "pscard/PsCardFixture.h"
+#include "res/SaveTransferTexts.h"
 
 namespace ombrel::test {
 namespace {
@@ -212,11 +213,11 @@ TEST_F(CardSaveTransferTest, RefusesAGameAlreadyOnTheCardAndAnEmptyClipboard) {
         EXPECT_EQ(outcome.refusalText, str::kSameGameTwice) << position;
     }
     ops::SaveClipboard empty;
-    EXPECT_EQ(ops::PasteSave(c, empty, 5).refusalText, str::kNothingToPaste);
+    EXPECT_EQ(ops::PasteSave(c, empty, 5).refusalText, str::kPasteWithNothingCopied);
     clipboard.length = 0; // a copy that stopped
-    EXPECT_EQ(ops::PasteSave(c, clipboard, 5).refusalText, str::kNothingToPaste);
+    EXPECT_EQ(ops::PasteSave(c, clipboard, 5).refusalText, str::kPasteWithNothingCopied);
     EXPECT_EQ(device().counters().frameWrites, 0);
-    EXPECT_EQ(texts().back(), text(str::kNothingToPaste));
+    EXPECT_EQ(texts().back(), text(str::kPasteWithNothingCopied));
 }
 
 TEST_F(CardSaveTransferTest, DeletesAndUndeletesAPlayStationSave) {

@@ -92,6 +92,28 @@ TEST_F(CliSaveTest, DeletesExportsAndImportsOnTheCard) {
     EXPECT_EQ(tool({"save-import", "card", mcs}).status, 0);
 }
 
+TEST_F(CliSaveTest, OverwritesAndDeletesInAFile) {
+    const std::string file = dir.file("empty.gme").string();
+    ASSERT_EQ(tool({"save-copy", "card", "3", file}).status, 0);
+    // The one-block save over the two-block one at the file's first position: the second block
+    // is freed.
+    ToolRun run = tool({"save-copy", "card", "1", file, "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(says(run, str::kOverwriteSaveQuestion)) << run.err;
+    run = tool({"save-copy", "card", "1", file, "1"}, true);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Byte> gme = readBytes(file);
+    EXPECT_EQ(gme[21 + 1], 0x51);
+    EXPECT_EQ(gme[21 + 2] & 0xF0, 0xA0);
+    EXPECT_EQ(part(gme, 3904 + 8192, 8192), part(card.bytes, 8192, 8192));
+
+    run = tool({"save-delete", file, "1"});
+    EXPECT_EQ(run.status, 1); // asked, declined without a terminal
+    EXPECT_EQ(readBytes(file), gme);
+    ASSERT_EQ(tool({"save-delete", file, "1"}, true).status, 0);
+    EXPECT_EQ(readBytes(file)[3904 + 128], 0xA1);
+}
+
 TEST_F(CliSaveTest, ArgumentsAreChecked) {
     EXPECT_EQ(tool({"save-copy", "card", "1"}).status, 2);
     EXPECT_EQ(tool({"save-copy", "card", "1", "card", "1", "1"}).status, 2);

@@ -28,6 +28,13 @@ std::optional<int> positionArgument(CliSession& session, const std::string& text
     return std::stoi(text);
 }
 
+ops::FileSide fileSide(CliSession& session, const std::filesystem::path& path) {
+    const CardMode mode = databaseKindOf(path) == convert::ImageKind::GmeDatabase
+                              ? CardMode::PlayStation
+                              : CardMode::N64;
+    return ops::FileSide{session.files(), path, mode, session.user()};
+}
+
 int runOnCard(CliSession& session,
               const std::function<ops::CardTransferOutcome(ops::OperationContext&)>& operation) {
     if (!session.connect())

@@ -3,8 +3,10 @@
 // file, listing positions, and running a card-side copy, paste or delete as an operation on the
 // session's reader.
 #include "ops/CardTransferOutcome.h"
+#include "ops/FileSide.h"
 #include "ops/Operation.h"
 #include "ops/SaveClipboard.h"
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +21,10 @@ bool namesCard(const std::string& where);
 // A listing position (1 and up, as list and file-list number their entries); nothing for
 // another argument, after telling the user.
 std::optional<int> positionArgument(CliSession& session, const std::string& text);
+
+// The database file at path (.GME: PlayStation, otherwise N64) as the side of a transfer, read
+// and committed through the session's file store, questions and refusals told on the terminal.
+ops::FileSide fileSide(CliSession& session, const std::filesystem::path& path);
 
 // Runs a card-side single-save operation on the reader, found first. The exit status: done, or
 // refused, declined or stopped.

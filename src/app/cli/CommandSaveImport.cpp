@@ -5,6 +5,7 @@
 #include "ops/CardSavePaste.h"
 #include "ops/FileTools.h"
 #include "ops/SaveFileClipboard.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 
 namespace ombrel::cli {
