@@ -35,7 +35,9 @@ bool CheckedCard::start() {
         }
         m_stopped = false;
     }
-    copyFingerprint(reader.AnswerData(), m_fingerprint);
+    const ConstBytes frame = reader.AnswerData().first(frameSize());
+    copyFingerprint(frame, m_fingerprint);
+    m_startFrame.assign(frame.begin(), frame.end());
     return true;
 }
 
@@ -46,19 +48,33 @@ std::size_t CheckedCard::frameSize() const {
 bool CheckedCard::transfer(unsigned frame, const std::function<bool()>& command, int noCardTextId) {
     if (m_stopped || frame > 0xFFFF)
         return false;
+    int attempts = 0;
+    const auto counted = [&] {
+        ++attempts;
+        return command();
+    };
     if (m_context.cancel.requested() ||
-        m_check.run(std::uint16_t(frame), command, noCardTextId) == FrameVerdict::Stop) {
+        m_check.run(std::uint16_t(frame), counted, noCardTextId) == FrameVerdict::Stop) {
         m_stopped = true;
         return false;
     }
+    if (attempts > 1)
+        m_startFrame.clear(); // the card may have been out in between
     return true;
 }
 
 bool CheckedCard::readFrame(unsigned frame, Bytes out) {
     Reader& reader = m_context.reader;
     std::fill(out.begin(), out.end(), Byte(0));
-    if (out.size() < frameSize() ||
-        !transfer(
+    if (out.size() < frameSize())
+        return false;
+    if (frame == ps::kFingerprintFrame && !m_startFrame.empty() && !m_stopped &&
+        !m_context.cancel.requested()) {
+        std::copy(m_startFrame.begin(), m_startFrame.end(), out.begin());
+        m_startFrame.clear();
+        return true;
+    }
+    if (!transfer(
             frame, [&] { return reader.ReadFrame(std::uint16_t(frame)); }, noCardText(reader)))
         return false;
     std::copy_n(reader.AnswerData().begin(), frameSize(), out.begin());
@@ -73,6 +89,7 @@ bool CheckedCard::writeFrame(unsigned frame, ConstBytes data) {
             noCardWarningText(reader)))
         return false;
     m_written = true;
+    m_startFrame.clear();
     if (frame == ps::kFingerprintFrame)
         copyFingerprint(data, m_fingerprint);
     return true;

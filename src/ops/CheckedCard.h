@@ -7,8 +7,14 @@
 //
 // The same card is told by its fingerprint, the first 128 bytes of frame (page) 1: taken by
 // start(), and kept up to date by every write of frame 1 that went through.
+//
+// The frame start() read also stands in for the first read of frame 1 that follows (part of
+// every directory read), so that it does not cross the line twice: as long as nothing has been
+// written and every transfer since went through at its first try, the card is the one it was
+// read from and frame 1 is as it was.
 #include "card/FrameSource.h"
 #include "ops/FrameCheck.h"
+#include <vector>
 
 namespace ombrel::ops {
 
@@ -35,6 +41,7 @@ private:
 
     OperationContext& m_context;
     Fingerprint m_fingerprint{};
+    std::vector<Byte> m_startFrame; // frame 1 as start() read it, until used or out of date
     FrameCheck m_check;
     bool m_stopped = false;
     bool m_written = false;
