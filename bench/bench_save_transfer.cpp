@@ -1,20 +1,20 @@
-// Single saves through the virtual reader on a pseudo-terminal: a three-block PlayStation save
-// copied from the card into a database file, and pasted from the file onto a card into free
-// blocks. Each once as fast as the link goes and once with the reader modelling the wire time at
-// 38,400 baud, compared with the least time the bytes that crossed the line need on the wire.
+// Single saves through the virtual reader, as the command-line tool's save-copy moves them: a
+// three-block PlayStation save copied from the card into an empty database file, and copied from
+// that file and pasted into the free blocks of a card in use. Each as fast as a pseudo-terminal
+// goes, and at 38,400 baud compared with the least time the commands and answers it exchanged
+// need on the wire; then the same in-process on virtual time, where only the line-rate model
+// and the reader's own waits count, whatever else the machine is doing.
 #include "BenchLine.h"
-#include "card/PsBlankCard.h"
-#include "convert/SingleSave.h"
+#include "card/PsDirectory.h"
 #include "dbfile/GmeNewFile.h"
 #include "ops/CardSaveCopy.h"
 #include "ops/CardSavePaste.h"
-#include "ops/SaveFileClipboard.h"
+#include "ops/CopyFromFile.h"
+#include "ops/PasteIntoFile.h"
 #include "platform/QtFileStore.h"
-#include "reader/Reader.h"
 #include "vreader/VirtualReader.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,65 +24,132 @@ using namespace ombrel::bench;
 
 // The demo card lists its three-block save second.
 constexpr int kThreeBlockSavePosition = 2;
+// Copied into an empty file, the save is the file's first entry.
+constexpr int kSaveInFile = 1;
+// A card position that names no block: the paste goes into free blocks.
+constexpr int kFreeBlocks = 0;
+// Runs at the line rate; the fastest is reported, the others having been slowed by whatever
+// else the machine was doing.
+constexpr int kRounds = 3;
 
-// A formatted card without saves.
-std::vector<Byte> blankCard() {
-    std::vector<Byte> card(ps::kCardSize, 0);
-    for (std::size_t f = 0; f < ps::kFramesPerBlock; ++f) {
-        const ps::FrameBytes frame = ps::blankSystemFrame(f);
-        std::copy(frame.begin(), frame.end(), card.begin() + std::ptrdiff_t(f * ps::kFrameSize));
-    }
+// The card without the save at `position`: its blocks marked deleted, so free for a paste.
+std::vector<Byte> withoutSave(std::vector<Byte> card, int position) {
+    MemoryFrameSource frames(card, ps::kFrameSize);
+    ps::DirectoryTables tables;
+    ps::ScanDirectory(frames, tables);
+    const ps::SaveSpan span = ps::saveAtPosition(tables, position);
+    for (int i = 0; i < span.blockCount; ++i)
+        ps::MarkBlockDeleted(frames, tables.blockAt(span.firstPosition + i));
     return card;
 }
 
-bool run() {
-    vreader::VirtualReader device(vreader::ReaderKind::PlayStation);
-    const std::vector<Byte> demo = vreader::demoPlayStationCard();
-    const std::vector<Byte> blank = blankCard();
-    device.insert(demo);
-    PtyBench bench(device);
-    if (!bench.connect())
-        return false;
-    CountingLine& line = bench.line;
-    ops::OperationContext& context = bench.context;
-    QTemporaryDir folder;
-    QtFileStore files;
-    const std::filesystem::path file = (folder.path() + "/bench.GME").toStdString();
+// The two transfers on one reader, each after putting in place the card and file it starts from.
+struct Transfers {
+    vreader::VirtualReader& device;
+    ReaderSession& session;
+    ops::FileSide file;
+    const std::vector<Byte>& cardWithSave;
+    const std::vector<Byte>& cardWithoutSave;
 
-    // Card to file: the copy from the card, then the paste into an empty file, committed.
-    auto copyToFile = [&] {
+    void prepareCopy() {
+        device.insert(cardWithSave);
+        file.store.commit(file.path, db::gme::emptyGmeFile());
+    }
+    bool copy() {
         ops::SaveClipboard clipboard;
-        device.insert(demo);
-        if (!ops::CopySave(context, clipboard, kThreeBlockSavePosition).done() ||
-            clipboard.psBlockCount() != 3)
-            return false;
-        const convert::SaveResult placed =
-            convert::importSave(db::gme::emptyGmeFile(), convert::ImageKind::GmeDatabase,
-                                ops::saveFileBytes(clipboard, true));
-        return placed.refusal.empty() && !files.commit(file, placed.bytes);
-    };
-    // File to card: the copy from the file, then the paste onto a blank card's free blocks.
-    auto pasteFromFile = [&] {
-        device.insert(blank);
-        FileBytes bytes = files.read(file, kMaxStoredFileSize);
-        const convert::SaveResult save = convert::exportSave(
-            bytes.bytes, convert::ImageKind::GmeDatabase, 1, convert::SaveForm::WithDirectory);
-        const auto clipboard = ops::clipboardFromSaveFile(save.bytes, CardMode::PlayStation);
-        return clipboard && ops::PasteSave(context, *clipboard, 0).done();
-    };
+        return ops::CopySave(session.context, clipboard, kThreeBlockSavePosition).done() &&
+               clipboard.psBlockCount() == 3 &&
+               ops::PasteIntoFile(file, ops::kFileItemPosition, clipboard) ==
+                   ops::PasteResult::Pasted;
+    }
 
-    device.setBaud(0);
-    const Run copyFast = timed(line, copyToFile);
-    const Run pasteFast = timed(line, pasteFromFile);
-    device.setBaud(kBaud);
-    const Run copyPaced = timed(line, copyToFile);
-    const Run pastePaced = timed(line, pasteFromFile);
-    if (!copyFast.ok || !pasteFast.ok || !copyPaced.ok || !pastePaced.ok) {
-        std::fprintf(stderr, "a transfer failed\n");
+    void preparePaste() { device.insert(cardWithoutSave); }
+    bool paste() {
+        ops::SaveClipboard clipboard;
+        return ops::CopyFromFile(file, kSaveInFile, clipboard) == ops::CopyResult::Copied &&
+               ops::PasteSave(session.context, clipboard, kFreeBlocks).done();
+    }
+    // The save is back in the blocks it was copied from, with directory frames as before.
+    bool pasted() const { return device.image() == cardWithSave; }
+};
+
+// The fastest of `rounds` runs of work, each after prepare; the failed run when one failed.
+template <class Prepare, class Work, class Measure>
+Run fastest(int rounds, Prepare&& prepare, Work&& work, Measure&& measure) {
+    Run best;
+    for (int i = 0; i < rounds; ++i) {
+        prepare();
+        const Run run = measure(work);
+        if (!run.ok)
+            return run;
+        if (i == 0 || run.seconds < best.seconds)
+            best = run;
+    }
+    return best;
+}
+
+void printModelled(const Run& run) {
+    std::printf("  in-process on virtual time: modelled %.3f s, wire minimum %.3f s (%zu commands, "
+                "%zu bytes), ratio %.4f\n",
+                run.seconds, run.wireSeconds(), run.commands, run.bytes,
+                run.seconds / run.wireSeconds());
+}
+
+bool run(const std::filesystem::path& path) {
+    const std::vector<Byte> cardWithSave = vreader::demoPlayStationCard();
+    const std::vector<Byte> cardWithoutSave = withoutSave(cardWithSave, kThreeBlockSavePosition);
+    vreader::VirtualReader device(vreader::ReaderKind::PlayStation);
+    device.insert(cardWithSave);
+    QtFileStore files;
+
+    PtyBench pty(device);
+    if (!pty.connect())
+        return false;
+    auto transfersOn = [&](ReaderSession& session) {
+        return Transfers{device,
+                         session,
+                         {files, path, CardMode::PlayStation, session.user},
+                         cardWithSave,
+                         cardWithoutSave};
+    };
+    Transfers onPty = transfersOn(pty.session);
+    auto copy = [&] { return onPty.copy(); };
+    auto paste = [&] { return onPty.paste(); };
+    auto prepareCopy = [&] { onPty.prepareCopy(); };
+    auto preparePaste = [&] { onPty.preparePaste(); };
+    auto onWallClock = [&](auto& work) { return timed(pty.session.line, work); };
+
+    Run copyFast, copyPaced, pasteFast, pastePaced;
+    for (const int baud : {0, kBaud}) {
+        device.setBaud(baud);
+        Run& copied = baud ? copyPaced : copyFast;
+        Run& pasted = baud ? pastePaced : pasteFast;
+        copied = fastest(kRounds, prepareCopy, copy, onWallClock);
+        pasted = fastest(kRounds, preparePaste, paste, onWallClock);
+        if (!copied.ok || !pasted.ok || !onPty.pasted()) {
+            std::fprintf(stderr, "a transfer failed, or the pasted card is not as copied\n");
+            return false;
+        }
+    }
+
+    InProcessBench inProcess(device);
+    if (!inProcess.connect())
+        return false;
+    Transfers onVirtualTime = transfersOn(inProcess.session);
+    onVirtualTime.prepareCopy();
+    const Run copyModelled = modelled(inProcess, [&] { return onVirtualTime.copy(); });
+    onVirtualTime.preparePaste();
+    const Run pasteModelled = modelled(inProcess, [&] { return onVirtualTime.paste(); });
+    if (!copyModelled.ok || !pasteModelled.ok || !onVirtualTime.pasted()) {
+        std::fprintf(stderr, "a transfer failed in-process\n");
         return false;
     }
+
+    std::printf("fastest of %d runs each\n", kRounds);
     print("copy card -> file", "three-block save", copyFast, copyPaced);
+    printModelled(copyModelled);
     print("paste file -> card", "three-block save", pasteFast, pastePaced);
+    printModelled(pasteModelled);
     return true;
 }
 
@@ -90,6 +157,9 @@ bool run() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
     std::printf("aim: every ratio at most 1.02\n");
-    return run() ? 0 : 1;
+    return run((folder.path() + "/bench.GME").toStdString()) ? 0 : 1;
 }

@@ -51,9 +51,9 @@ bool benchOneKind(vreader::ReaderKind kind, const std::vector<Byte>& media, cons
     PtyBench bench(device);
     if (!bench.connect())
         return false;
-    CountingLine& line = bench.line;
-    Reader& reader = bench.reader;
-    ops::OperationContext& context = bench.context;
+    CountingLine& line = bench.session.line;
+    Reader& reader = bench.session.reader;
+    ops::OperationContext& context = bench.session.context;
     QtFileStore files;
     const std::string file = (folder + "/bench-" + name).toStdString();
 
