@@ -182,11 +182,15 @@ ToolResult commitRepair(FileStore& files, const std::filesystem::path& path,
 
 // ----- Dropped files -----
 
+bool isSaveFileName(const std::filesystem::path& path) {
+    const std::string extension = lowerExtension(path);
+    return extension == ".mcs" || extension == ".note";
+}
+
 DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
                               const std::filesystem::path& currentFile, CardMode mode) {
     DropOffer offer;
-    const std::string extension = lowerExtension(path);
-    if (extension == ".mcs" || extension == ".note") {
+    if (isSaveFileName(path)) {
         ToolFile file = readToolFile(files, path);
         if (!file.ok()) {
             offer.refusal = std::move(file.error);

@@ -118,6 +118,8 @@ struct DropOffer {
     std::string question;
     std::string refusal;
 };
+// A .mcs or .note file (any case): a single save the panels take when it is dropped on them.
+bool isSaveFileName(const std::filesystem::path& path);
 DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
                               const std::filesystem::path& currentFile, CardMode mode);
 

@@ -1,13 +1,17 @@
 #include "ui/CardPanel.h"
+#include "ops/FileTools.h"
 #include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
+#include "ui/DroppedFile.h"
 #include "ui/HelpContexts.h"
 #include "ui/PanelTree.h"
 #include "ui/PictureButton.h"
 #include "ui/SaveTransfers.h"
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <memory>
 
@@ -69,9 +73,9 @@ CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& use
                 if (!asked)
                     showMenu(item, at, false);
             });
-    // Saves move to and from the card only once the card's side of the transfers is there.
-    m_tree->setDragGate([this] { return SaveTransfers::cardSideAvailable() && cardReady(); });
-    m_tree->setDropGate([] { return SaveTransfers::cardSideAvailable(); });
+    // A save is dragged off the card only while the card is listed and the reader is free.
+    m_tree->setDragGate([this] { return cardReady(); });
+    m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &PanelTree::saveDropped, this, [this](QTreeWidgetItem* target) {
         if (target)
             m_tree->setCurrentItem(target);
@@ -82,6 +86,41 @@ CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& use
 
 CardPanel::~CardPanel() {
     m_pollTimer.stop();
+}
+
+bool CardPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A .mcs or .note file from the desktop goes onto the card; other files are not taken here.
+    const auto savePath = [](const QMimeData* mime) {
+        const QString path = firstDroppedFile(mime);
+        return !path.isEmpty() && ops::isSaveFileName(path.toStdString()) ? path : QString();
+    };
+    if (watched == m_tree->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!drag->mimeData()->hasFormat(PanelTree::kSaveMimeType) &&
+                !savePath(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = savePath(drop->mimeData());
+            if (!drop->mimeData()->hasFormat(PanelTree::kSaveMimeType) && !path.isEmpty()) {
+                drop->acceptProposedAction();
+                emit saveFileDropped(path);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CardPanel::start() {
@@ -171,8 +210,7 @@ int CardPanel::SelectedPosition() const {
 
 bool CardPanel::selectionDeletable() const {
     const ops::ListingEntry* entry = m_tree->entryOf(m_tree->selectedItem());
-    return SaveTransfers::cardSideAvailable() && m_tree->hasRealSelection() &&
-           (!entry || ops::mayTransfer(*entry));
+    return m_tree->hasRealSelection() && (!entry || ops::mayTransfer(*entry));
 }
 
 int CardPanel::helpContextOf(const QWidget* widget) const {
@@ -192,7 +230,7 @@ MenuOffer CardPanel::menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
     facts.nullEntry = m_tree->listing().mode == CardMode::PlayStation &&
                       item->text(0) == QString::fromUtf8(str::text(str::kNullEntry));
     facts.unreadable = entry && !ops::mayTransfer(*entry);
-    facts.readerReady = SaveTransfers::cardSideAvailable() && cardReady;
+    facts.readerReady = cardReady;
     facts.hasSave = m_pasteable;
     return cardMenuOffer(facts);
 }

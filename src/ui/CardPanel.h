@@ -76,10 +76,13 @@ signals:
     void commandRequested(int commandId);
     // A save dragged from the file panel was dropped here (the drop target is selected).
     void saveDropped();
+    // A .mcs or .note file from the desktop was dropped here.
+    void saveFileDropped(const QString& path);
     // The user accepted formatting the card: the window runs the Re-format command.
     void reformatRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

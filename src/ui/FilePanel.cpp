@@ -6,6 +6,7 @@
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
 #include "ui/DragSaveFile.h"
+#include "ui/DroppedFile.h"
 #include "ui/HelpContexts.h"
 #include "ui/NotesEditDialog.h"
 #include "ui/PanelMenu.h"
@@ -18,20 +19,6 @@
 #include <QVBoxLayout>
 
 namespace ombrel::ui {
-
-namespace {
-
-// The first of the local files a drag carries, or an empty string.
-QString firstDroppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
-
-} // namespace
 
 FilePanel::FilePanel(const SettingsStore& settings, FileStore& files, UserInteraction& user,
                      QWidget* parent)

@@ -16,6 +16,7 @@
 #include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
 #include "ui/ToolsMenu.h"
+#include "ui/TransferProgressDialog.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -53,7 +54,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     m_cardPanel = new CardPanel(work, work.jobReader(), work.jobUser());
     m_filePanel = new FilePanel(settings, m_files, user);
     m_transfers = new SaveTransfers(
-        work, settings, m_files, *m_cardPanel, *m_filePanel, [this] { return fileMode(); },
+        work, m_user, settings, m_files, *m_cardPanel, *m_filePanel, [this] { return fileMode(); },
         [this] { listDatabaseFileAgain(); }, this);
     createPanes();
     createStatusBar();
@@ -65,6 +66,12 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
         m_progress->setVisible(maximum > 0);
         m_progress->setRange(0, std::max(maximum, 1));
         m_progress->setValue(value);
+        showTransferProgress(value, maximum);
+    });
+    m_user.setProgressTextSink([this](const std::string& text) {
+        if (!m_transferProgress)
+            m_transferProgress = new TransferProgressDialog(this);
+        m_transferProgress->setText(QString::fromStdString(text));
     });
 
     connect(m_cardPanel, &CardPanel::activated, this, [this] { m_activePanel = kCardPanelActive; });
@@ -80,6 +87,21 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     });
     qApp->installEventFilter(this);
     applyLayout();
+}
+
+void MainWindow::showTransferProgress(int value, int maximum) {
+    // Shown from the first step of a single-save transfer, which names itself first, to its end.
+    if (!m_transferProgress)
+        return;
+    if (maximum <= 0) {
+        m_transferProgress->hide();
+        return;
+    }
+    m_transferProgress->setProgress(value, maximum);
+    if (!m_transferProgress->isVisible()) {
+        m_transferProgress->show();
+        m_transferProgress->move(geometry().center() - m_transferProgress->rect().center());
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -98,6 +120,9 @@ void MainWindow::connectPanelRequests() {
     // A dragged save dropped on the other panel: onto the card or onto the file.
     connect(m_cardPanel, &CardPanel::saveDropped, this, [this] { m_transfers->dropped(false); });
     connect(m_filePanel, &FilePanel::saveDropped, this, [this] { m_transfers->dropped(true); });
+    connect(m_cardPanel, &CardPanel::saveFileDropped, this, [this](const QString& path) {
+        m_transfers->saveFileDroppedOnCard(path.toStdString());
+    });
     // Formatting runs once the reader work that asked about it is over.
     connect(
         m_cardPanel, &CardPanel::reformatRequested, this,
@@ -105,7 +130,6 @@ void MainWindow::connectPanelRequests() {
     m_filePanel->setReaderFound(
         [this] { return m_work.facts().readerState() != ReaderState::NotFound; });
     m_filePanel->setCardReady([this] { return m_cardPanel->cardReady(); });
-    m_filePanel->tree()->setDropGate([] { return SaveTransfers::cardSideAvailable(); });
 }
 
 QString MainWindow::statusText() const {

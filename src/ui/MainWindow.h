@@ -45,6 +45,7 @@ class FilePanel;
 class PageCommands;
 class SaveTransfers;
 class ToolsMenu;
+class TransferProgressDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -157,6 +158,8 @@ private:
     // What the panels ask of the window: deletes, their context menus' commands, drops, format.
     void connectPanelRequests();
     void createStatusBar();
+    // The small progress window of a single-save transfer, while one runs.
+    void showTransferProgress(int value, int maximum);
     // The lock-key indicators show the keys' state as the platform tells it now.
     void showLockKeys();
     // A menu item's prompt in the message pane; an item without one leaves the pane as it is.
@@ -200,6 +203,7 @@ private:
     SaveTransfers* m_transfers = nullptr;
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
+    TransferProgressDialog* m_transferProgress = nullptr;
     std::array<QLabel*, 3> m_lockIndicators{}; // Caps, Num, Scroll
     QMenu* m_memoryCardMenu = nullptr;
     QMenu* m_changePageMenu = nullptr;

@@ -147,7 +147,7 @@ bool MainWindow::copyAllowed() {
         return false;
     switch (m_activePanel) {
     case kCardPanelActive:
-        return SaveTransfers::cardSideAvailable() && cardReadyForEdit();
+        return cardReadyForEdit();
     case kFilePanelActive:
         return m_filePanel->hasRealSelection();
     default:

@@ -191,8 +191,7 @@ void PanelTree::startDrag(Qt::DropActions) {
 }
 
 bool PanelTree::fromOtherSide(const QMimeData* mime) const {
-    return mime && mime->hasFormat(kSaveMimeType) && mime->data(kSaveMimeType) != sideTag(m_side) &&
-           (!m_dropGate || m_dropGate());
+    return mime && mime->hasFormat(kSaveMimeType) && mime->data(kSaveMimeType) != sideTag(m_side);
 }
 
 void PanelTree::setDropHighlighted(QTreeWidgetItem* item) {

@@ -76,8 +76,6 @@ public:
 
     // Asked before a drag starts (the reader must be there with a card).
     void setDragGate(std::function<bool()> gate) { m_dragGate = std::move(gate); }
-    // Asked before a save dragged from the other panel is taken.
-    void setDropGate(std::function<bool()> gate) { m_dropGate = std::move(gate); }
     // The file a dragged item is offered as as well, for a file manager to take; an empty path
     // offers none.
     void setDragFile(std::function<QString(QTreeWidgetItem*)> file) {
@@ -120,7 +118,6 @@ private:
     std::vector<QTreeWidgetItem*> m_handles;
     IconAnimator m_icons;
     std::function<bool()> m_dragGate;
-    std::function<bool()> m_dropGate;
     std::function<QString(QTreeWidgetItem*)> m_dragFile;
     QTreeWidgetItem* m_dropHighlighted = nullptr;
     int m_generation = 0;

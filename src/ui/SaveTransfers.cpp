@@ -1,8 +1,14 @@
 #include "ui/SaveTransfers.h"
 #include "dbfile/DatabasePath.h"
+#include "ops/CardSaveCopy.h"
+#include "ops/CardSaveDelete.h"
+#include "ops/CardSaveImport.h"
+#include "ops/CardSavePaste.h"
 #include "ops/CopyFromFile.h"
 #include "ops/DeleteInFile.h"
+#include "ops/FileTools.h"
 #include "ops/PasteIntoFile.h"
+#include "ops/ReaderBusy.h"
 #include "ops/ReaderWork.h"
 #include "ops/UndeleteInFile.h"
 #include "ui/CardPanel.h"
@@ -11,18 +17,15 @@
 
 namespace ombrel::ui {
 
-SaveTransfers::SaveTransfers(ops::ReaderWork& work, const SettingsStore& settings, FileStore& files,
-                             CardPanel& cardPanel, FilePanel& filePanel,
-                             std::function<CardMode()> fileMode, std::function<void()> listFile,
-                             QObject* parent)
-    : QObject(parent), m_work(work), m_settings(settings), m_files(files), m_cardPanel(cardPanel),
-      m_filePanel(filePanel), m_fileMode(std::move(fileMode)), m_listFile(std::move(listFile)) {}
+SaveTransfers::SaveTransfers(ops::ReaderWork& work, UserInteraction& user,
+                             const SettingsStore& settings, FileStore& files, CardPanel& cardPanel,
+                             FilePanel& filePanel, std::function<CardMode()> fileMode,
+                             std::function<void()> listFile, QObject* parent)
+    : QObject(parent), m_work(work), m_user(user), m_settings(settings), m_files(files),
+      m_cardPanel(cardPanel), m_filePanel(filePanel), m_fileMode(std::move(fileMode)),
+      m_listFile(std::move(listFile)) {}
 
 SaveTransfers::~SaveTransfers() = default;
-
-bool SaveTransfers::cardSideAvailable() {
-    return false;
-}
 
 ops::FileSide SaveTransfers::fileSide(UserInteraction& user) const {
     const CardMode mode = m_fileMode();
@@ -44,40 +47,80 @@ void SaveTransfers::takeClipboardState() {
     m_filePanel.setPasteMark(m_clipboard.hasSave);
 }
 
+void SaveTransfers::startWork(ops::Operation op, std::function<void()> onDone) {
+    if (!m_work.start(std::move(op), std::move(onDone)))
+        ops::tellReaderBusy(m_user);
+}
+
 void SaveTransfers::copy(Panel panel) {
     if (panel == Panel::File)
-        copyFromFile({});
+        copyFromFile(filePosition(), {});
+    else if (panel == Panel::Card)
+        copyFromCard(m_cardPanel.SelectedPosition(), {});
 }
 
 void SaveTransfers::paste(Panel panel) {
     m_undeleteAvailable = false;
     if (panel == Panel::File)
-        pasteIntoFile();
+        pasteIntoFile(filePosition());
+    else if (panel == Panel::Card)
+        pasteOnCard(m_cardPanel.SelectedPosition());
 }
 
 void SaveTransfers::deleteSelected(Panel panel) {
     if (panel == Panel::File)
         deleteInFile();
+    else if (panel == Panel::Card)
+        deleteOnCard();
 }
 
 void SaveTransfers::undelete() {
     m_undeleteAvailable = false;
-    if (m_record.available && m_record.side == ops::Side::File)
+    if (!m_record.available)
+        return;
+    if (m_record.side == ops::Side::File)
         undeleteInFile();
+    else
+        undeleteOnCard();
 }
 
 void SaveTransfers::dropped(bool toFile) {
     m_undeleteAvailable = false;
-    // Either way the card is one of the two sides.
-    (void)toFile;
+    // The drag selected its save and the drop its target: both are taken now, so that what is
+    // selected while the copy runs does not change where the save goes.
+    const int filePlace = filePosition();
+    const int cardPlace = m_cardPanel.SelectedPosition();
+    if (toFile)
+        copyFromCard(cardPlace, [this, filePlace](bool copied) {
+            if (copied)
+                pasteIntoFile(filePlace);
+        });
+    else
+        copyFromFile(filePlace, [this, cardPlace](bool copied) {
+            if (copied)
+                pasteOnCard(cardPlace);
+        });
 }
 
-void SaveTransfers::copyFromFile(std::function<void(bool copied)> then) {
-    const int position = filePosition();
+void SaveTransfers::saveFileDroppedOnCard(const std::filesystem::path& saveFile) {
+    m_undeleteAvailable = false;
+    ops::ToolFile file = ops::readToolFile(m_files, saveFile);
+    if (!file.ok()) {
+        ops::ask(m_user, file.error, Buttons::Ok, MessageIcon::Error);
+        return;
+    }
+    runOnCard([bytes = std::move(file.bytes)](ops::OperationContext& context) {
+        return ops::ImportSaveOntoCard(context, bytes);
+    });
+}
+
+// ----- The database file's side -----
+
+void SaveTransfers::copyFromFile(int position, std::function<void(bool copied)> then) {
     if (position == ops::kNoFilePosition)
         return;
     auto copied = std::make_shared<bool>(false);
-    m_work.start(
+    startWork(
         [this, position, copied](ops::OperationContext& context) {
             *copied = ops::CopyFromFile(fileSide(context.user), position, m_clipboard) ==
                       ops::CopyResult::Copied;
@@ -89,12 +132,11 @@ void SaveTransfers::copyFromFile(std::function<void(bool copied)> then) {
         });
 }
 
-void SaveTransfers::pasteIntoFile() {
-    const int position = filePosition();
+void SaveTransfers::pasteIntoFile(int position) {
     if (position == ops::kNoFilePosition)
         return;
     auto result = std::make_shared<ops::PasteResult>(ops::PasteResult::Cancelled);
-    m_work.start(
+    startWork(
         [this, position, result](ops::OperationContext& context) {
             *result = ops::PasteIntoFile(fileSide(context.user), position, m_clipboard);
         },
@@ -109,7 +151,7 @@ void SaveTransfers::deleteInFile() {
     const PanelTree* tree = m_filePanel.tree();
     const bool totalsLine = tree->totalsItem() && tree->selectedItem() == tree->totalsItem();
     auto result = std::make_shared<ops::DeleteResult>(ops::DeleteResult::Cancelled);
-    m_work.start(
+    startWork(
         [this, position, totalsLine, result](ops::OperationContext& context) {
             *result = ops::DeleteFromFile(fileSide(context.user), position, totalsLine, m_clipboard,
                                           m_record);
@@ -124,11 +166,63 @@ void SaveTransfers::deleteInFile() {
 }
 
 void SaveTransfers::undeleteInFile() {
-    m_work.start(
+    startWork(
         [this](ops::OperationContext& context) {
             ops::UndeleteInFile(fileSide(context.user), m_record);
         },
         [this] { m_listFile(); });
+}
+
+// ----- The card's side -----
+
+void SaveTransfers::runOnCard(std::function<ops::CardTransferOutcome(ops::OperationContext&)> op,
+                              std::function<void(const ops::CardTransferOutcome&)> then) {
+    auto outcome = std::make_shared<ops::CardTransferOutcome>();
+    startWork(
+        [op = std::move(op), outcome](ops::OperationContext& context) { *outcome = op(context); },
+        [this, outcome, then = std::move(then)] {
+            takeClipboardState();
+            if (outcome->cardWritten)
+                m_cardPanel.Refresh();
+            if (then)
+                then(*outcome);
+        });
+}
+
+void SaveTransfers::copyFromCard(int position, std::function<void(bool copied)> then) {
+    if (position == 0)
+        return;
+    runOnCard(
+        [this, position](ops::OperationContext& context) {
+            return ops::CopySave(context, m_clipboard, position);
+        },
+        [then = std::move(then)](const ops::CardTransferOutcome& outcome) {
+            if (then)
+                then(outcome.done());
+        });
+}
+
+void SaveTransfers::pasteOnCard(int position) {
+    runOnCard([this, position](ops::OperationContext& context) {
+        return ops::PasteSave(context, m_clipboard, position);
+    });
+}
+
+void SaveTransfers::deleteOnCard() {
+    const int position = m_cardPanel.SelectedPosition();
+    runOnCard(
+        [this, position](ops::OperationContext& context) {
+            return ops::DeleteSaveOnCard(context, m_clipboard, m_record, position);
+        },
+        [this](const ops::CardTransferOutcome& outcome) {
+            if (outcome.done())
+                m_undeleteAvailable = true;
+        });
+}
+
+void SaveTransfers::undeleteOnCard() {
+    runOnCard(
+        [this](ops::OperationContext& context) { return ops::UndeleteOnCard(context, m_record); });
 }
 
 } // namespace ombrel::ui

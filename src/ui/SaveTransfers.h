@@ -4,7 +4,9 @@
 // the drops between the panels. Every operation runs as reader work, so the window stays live
 // and nothing else uses the reader meanwhile; the panels' paste marks and the Undelete flag are
 // brought up to date once it has ended.
+#include "ops/CardTransferOutcome.h"
 #include "ops/FileSide.h"
+#include "ops/Operation.h"
 #include "ops/SaveClipboard.h"
 #include "ops/UndeleteRecord.h"
 #include "platform/CardMode.h"
@@ -29,16 +31,14 @@ public:
     // Which panel a command is for.
     enum class Panel { Card, File, None };
 
-    // fileMode: the card mode whose database file is current; listFile: the file panel lists
-    // the current database file again.
-    SaveTransfers(ops::ReaderWork& work, const SettingsStore& settings, FileStore& files,
+    // user: the window's own, which tells a command refused while the reader is busy; fileMode:
+    // the card mode whose database file is current; listFile: the file panel lists the current
+    // database file again.
+    SaveTransfers(ops::ReaderWork& work, UserInteraction& user, const SettingsStore& settings,
+                  FileStore& files,
                   CardPanel& cardPanel, FilePanel& filePanel, std::function<CardMode()> fileMode,
                   std::function<void()> listFile, QObject* parent = nullptr);
     ~SaveTransfers() override;
-
-    // Whether the card's side of the transfers is there: until it is, what needs it (copy,
-    // paste and delete on the card, drops, Undelete of a card delete) is not offered.
-    static bool cardSideAvailable();
 
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
     const ops::SaveClipboard& clipboard() const { return m_clipboard; }
@@ -49,8 +49,11 @@ public:
     void deleteSelected(Panel panel);
     void undelete();
     // A save dragged from the other panel dropped onto the file panel (toFile) or the card panel;
-    // the drop target is already selected.
+    // the drop target is already selected. The dragged save is copied, then pasted there.
     void dropped(bool toFile);
+    // A .mcs or .note file from the desktop dropped onto the card panel: its save goes into the
+    // card's free blocks or pages, the clipboard untouched.
+    void saveFileDroppedOnCard(const std::filesystem::path& saveFile);
 
 private:
     // The current database file of the mode.
@@ -58,14 +61,24 @@ private:
     // The list position of the file panel's selection: the selected row's entry's position (rows
     // leave out positions that name no block), 0 for the file item, 255 for nothing.
     int filePosition() const;
-    void copyFromFile(std::function<void(bool copied)> then);
-    void pasteIntoFile();
+    // Starts reader work; a command refused because the reader is busy is told.
+    void startWork(ops::Operation op, std::function<void()> onDone);
+    void copyFromFile(int position, std::function<void(bool copied)> then);
+    void pasteIntoFile(int position);
     void deleteInFile();
     void undeleteInFile();
+    // A transfer on the card; the card is listed again when it was written.
+    void runOnCard(std::function<ops::CardTransferOutcome(ops::OperationContext&)> op,
+                   std::function<void(const ops::CardTransferOutcome&)> then = {});
+    void copyFromCard(int position, std::function<void(bool copied)> then);
+    void pasteOnCard(int position);
+    void deleteOnCard();
+    void undeleteOnCard();
     // The panels' paste marks follow the clipboard.
     void takeClipboardState();
 
     ops::ReaderWork& m_work;
+    UserInteraction& m_user;
     const SettingsStore& m_settings;
     FileStore& m_files;
     CardPanel& m_cardPanel;

@@ -125,4 +125,9 @@ void WindowUserInteraction::setProgress(int value, int maximum) {
         m_progressSink(value, maximum);
 }
 
+void WindowUserInteraction::setProgressText(const std::string& text) {
+    if (m_progressTextSink)
+        m_progressTextSink(text);
+}
+
 } // namespace ombrel::ui

@@ -22,6 +22,9 @@ public:
     void setProgressSink(std::function<void(int value, int maximum)> sink) {
         m_progressSink = std::move(sink);
     }
+    void setProgressTextSink(std::function<void(const std::string& text)> sink) {
+        m_progressTextSink = std::move(sink);
+    }
 
     Answer showMessage(const Message& message) override;
     void reportStatus(int code) override;
@@ -29,11 +32,13 @@ public:
     void pumpEvents() override;
     void setBusyCursor(bool busy) override;
     void setProgress(int value, int maximum) override;
+    void setProgressText(const std::string& text) override;
 
 private:
     MessagePresenter m_presenter;
     std::function<void(int)> m_statusSink;
     std::function<void(int, int)> m_progressSink;
+    std::function<void(const std::string&)> m_progressTextSink;
     int m_busyDepth = 0;
 };
 

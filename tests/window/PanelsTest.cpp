@@ -176,9 +176,7 @@ TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
     EXPECT_TRUE(deletes.empty());
     cardTree().setCurrentItem(cardEntry(0));
     QTest::keyClick(&cardTree(), Qt::Key_Delete);
-    // The PlayStation form, once the card's side of the transfers is there.
-    EXPECT_EQ(deletes, ui::SaveTransfers::cardSideAvailable() ? std::vector<bool>{false}
-                                                              : std::vector<bool>{});
+    EXPECT_EQ(deletes, std::vector<bool>{false}); // the PlayStation form
 }
 
 TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
@@ -187,16 +185,14 @@ TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
     ui::CardPanel& card = *window().cardPanel();
     const ui::MenuOffer none{false, false, false, false};
     EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true), none); // nothing copied yet
-    // The card's items are offered once the card's side of the transfers is there.
-    const bool cardSide = ui::SaveTransfers::cardSideAvailable();
-    const auto onCard = [&](ui::MenuOffer offer) { return cardSide ? offer : none; };
-    EXPECT_EQ(card.menuOfferFor(cardEntry(0), true), onCard({true, false, true, false}));
+    EXPECT_EQ(card.menuOfferFor(cardEntry(0), true), (ui::MenuOffer{true, false, true, false}));
     EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), none); // "Null"
     EXPECT_EQ(card.menuOfferFor(cardEntry(0), false), none);
     card.setPasteMark(true);
     window().filePanel()->setPasteMark(true);
-    EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true), onCard({false, true, false, false}));
-    EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), onCard({false, true, false, false}));
+    EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true),
+              (ui::MenuOffer{false, true, false, false}));
+    EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), (ui::MenuOffer{false, true, false, false}));
 
     ui::FilePanel& file = *window().filePanel();
     EXPECT_EQ(file.menuOfferFor(fileTree().rootItem()), (ui::MenuOffer{false, true, false, false}));

@@ -2,15 +2,22 @@
 // deleted and undeleted in them, on the virtual reader.
 #include "ProgramFixture.h"
 #include "pscard/PsCardFixture.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "ui/CardPanel.h"
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
+#include "ui/TransferProgressDialog.h"
+#include "vreader/VirtualReader.h"
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace ombrel::app {
@@ -37,6 +44,33 @@ protected:
         ASSERT_TRUE(waitForEntries());
     }
     ui::PanelTree& files() { return *window().filePanel()->tree(); }
+    std::string messageTexts() {
+        std::string all;
+        for (const Message& m : messages)
+            all += "\n[" + m.text + "]";
+        return all;
+    }
+    ui::PanelTree& card() { return *window().cardPanel()->tree(); }
+    QStringList cardEntries() { return card().childTexts(); }
+    void selectCardEntry(int index) {
+        card().setFocus();
+        card().clearSelection(); // so that selecting the entry again makes the panel active
+        card().setCurrentItem(card().rootItem()->child(index));
+    }
+    // A save dragged from the other panel, dropped onto entry `row` of tree.
+    static void dropSave(ui::PanelTree& tree, const QByteArray& from, int row) {
+        QMimeData mime;
+        mime.setData(ui::PanelTree::kSaveMimeType, from);
+        ASSERT_TRUE(
+            tree.takeDrop(&mime, tree.visualItemRect(tree.rootItem()->child(row)).center()));
+    }
+    // Waits until the card is listed again after a transfer wrote it and the reader is free.
+    bool waitForCard(const std::function<bool()>& shown) {
+        return QTest::qWaitFor(
+                   [&] { return !window().cardPanel()->tree()->rootItem() ? false : shown(); },
+                   kWaitMs) &&
+               QTest::qWaitFor([&] { return window().cardPanel()->cardReady(); }, kWaitMs);
+    }
     bool waitForEntries() {
         return QTest::qWaitFor(
             [&] { return files().rootItem() && files().rootItem()->childCount() > 0; }, kWaitMs);
@@ -74,7 +108,7 @@ TEST_F(TransferTest, aSaveCopiedFromOneFileIsPastedIntoAnother) {
     selectFileEntry(6);
     answers.push_back(Answer::Ok); // the paste question
     choose(str::kCmdPaste);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().at(0) != "Null"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().value(0) != "Null"; }, kWaitMs));
     EXPECT_EQ(shownEntries().mid(0, 3), QStringList({"RIVER", "Last page of game  1", "Null"}));
     // Pasted into blocks 1 and 2: the header mirrors say so.
     const std::vector<Byte> pasted = bytesOf("b.GME");
@@ -91,14 +125,14 @@ TEST_F(TransferTest, deleteInTheFileIsUndoneByUndeleteOnlyInThatFile) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window().saveTransfers().UndeleteAvailable(); }, kWaitMs));
     EXPECT_EQ(messages.front().text, str::text(str::kDeleteInGmeFileQuestion));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().at(0) == "Null"; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().value(0) == "Null"; }, kWaitMs))
         << shownEntries().join("|").toStdString();
     EXPECT_NE(bytesOf("a.GME"), before);
     // The deleted save cannot be pasted.
     selectFileEntry(0);
     EXPECT_FALSE(enabled(str::kCmdPaste));
     choose(str::kCmdUndelete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().at(0) == "RIVER"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().value(0) == "RIVER"; }, kWaitMs));
     EXPECT_EQ(bytesOf("a.GME"), before);
     EXPECT_FALSE(enabled(str::kCmdUndelete));
 
@@ -116,6 +150,81 @@ TEST_F(TransferTest, deleteInTheFileIsUndoneByUndeleteOnlyInThatFile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
     EXPECT_NE(messages.back().text.find("a.GME"), std::string::npos) << messages.back().text;
     EXPECT_EQ(bytesOf("b.GME"), other);
+}
+
+TEST_F(TransferTest, aSaveDraggedFromTheCardToTheFileAndBackWhileTheCardLostIt) {
+    const QStringList cardBefore = cardEntries();
+    const QString title = cardBefore.at(0);
+    useFile("b.GME");
+
+    // Card to file: the dragged save is copied, then pasted onto the entry it was dropped on.
+    selectCardEntry(0);
+    dropSave(files(), "card", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().value(0) == title; }, kWaitMs))
+        << shownEntries().join("|").toStdString();
+    const auto* progress = window().findChild<ui::TransferProgressDialog*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->text().toStdString(), str::text(str::kProgressCopying));
+    EXPECT_FALSE(progress->isVisible());
+
+    // Deleted on the card with the Del key, then brought back by a drag from the file.
+    ASSERT_TRUE(waitForCard([] { return true; }));
+    selectCardEntry(0);
+    answers.push_back(Answer::Ok); // the delete question
+    QTest::keyClick(&card(), Qt::Key_Delete);
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }))
+        << cardEntries().join("|").toStdString() << messageTexts();
+    EXPECT_TRUE(window().saveTransfers().UndeleteAvailable());
+    selectFileEntry(0);
+    dropSave(card(), "file", 4); // onto a free block: into the card's free blocks
+    ASSERT_TRUE(waitForCard([&] { return cardEntries() == cardBefore; }))
+        << cardEntries().join("|").toStdString();
+}
+
+TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
+    const std::vector<Byte> before = m_program->virtualReader()->image();
+    const QString title = cardEntries().value(0);
+    selectCardEntry(0);
+    answers.push_back(Answer::Ok); // the delete question
+    QTest::keyClick(&card(), Qt::Key_Delete);
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }));
+    EXPECT_NE(m_program->virtualReader()->image(), before);
+    selectCardEntry(0);
+    choose(str::kCmdUndelete);
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == title; }));
+    EXPECT_EQ(m_program->virtualReader()->image(), before);
+    EXPECT_FALSE(enabled(str::kCmdUndelete));
+}
+
+TEST_F(TransferTest, aSaveFileFromTheDesktopDroppedOnTheCardGoesIntoFreeBlocks) {
+    // The demo card pulled, and a card with no saves put in.
+    m_program->virtualReader()->remove();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card().shownText() == "Memory Card\n"; }, kWaitMs));
+    test::PsCard blank;
+    ASSERT_TRUE(m_program->virtualReader()->insert(blank.bytes));
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == "Null"; }))
+        << cardEntries().join("|").toStdString() << messageTexts();
+
+    // A .mcs file: the save's directory frame, then its one block.
+    test::PsCard source;
+    source.addSave({1}, test::sjis("DESK"));
+    std::vector<Byte> mcs(source.frame(1), source.frame(1) + 128);
+    mcs.insert(mcs.end(), source.frame(64), source.frame(128));
+    test::writeFile(m_dir.file("desk.mcs"), mcs);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_dir.file("desk.mcs").string()))});
+    QWidget* viewport = card().viewport();
+    const QPointF at = viewport->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == "DESK"; }))
+        << cardEntries().join("|").toStdString();
+    EXPECT_FALSE(window().cardPanel()->hasPasteMark()); // the clipboard was not used
 }
 
 } // namespace

@@ -212,15 +212,13 @@ TEST_F(WindowTest, editItemsAreEnabledForARealSelectionOnAReadyCard) {
     selectFirstCardEntry();
     openMenu("menuEdit");
     EXPECT_EQ(window().ActivePanel(), ui::MainWindow::kCardPanelActive);
-    // The card's items are offered once the card's side of the transfers is there.
-    const bool cardSide = ui::SaveTransfers::cardSideAvailable();
-    EXPECT_EQ(window().action(57634)->isEnabled(), cardSide);
-    EXPECT_EQ(window().action(32780)->isEnabled(), cardSide);
+    EXPECT_TRUE(window().action(57634)->isEnabled());
+    EXPECT_TRUE(window().action(32780)->isEnabled());
     EXPECT_FALSE(window().action(57637)->isEnabled()); // nothing copied
     EXPECT_FALSE(window().action(57643)->isEnabled()); // nothing deleted
     window().cardPanel()->setPasteMark(true);
     openMenu("menuEdit");
-    EXPECT_EQ(window().action(57637)->isEnabled(), cardSide);
+    EXPECT_TRUE(window().action(57637)->isEnabled());
 
     // Without a card in the reader nothing on the card can be copied, once the poll saw it go.
     m_program->virtualReader()->remove();
