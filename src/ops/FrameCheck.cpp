@@ -107,13 +107,17 @@ void FrameCheck::report(int code) {
     m_context.user.reportStatus(code);
 }
 
-void FrameCheck::tellFailures(std::uint16_t frame) {
-    const Reader& reader = m_context.reader;
-    report(protocol::kStatusFailure);
-    ask(m_context.user,
-        str::format(reader.isPlayStation() ? str::kReaderFailureAtFrame : str::kReaderFailureAtPage,
+void tellReaderFailure(OperationContext& context, std::uint16_t frame) {
+    ask(context.user,
+        str::format(context.reader.isPlayStation() ? str::kReaderFailureAtFrame
+                                                   : str::kReaderFailureAtPage,
                     std::to_string(frame)),
         Buttons::Ok, MessageIcon::Error);
+}
+
+void FrameCheck::tellFailures(std::uint16_t frame) {
+    report(protocol::kStatusFailure);
+    tellReaderFailure(m_context, frame);
 }
 
 FrameVerdict FrameCheck::run(std::uint16_t frame, const std::function<bool()>& transfer,

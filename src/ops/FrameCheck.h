@@ -47,6 +47,10 @@ Byte lastAnswerCode(const Reader& reader);
 // stopped it, after its message.
 Byte CheckCardStatus(OperationContext& context, const ReformatHook& reformat);
 
+// Tells that the reader answered "failure" to every try at frame `frame` (a page of an N64 pak)
+// and that the operation stopped there: one message with OK, naming the frame or page.
+void tellReaderFailure(OperationContext& context, std::uint16_t frame);
+
 enum class FrameVerdict { Go, Stop };
 
 // Why a checked transfer stopped.

@@ -37,8 +37,9 @@ private:
     enum class Wait { Go, End };
     Wait noCardWait(bool sameCard);
     // Writes one frame: before every pass the PlayStation card is awaited (sameCard: and
-    // recognised); a write that fails is done again, and after kMaxRewrites rewrites the user
-    // decides. False: the format ends here.
+    // recognised); a write that fails is done again. After kMaxRewrites rewrites the format
+    // stops, told, when the reader answered "failure"; otherwise the user decides. False: the
+    // format ends here.
     bool writeFrame(int frame, ConstBytes data, bool awaitCard, bool sameCard);
     Answer askError(int textId) {
         return ask(m_context.user, textId, Buttons::RetryCancel, MessageIcon::Error);
@@ -78,6 +79,11 @@ bool Formatter::writeFrame(int frame, ConstBytes data, bool awaitCard, bool same
         if (reader.WriteFrame(std::uint16_t(frame), data))
             return true;
         if (++rewrites > kMaxRewrites) {
+            if (lastAnswerCode(reader) == protocol::kStatusFailure) {
+                m_context.user.reportStatus(protocol::kStatusFailure);
+                tellReaderFailure(m_context, std::uint16_t(frame));
+                return false;
+            }
             if (askError(str::kReaderNotFound) != Answer::Retry)
                 return false;
             rewrites = 0;

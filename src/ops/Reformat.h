@@ -4,8 +4,9 @@
 // frames, write-test frame); the data blocks keep their bytes. On an N64 pak it is the ID area,
 // the inode table and its copy, the note table and zeroed data pages.
 //
-// A frame whose write fails is written again, at most kMaxRewrites times in a row; then the user
-// is asked (Retry writes it again, Cancel ends the format).
+// A frame whose write fails is written again, at most kMaxRewrites times in a row. Then, when
+// the reader's last answer was "failure", the format stops and says at which frame or page;
+// otherwise the user is asked (Retry writes it again, Cancel ends the format).
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "ops/FrameCheck.h"
@@ -17,7 +18,8 @@ namespace ombrel::ops {
 enum class ReformatResult {
     NotStarted, // no card and the prompt was cancelled, or the confirmation was refused
     Formatted,  // every frame was written
-    Stopped,    // the user ended the format part way; the card holds what was written
+    Stopped,    // ended part way, by the user or the reader's failure answers; the card holds
+                // what was written
 };
 
 struct ReformatOutcome {

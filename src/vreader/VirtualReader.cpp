@@ -200,6 +200,9 @@ std::vector<Answer> VirtualReader::State::storeFrame(unsigned frame, ConstBytes 
     ++counters.frameWrites;
     if (!cardFits())
         return {{answerWithCode(wire::kStatusNoCard)}};
+    const std::vector<unsigned>& failing = faults.failingWriteFrames;
+    if (std::find(failing.begin(), failing.end(), frame) != failing.end())
+        return {{answerWithCode(wire::kStatusFailure)}};
     if (!card.writeFrame(frame, data))
         return {{answerWithCode(wire::kStatusReadError)}};
     countFrameTransfer();

@@ -2,6 +2,7 @@
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
+#include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,9 +12,10 @@
 namespace ombrel::test {
 namespace {
 
-int runTool(const std::vector<std::string>& args, std::string* err = nullptr) {
+int runTool(const std::vector<std::string>& args, std::string* err = nullptr,
+            const cli::VirtualReaderHook& hook = {}) {
     std::ostringstream out, errors;
-    const int status = cli::runCli(args, cli::CliTerminal{out, errors}, MemorySettings{});
+    const int status = cli::runCli(args, cli::CliTerminal{out, errors}, MemorySettings{}, hook);
     if (err)
         *err = errors.str();
     return status;
@@ -42,6 +44,35 @@ TEST(CliWholeCard, BackupRestoreAndFormatOnTheVirtualReader) {
     EXPECT_EQ(runTool({"--virtual", "format"}, &err), 1);
     EXPECT_NE(err.find(str::text(str::kReformatQuestion)), std::string::npos) << err;
     EXPECT_EQ(runTool({"--virtual", "--yes", "format"}), 0);
+}
+
+// A write the reader keeps answering with "failure" ends the format with exit status 1 and says
+// where, rather than waiting for a reader that is there.
+TEST(CliWholeCard, AFormatStoppedByFailureAnswersSaysWhere) {
+    struct Case {
+        bool n64;
+        unsigned frame;
+        std::string told;
+    } cases[] = {
+        {false, 20, str::format(str::kReaderFailureAtFrame, "20")},
+        {true, 7, str::format(str::kReaderFailureAtPage, "7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        auto failing = [&c](vreader::VirtualReader& device, vreader::VirtualClock&) {
+            if (c.n64) {
+                device.setKind(vreader::ReaderKind::N64);
+                device.insert(vreader::demoN64Pak());
+            }
+            vreader::Faults faults;
+            faults.failingWriteFrames = {c.frame};
+            device.setFaults(faults);
+        };
+        std::string err;
+        EXPECT_EQ(runTool({"--virtual", "--yes", "format"}, &err, failing), 1);
+        EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        EXPECT_EQ(err.find(str::text(str::kReaderNotFound)), std::string::npos) << err;
+    }
 }
 
 } // namespace

@@ -96,10 +96,48 @@ TEST_F(ReformatTest, N64IdBlockCopiesChecksumsAndInodeTables) {
     EXPECT_TRUE(std::all_of(pak.begin() + 3 * 256, pak.end(), [](Byte b) { return b == 0; }));
 }
 
-TEST_F(ReformatTest, AFrameThatKeepsFailingIsAskedAboutAfterTenRewrites) {
+// A frame or page whose writes the reader keeps answering with "failure" ends the format after
+// ten rewrites, told with its number; nothing after it is written.
+TEST_F(ReformatTest, FailureAnswersToAWriteStopTheFormatAndAreTold) {
+    struct Case {
+        vreader::ReaderKind kind;
+        unsigned frame;
+        int writtenBefore; // frames written once before the failing one
+        std::string told;
+    } cases[] = {
+        // The header frame: the write-test frame 63 that follows it is not written.
+        {vreader::ReaderKind::PlayStation, 0, 0, str::format(str::kReaderFailureAtFrame, "0")},
+        // The broken-sector list, where a Cancel no longer ends the format: frames 0 to 19 and 63.
+        {vreader::ReaderKind::PlayStation, 20, 21, str::format(str::kReaderFailureAtFrame, "20")},
+        {vreader::ReaderKind::N64, 0, 0, str::format(str::kReaderFailureAtPage, "0")},
+        {vreader::ReaderKind::N64, 7, 7, str::format(str::kReaderFailureAtPage, "7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        start(c.kind);
+        hooked = HookedUser{};
+        vreader::Faults faults;
+        faults.failingWriteFrames = {c.frame};
+        device().setFaults(faults);
+        device().resetCounters();
+        hooked.answerNext(Answer::Ok); // the card holds a format: the confirmation is asked
+        const ops::ReformatOutcome outcome = format();
+        EXPECT_EQ(outcome.result, ops::ReformatResult::Stopped);
+        EXPECT_TRUE(outcome.refreshCard());
+        EXPECT_EQ(texts(), (std::vector<std::string>{text(str::kReformatQuestion), c.told}));
+        ASSERT_FALSE(hooked.messages.empty());
+        EXPECT_EQ(hooked.messages.back().buttons, Buttons::Ok);
+        EXPECT_EQ(hooked.statuses, std::vector<int>{protocol::kStatusFailure});
+        // Eleven writes of the failing frame, each with its own attempts, and nothing after it.
+        EXPECT_EQ(device().counters().frameWrites, c.writtenBefore + 11 * protocol::kWriteAttempts);
+        EXPECT_EQ(hooked.progress.back(), (std::pair<int, int>{0, 0}));
+    }
+}
+
+TEST_F(ReformatTest, AFrameWithoutAnswerIsAskedAboutAfterTenRewrites) {
     start();
     vreader::Faults faults;
-    faults.forcedCode = protocol::kStatusFailure; // every answer: no frame is accepted
+    faults.noAnswer = true;
     device().setFaults(faults);
     hooked.answerNext(Answer::Ok); // frame 0 could not be read: the confirmation is asked
     hooked.answerNext(Answer::Retry);

@@ -156,6 +156,25 @@ TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
     EXPECT_TRUE(user.progress.empty());
 }
 
+// A write the reader keeps answering with "failure" ends the format with its message in the
+// window; the dialog closes and the card is read again.
+TEST_F(DialogTest, ReformatStoppedByFailureAnswersIsToldAndRefreshesTheCard) {
+    vreader::Faults faults;
+    faults.failingWriteFrames = {20};
+    device->setFaults(faults);
+    ReformatDialog dialog(*worker, user);
+    int refreshes = 0;
+    QObject::connect(&dialog, &OperationDialog::cardRefreshRequested, [&] { ++refreshes; });
+    user.answerNext(Answer::Ok); // the demo card holds a format: the confirmation
+    dialog.show();
+    dialog.startButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[1].text, str::format(str::kReaderFailureAtFrame, "20"));
+}
+
 TEST_F(DialogTest, OpensAndStartsWhileAPollHoldsTheReader) {
     // The poll leaves the reader in a passing state while it runs; the dialog goes by the state
     // the last job left, and its operation follows the poll.
