@@ -72,6 +72,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
         if (!m_transferProgress)
             m_transferProgress = new TransferProgressDialog(this);
         m_transferProgress->setText(QString::fromStdString(text));
+        m_transferProgressOn = true;
     });
 
     connect(m_cardPanel, &CardPanel::activated, this, [this] { m_activePanel = kCardPanelActive; });
@@ -90,11 +91,13 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
 }
 
 void MainWindow::showTransferProgress(int value, int maximum) {
-    // Shown from the first step of a single-save transfer, which names itself first, to its end.
-    if (!m_transferProgress)
+    // Shown from the first step of a single-save transfer, which names itself first, to its end;
+    // the whole-card commands, which name nothing, have their own progress dialogs.
+    if (!m_transferProgress || !m_transferProgressOn)
         return;
     if (maximum <= 0) {
         m_transferProgress->hide();
+        m_transferProgressOn = false;
         return;
     }
     m_transferProgress->setProgress(value, maximum);

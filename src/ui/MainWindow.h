@@ -204,6 +204,7 @@ private:
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
     TransferProgressDialog* m_transferProgress = nullptr;
+    bool m_transferProgressOn = false; // from a transfer's progress text to the end of its bar
     std::array<QLabel*, 3> m_lockIndicators{}; // Caps, Num, Scroll
     QMenu* m_memoryCardMenu = nullptr;
     QMenu* m_changePageMenu = nullptr;

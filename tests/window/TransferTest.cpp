@@ -166,6 +166,10 @@ TEST_F(TransferTest, aSaveDraggedFromTheCardToTheFileAndBackWhileTheCardLostIt) 
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->text().toStdString(), str::text(str::kProgressCopying));
     EXPECT_FALSE(progress->isVisible());
+    // The bar of a whole-card command, which names nothing, does not bring it back.
+    m_program->user().setProgress(1, 10);
+    EXPECT_FALSE(progress->isVisible());
+    m_program->user().setProgress(0, 0);
 
     // Deleted on the card with the Del key, then brought back by a drag from the file.
     ASSERT_TRUE(waitForCard([] { return true; }));
