@@ -73,7 +73,7 @@ std::string usageText() {
         "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
         "[--verbose] [--json] [--pak N] [--four-paks] COMMAND [ARGS]\n\n"
         "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
-        "  --virtual[=IMAGE]  use a virtual reader with the demo PlayStation card or IMAGE\n"
+        "  --virtual[=IMAGE]  use a virtual reader with the three-page demo card or IMAGE\n"
         "  --yes              answer every question with Yes/OK\n"
         "  --wait SECONDS     with --yes: how long to wait for a pulled or changed card in one\n"
         "                     operation, asking its status 4 times a second (default 30);\n"

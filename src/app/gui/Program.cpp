@@ -56,7 +56,7 @@ std::optional<std::string> parseProgramOptions(const std::vector<std::string>& a
 const char* programUsage() {
     return "usage: ombrel [--port DEVICE]... [--virtual[=IMAGE]] [FILE]\n"
            "  --port DEVICE     the serial port standing for COM1, COM2, ... (repeatable)\n"
-           "  --virtual[=IMAGE] a virtual reader with the demo card, or with the card of IMAGE\n"
+           "  --virtual[=IMAGE] a virtual reader with the three-page demo card or IMAGE\n"
            "  FILE              a .GME or .N64 database file to make current\n";
 }
 

@@ -6,8 +6,18 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char** argv) {
+    // The usage is printed before the window system is opened, so that it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << ombrel::app::programUsage();
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Halvard");
     QApplication::setApplicationName("Ombrel");
