@@ -20,11 +20,6 @@ int progressText(CopyPurpose purpose) {
     }
 }
 
-CardTransferOutcome refuse(UserInteraction& user, int textId) {
-    ask(user, textId, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, textId, false};
-}
-
 CardTransferOutcome stopped() {
     return {TransferResult::Stopped, 0, false};
 }
@@ -40,7 +35,7 @@ CardTransferOutcome copyPsSave(CheckedCard& card, OperationContext& context,
         return stopped();
     const ps::SaveSpan span = ps::saveAtPosition(directory.tables, position);
     if (span.blockCount == 0)
-        return refuse(context.user, str::kNullGameSelected);
+        return refuseTransfer(context.user, str::kNullGameSelected);
 
     clipboard.startCopy(CardMode::PlayStation);
     clipboard.data.reserve(SaveClipboard::kLeadSize +
@@ -76,7 +71,7 @@ CardTransferOutcome copyNote(CheckedCard& card, OperationContext& context, SaveC
                                                                       : PakTables::kEnd;
     const int position = pak.notePosition(noteNumber);
     if (!isPakDataPage(start) || position < 0)
-        return refuse(context.user, str::kNullGameSelected);
+        return refuseTransfer(context.user, str::kNullGameSelected);
 
     clipboard.startCopy(CardMode::N64);
     const int count = pak.pageCountAt(position);

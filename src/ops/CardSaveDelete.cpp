@@ -10,15 +10,6 @@ namespace ombrel::ops {
 
 namespace {
 
-CardTransferOutcome ended(const CheckedCard& card) {
-    return {card.stopped() ? TransferResult::Stopped : TransferResult::Done, 0, card.written()};
-}
-
-CardTransferOutcome refuse(UserInteraction& user, int textId) {
-    ask(user, textId, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, textId, false};
-}
-
 void deletePsSave(CheckedCard& card, int position) {
     PsCardDirectory directory;
     if (!readPsCardDirectory(card, directory))
@@ -69,7 +60,7 @@ CardTransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int
         deletePsSave(card, position);
     else
         deleteNote(card, context, position);
-    return ended(card);
+    return card.outcome();
 }
 
 CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& clipboard,
@@ -82,7 +73,7 @@ CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& c
     TransferProgress busy(context.user);
     CheckedCard card(context);
     if (!card.start())
-        return ended(card);
+        return card.outcome();
     const CopyPurpose purpose =
         context.reader.isPlayStation() ? CopyPurpose::Delete : CopyPurpose::PrepareUndelete;
     const CardTransferOutcome copied = CopySave(card, context, clipboard, position, purpose);
@@ -90,7 +81,7 @@ CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& c
         return copied;
     UndeleteRecord taken;
     if (!RecordUndelete(card, context.reader, taken))
-        return ended(card);
+        return card.outcome();
     const CardTransferOutcome deleted = DeleteSave(card, context, position);
     clipboard.hasSave = false;
     if (deleted.done()) {
@@ -106,38 +97,39 @@ CardTransferOutcome UndeleteOnCard(OperationContext& context, UndeleteRecord& re
         return {};
     Reader& reader = context.reader;
     if (record.mode != reader.CardMode())
-        return refuse(context.user, str::kUndeleteOtherMode);
+        return refuseTransfer(context.user, str::kUndeleteOtherMode);
     TransferProgress busy(context.user);
     const SameCard same = SameCardCheck(context, record.cardFingerprint);
     if (!same.present)
-        return refuse(context.user, reader.isPlayStation() ? str::kNoCardSony : str::kNoCardN64);
+        return refuseTransfer(context.user,
+                              reader.isPlayStation() ? str::kNoCardSony : str::kNoCardN64);
     if (!same.same)
-        return refuse(context.user, str::kUndeleteOtherCard);
+        return refuseTransfer(context.user, str::kUndeleteOtherCard);
 
     CheckedCard card(context);
     if (!card.start())
-        return ended(card);
+        return card.outcome();
     if (reader.isPlayStation()) {
         PsFrame frame;
         for (std::size_t k = 0; k < UndeleteRecord::kDirectoryFrames; ++k) {
             if (!card.readFrame(unsigned(k), frame))
-                return ended(card);
+                return card.outcome();
             if (frame[ps::kDirStateOffset] == record.stateBytes[k] &&
                 frame[ps::kDirChecksumOffset] == record.checksumBytes[k])
                 continue;
             frame[ps::kDirStateOffset] = record.stateBytes[k];
             frame[ps::kDirChecksumOffset] = record.checksumBytes[k];
             if (!card.writeFrame(unsigned(k), frame))
-                return ended(card);
+                return card.outcome();
         }
     } else if (!card.writeFrame(n64::kInodePage, record.inodePage) ||
                !card.writeFrame(n64::kNotePage0, record.notePage3) ||
                !card.writeFrame(n64::kNotePage1, record.notePage4) ||
                !card.writeFrame(n64::kInodeCopyPage, record.inodePage)) {
-        return ended(card);
+        return card.outcome();
     }
     record.available = false;
-    return ended(card);
+    return card.outcome();
 }
 
 } // namespace ombrel::ops

@@ -19,9 +19,8 @@ CardTransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes sav
             Buttons::Ok, MessageIcon::Error);
         return {TransferResult::Refused, str::kNotASaveFile, false};
     }
-    const int refusal = mode == CardMode::PlayStation ? str::kNoteOntoPsCard : str::kPsSaveOntoPak;
-    ask(context.user, refusal, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, refusal, false};
+    return refuseTransfer(context.user, mode == CardMode::PlayStation ? str::kNoteOntoPsCard
+                                                                      : str::kPsSaveOntoPak);
 }
 
 } // namespace ombrel::ops

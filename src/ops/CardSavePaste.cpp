@@ -2,6 +2,7 @@
 #include "card/PakInode.h"
 #include "card/PakPaste.h"
 #include "ops/CardDirectory.h"
+#include "ops/PsPastePlan.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -10,15 +11,6 @@
 namespace ombrel::ops {
 
 namespace {
-
-CardTransferOutcome refuse(UserInteraction& user, int textId) {
-    ask(user, textId, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, textId, false};
-}
-
-CardTransferOutcome ended(const CheckedCard& card) {
-    return {card.stopped() ? TransferResult::Stopped : TransferResult::Done, 0, card.written()};
-}
 
 // --- PlayStation ---------------------------------------------------------------------------
 
@@ -37,71 +29,6 @@ bool sameGameOnCard(CheckedCard& card, const ps::DirectoryTables& tables, ConstB
             return true;
     }
     return false;
-}
-
-// Where the save's blocks go, and the final form of their directory frames.
-struct PsPastePlan {
-    std::vector<int> targets;    // block of the save's i-th block
-    std::vector<PsFrame> frames; // directory frame of targets[i] as it ends up
-    std::vector<int> leftovers;  // blocks of an overwritten save beyond the pasted ones
-};
-
-Byte chainState(std::size_t i, std::size_t count) {
-    if (i == 0)
-        return ps::kFirstBlock;
-    return i + 1 == count ? ps::kLastBlock : ps::kMiddleBlock;
-}
-
-// The copied directory frames with the states of a chain of `targets`, each linked on as
-// `links` says, the last ending the chain.
-void finishFrames(const SaveClipboard& clipboard, const std::vector<Byte>& links,
-                  PsPastePlan& plan) {
-    const std::size_t count = plan.targets.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        PsFrame frame = clipboard.directoryFrames[i];
-        frame[ps::kDirStateOffset] = chainState(i, count);
-        frame[ps::kDirLinkOffset] = i + 1 < count ? links[i] : ps::kNoLink;
-        if (i + 1 == count)
-            frame[ps::kDirLinkHighOffset] = ps::kNoLink;
-        ps::sealDirectoryFrame(frame);
-        plan.frames.push_back(frame);
-    }
-}
-
-// Over the save at span: its own links stay, the blocks beyond the pasted ones are freed.
-PsPastePlan planOverwrite(const SaveClipboard& clipboard, const ps::DirectoryTables& tables,
-                          const ps::SaveSpan& span, std::size_t need) {
-    PsPastePlan plan;
-    std::vector<Byte> links;
-    for (int i = 0; i < span.blockCount; ++i) {
-        const int block = tables.blockAt(span.firstPosition + i);
-        if (std::size_t(i) < need) {
-            plan.targets.push_back(block);
-            links.push_back(tables.link[std::size_t(block)]);
-        } else {
-            plan.leftovers.push_back(block);
-        }
-    }
-    finishFrames(clipboard, links, plan);
-    return plan;
-}
-
-// Into the first free blocks in ascending order, whichever free position was chosen.
-PsPastePlan planFreeBlocks(const SaveClipboard& clipboard, const ps::DirectoryTables& tables,
-                           std::size_t need) {
-    PsPastePlan plan;
-    std::vector<Byte> links;
-    for (int i = 1; i <= ps::kSaveBlockCount && plan.targets.size() < need; ++i) {
-        const int block = tables.FreeList[std::size_t(i)];
-        if (!ps::isSaveBlock(block))
-            break;
-        if (!plan.targets.empty())
-            links.push_back(Byte(block - 1));
-        plan.targets.push_back(block);
-    }
-    if (plan.targets.size() == need)
-        finishFrames(clipboard, links, plan);
-    return plan;
 }
 
 void writePsSave(CheckedCard& card, OperationContext& context, const SaveClipboard& clipboard,
@@ -133,35 +60,31 @@ CardTransferOutcome pastePsSave(CheckedCard& card, OperationContext& context,
                                 const SaveClipboard& clipboard, int position) {
     PsCardDirectory directory;
     if (!readPsCardDirectory(card, directory))
-        return ended(card);
+        return card.outcome();
     const ps::DirectoryTables& tables = directory.tables;
     bool readFailed = false;
     const ConstBytes title =
         ConstBytes(clipboard.data).subspan(SaveClipboard::kLeadSize, ps::kIdentitySize);
     if (sameGameOnCard(card, tables, title, readFailed))
-        return refuse(context.user, str::kSameGameTwice);
+        return refuseTransfer(context.user, str::kSameGameTwice);
     if (readFailed)
-        return ended(card);
+        return card.outcome();
 
-    const std::size_t need = clipboard.psBlockCount();
     const ps::SaveSpan span = ps::saveAtPosition(tables, position);
     PsPastePlan plan;
     if (span.blockCount > 0) {
-        Message question{std::string(str::text(str::kProgramTitle)),
-                         std::string(str::text(str::kOverwriteSaveQuestion)), Buttons::OkCancel,
-                         MessageIcon::Warning, true};
-        if (context.user.showMessage(question) != Answer::Ok)
+        if (!confirmOverwrite(context.user))
             return {};
-        if (std::size_t(span.blockCount) < need)
-            return refuse(context.user, str::kNotEnoughSpace);
-        plan = planOverwrite(clipboard, tables, span, need);
+        if (std::size_t(span.blockCount) < clipboard.psBlockCount())
+            return refuseTransfer(context.user, str::kNotEnoughSpace);
+        plan = planPsOverwrite(clipboard, tables, span);
     } else {
-        plan = planFreeBlocks(clipboard, tables, need);
-        if (plan.targets.size() < need)
-            return refuse(context.user, str::kNotEnoughSpace);
+        plan = planPsFreeBlocks(clipboard, tables);
+        if (plan.targets.empty())
+            return refuseTransfer(context.user, str::kNotEnoughSpace);
     }
     writePsSave(card, context, clipboard, plan);
-    return ended(card);
+    return card.outcome();
 }
 
 // --- N64 -----------------------------------------------------------------------------------
@@ -205,26 +128,26 @@ CardTransferOutcome pasteNote(CheckedCard& card, OperationContext& context,
                               const SaveClipboard& clipboard) {
     PakCardDirectory directory;
     if (!readPakCardDirectory(card, directory, true))
-        return ended(card);
+        return card.outcome();
     bool readFailed = false;
     if (sameNoteOnPak(card, directory.pak, ConstBytes(clipboard.data).first(n64::kPageSize),
                       readFailed))
-        return refuse(context.user, str::kSameGameTwice);
+        return refuseTransfer(context.user, str::kSameGameTwice);
     if (readFailed)
-        return ended(card);
+        return card.outcome();
     const PakPastePlan plan = planPakPaste(directory.pak, directory.tables,
                                            int(clipboard.n64PageCount()), clipboard.noteEntry);
     switch (plan.refusal) {
     case PakPasteRefusal::None:
         break;
     case PakPasteRefusal::TooManyNotes:
-        return refuse(context.user, str::kSixteenNotesOnly);
+        return refuseTransfer(context.user, str::kSixteenNotesOnly);
     case PakPasteRefusal::NotEnoughSpace:
     case PakPasteRefusal::NothingToPaste:
-        return refuse(context.user, str::kNotEnoughSpace);
+        return refuseTransfer(context.user, str::kNotEnoughSpace);
     }
     writeNote(card, context, clipboard, plan);
-    return ended(card);
+    return card.outcome();
 }
 
 } // namespace
@@ -237,7 +160,7 @@ CardTransferOutcome PasteSave(OperationContext& context, const SaveClipboard& cl
     }
     CheckedCard card(context);
     if (!card.start())
-        return ended(card);
+        return card.outcome();
     if (context.reader.isPlayStation())
         return pastePsSave(card, context, clipboard, position);
     return pasteNote(card, context, clipboard);

@@ -6,6 +6,7 @@
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/N64FileScan.h"
 #include "ops/FrameCheck.h"
+#include "ops/PsPastePlan.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -60,43 +61,18 @@ void writeBlock(Bytes file, int target, const SaveClipboard& clipboard, std::siz
     std::copy(source.begin(), source.end(), blockBytes(file, target).begin());
 }
 
-// Over the save listed at position: its blocks in order take the copied ones, each keeping its
-// own link; the last one written ends the chain and the target's blocks left over are freed.
-PasteResult overwriteSave(const FileSide& side, Bytes file, const ps::DirectoryTables& tables,
-                          int position, const SaveClipboard& clipboard) {
-    Message question{std::string(str::text(str::kProgramTitle)),
-                     std::string(str::text(str::kOverwriteSaveQuestion)), Buttons::OkCancel,
-                     MessageIcon::Warning};
-    question.negativeDefault = true;
-    if (side.user.showMessage(question) != Answer::Ok)
-        return PasteResult::Cancelled;
-    const ps::SaveSpan target = ps::saveAtPosition(tables, position);
-    const std::size_t need = clipboard.psBlockCount();
-    if (std::size_t(target.blockCount) < need)
-        return refuse(side, str::kNotEnoughSpace);
-
-    for (std::size_t i = 0; i < need; ++i) {
-        const int block = tables.blockAt(target.firstPosition + int(i));
-        Frame frame = directoryFrame(file, block);
-        const Byte link = frame[ps::kDirLinkOffset];
-        std::copy(clipboard.directoryFrames[i].begin(), clipboard.directoryFrames[i].end(),
-                  frame.begin());
-        frame[ps::kDirLinkOffset] = link;
-        ps::sealDirectoryFrame(frame);
+// The plan's blocks with their directory frames and the header's mirrors of them; the blocks an
+// overwritten save leaves over are freed, their links cut.
+void writePlan(Bytes file, const SaveClipboard& clipboard, const PsPastePlan& plan) {
+    for (std::size_t i = 0; i < plan.targets.size(); ++i) {
+        const int block = plan.targets[i];
+        std::copy(plan.frames[i].begin(), plan.frames[i].end(),
+                  directoryFrame(file, block).begin());
+        stateMirror(file, block) = plan.frames[i][ps::kDirStateOffset];
+        linkMirror(file, block) = plan.frames[i][ps::kDirLinkOffset];
         writeBlock(file, block, clipboard, i);
     }
-    const int last = tables.blockAt(target.firstPosition + int(need) - 1);
-    Frame lastFrame = directoryFrame(file, last);
-    linkMirror(file, last) = ps::kNoLink;
-    lastFrame[ps::kDirLinkOffset] = ps::kNoLink;
-    lastFrame[ps::kDirLinkHighOffset] = ps::kNoLink;
-    if (need >= 2) {
-        stateMirror(file, last) = ps::kLastBlock;
-        lastFrame[ps::kDirStateOffset] = ps::kLastBlock;
-    }
-    ps::sealDirectoryFrame(lastFrame);
-    for (int i = int(need); i < target.blockCount; ++i) {
-        const int block = tables.blockAt(target.firstPosition + i);
+    for (int block : plan.leftovers) {
         Frame frame = directoryFrame(file, block);
         stateMirror(file, block) = ps::kFreeBlockMask;
         linkMirror(file, block) = ps::kNoLink;
@@ -105,37 +81,6 @@ PasteResult overwriteSave(const FileSide& side, Bytes file, const ps::DirectoryT
         frame[ps::kDirLinkHighOffset] = ps::kNoLink;
         ps::sealDirectoryFrame(frame);
     }
-    return PasteResult::Pasted;
-}
-
-// Into the first free blocks in ascending order, whichever free entry was selected.
-PasteResult pasteIntoFreeBlocks(const FileSide& side, Bytes file, const ps::DirectoryTables& tables,
-                                const SaveClipboard& clipboard) {
-    std::vector<int> free;
-    for (int i = 1; i <= ps::kSaveBlockCount && tables.FreeList[std::size_t(i)] != ps::kNoBlock;
-         ++i)
-        free.push_back(tables.FreeList[std::size_t(i)]);
-    const std::size_t need = clipboard.psBlockCount();
-    if (free.size() < need)
-        return refuse(side, str::kNotEnoughSpace);
-    for (std::size_t i = 0; i < need; ++i) {
-        const int block = free[i];
-        const bool last = i + 1 == need;
-        const Byte state = i == 0 ? ps::kFirstBlock : last ? ps::kLastBlock : ps::kMiddleBlock;
-        const Byte link = last ? ps::kNoLink : Byte(free[i + 1] - 1);
-        Frame frame = directoryFrame(file, block);
-        std::copy(clipboard.directoryFrames[i].begin(), clipboard.directoryFrames[i].end(),
-                  frame.begin());
-        frame[ps::kDirStateOffset] = state;
-        frame[ps::kDirLinkOffset] = link;
-        if (last)
-            frame[ps::kDirLinkHighOffset] = ps::kNoLink;
-        ps::sealDirectoryFrame(frame);
-        stateMirror(file, block) = state;
-        linkMirror(file, block) = link;
-        writeBlock(file, block, clipboard, i);
-    }
-    return PasteResult::Pasted;
 }
 
 PasteResult pastePsSave(const FileSide& side, Bytes file, int position,
@@ -148,9 +93,21 @@ PasteResult pastePsSave(const FileSide& side, Bytes file, int position,
         return refuse(side, str::kSameGameTwice);
     // The file item itself, a position that names no block and a free block all paste into
     // free blocks.
-    if (ps::saveAtPosition(tables, position).blockCount > 0)
-        return overwriteSave(side, file, tables, position, clipboard);
-    return pasteIntoFreeBlocks(side, file, tables, clipboard);
+    const ps::SaveSpan target = ps::saveAtPosition(tables, position);
+    PsPastePlan plan;
+    if (target.blockCount > 0) {
+        if (!confirmOverwrite(side.user))
+            return PasteResult::Cancelled;
+        if (std::size_t(target.blockCount) < clipboard.psBlockCount())
+            return refuse(side, str::kNotEnoughSpace);
+        plan = planPsOverwrite(clipboard, tables, target);
+    } else {
+        plan = planPsFreeBlocks(clipboard, tables);
+        if (plan.targets.empty())
+            return refuse(side, str::kNotEnoughSpace);
+    }
+    writePlan(file, clipboard, plan);
+    return PasteResult::Pasted;
 }
 
 bool sameNoteInFile(ConstBytes file, const PakTables& tables, ConstBytes firstPage) {
