@@ -9,9 +9,7 @@
 #include "ui/PanelTree.h"
 #include "ui/PictureButton.h"
 #include "ui/SaveTransfers.h"
-#include <QDropEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QResizeEvent>
 #include <memory>
 
@@ -90,36 +88,11 @@ CardPanel::~CardPanel() {
 
 bool CardPanel::eventFilter(QObject* watched, QEvent* event) {
     // A .mcs or .note file from the desktop goes onto the card; other files are not taken here.
-    const auto savePath = [](const QMimeData* mime) {
-        const QString path = firstDroppedFile(mime);
-        return !path.isEmpty() && ops::isSaveFileName(path.toStdString()) ? path : QString();
-    };
-    if (watched == m_tree->viewport()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!drag->mimeData()->hasFormat(PanelTree::kSaveMimeType) &&
-                !savePath(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QString path = savePath(drop->mimeData());
-            if (!drop->mimeData()->hasFormat(PanelTree::kSaveMimeType) && !path.isEmpty()) {
-                drop->acceptProposedAction();
-                emit saveFileDropped(path);
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    if (watched == m_tree->viewport() &&
+        takeDroppedFile(
+            event, [](const QString& path) { return ops::isSaveFileName(path.toStdString()); },
+            [this](const QString& path) { emit saveFileDropped(path); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

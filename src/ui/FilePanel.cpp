@@ -201,16 +201,13 @@ void FilePanel::paintEvent(QPaintEvent* event) {
 }
 
 void FilePanel::dragEnterEvent(QDragEnterEvent* event) {
-    // A save dragged from a panel carries its file for the desktop; the panels take it as a save.
-    if (event->mimeData()->hasFormat(PanelTree::kSaveMimeType))
-        return;
     if (!firstDroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void FilePanel::dropEvent(QDropEvent* event) {
     const QString path = firstDroppedFile(event->mimeData());
-    if (path.isEmpty() || event->mimeData()->hasFormat(PanelTree::kSaveMimeType))
+    if (path.isEmpty())
         return;
     event->acceptProposedAction();
     emit fileDropped(path);
@@ -218,28 +215,12 @@ void FilePanel::dropEvent(QDropEvent* event) {
 
 bool FilePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tree->viewport()) {
-        switch (event->type()) {
-        case QEvent::Paint:
+        if (event->type() == QEvent::Paint)
             firstPaint();
-            break;
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!firstDroppedFile(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Drop:
-            if (!firstDroppedFile(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
-                dropEvent(static_cast<QDropEvent*>(event));
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
+        else if (takeDroppedFile(
+                     event, [](const QString&) { return true; },
+                     [this](const QString& path) { emit fileDropped(path); }))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

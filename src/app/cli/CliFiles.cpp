@@ -29,8 +29,4 @@ std::string extensionOf(const std::filesystem::path& path) {
     return path.extension().string();
 }
 
-convert::ImageKind databaseKindOf(const std::filesystem::path& path) {
-    return ops::databaseKindOfFile(path);
-}
-
 } // namespace ombrel::cli

@@ -26,7 +26,4 @@ int refuse(CliSession& session, const std::string& text);
 // The extension with its dot, as given.
 std::string extensionOf(const std::filesystem::path& path);
 
-// The database file kind the path's extension names (ops::databaseKindOfFile).
-convert::ImageKind databaseKindOf(const std::filesystem::path& path);
-
 } // namespace ombrel::cli

@@ -1,6 +1,7 @@
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
+#include "ops/DatabaseFileChoice.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cctype>
@@ -29,10 +30,7 @@ std::optional<int> positionArgument(CliSession& session, const std::string& text
 }
 
 ops::FileSide fileSide(CliSession& session, const std::filesystem::path& path) {
-    const CardMode mode = databaseKindOf(path) == convert::ImageKind::GmeDatabase
-                              ? CardMode::PlayStation
-                              : CardMode::N64;
-    return ops::FileSide{session.files(), path, mode, session.user()};
+    return ops::FileSide{session.files(), path, ops::cardModeOfFile(path), session.user()};
 }
 
 int runOnCard(CliSession& session,
