@@ -65,10 +65,7 @@ CardTransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int
 
 CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& clipboard,
                                      UndeleteRecord& record, int position) {
-    const Message question{std::string(str::text(str::kProgramTitle)),
-                           std::string(str::text(str::kDeleteOnCardQuestion)), Buttons::OkCancel,
-                           MessageIcon::Warning, true};
-    if (context.user.showMessage(question) != Answer::Ok || position < 1)
+    if (!confirmChange(context.user, str::kDeleteOnCardQuestion) || position < 1)
         return {};
     TransferProgress busy(context.user);
     CheckedCard card(context);

@@ -73,7 +73,7 @@ CardTransferOutcome pastePsSave(CheckedCard& card, OperationContext& context,
     const ps::SaveSpan span = ps::saveAtPosition(tables, position);
     PsPastePlan plan;
     if (span.blockCount > 0) {
-        if (!confirmOverwrite(context.user))
+        if (!confirmChange(context.user, str::kOverwriteSaveQuestion))
             return {};
         if (std::size_t(span.blockCount) < clipboard.psBlockCount())
             return refuseTransfer(context.user, str::kNotEnoughSpace);

@@ -9,6 +9,7 @@
 #include "dbfile/GmeFrameSource.h"
 #include "dbfile/N64FileScan.h"
 #include "ops/CopyFromFile.h"
+#include "ops/FrameCheck.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <vector>
@@ -44,13 +45,8 @@ Bytes imageOf(Bytes file) {
 }
 
 bool askDelete(const FileSide& side) {
-    Message question{
-        std::string(str::text(str::kProgramTitle)),
-        std::string(str::text(side.mode == CardMode::N64 ? str::kDeleteInN64FileQuestion
-                                                         : str::kDeleteInGmeFileQuestion)),
-        Buttons::OkCancel, MessageIcon::Warning};
-    question.negativeDefault = true;
-    return side.user.showMessage(question) == Answer::Ok;
+    return confirmChange(side.user, side.mode == CardMode::N64 ? str::kDeleteInN64FileQuestion
+                                                               : str::kDeleteInGmeFileQuestion);
 }
 
 } // namespace

@@ -29,6 +29,13 @@ Answer ask(UserInteraction& user, int textId, Buttons buttons, MessageIcon icon)
     return ask(user, std::string(str::text(textId)), buttons, icon);
 }
 
+bool confirmChange(UserInteraction& user, int textId) {
+    Message question{std::string(str::text(str::kProgramTitle)), std::string(str::text(textId)),
+                     Buttons::OkCancel, MessageIcon::Warning};
+    question.negativeDefault = true;
+    return user.showMessage(question) == Answer::Ok;
+}
+
 int noCardText(const Reader& reader) {
     return reader.isPlayStation() ? str::kNoCardSonyRetry : str::kNoCardN64Retry;
 }

@@ -26,6 +26,9 @@ using Fingerprint = std::array<Byte, kFingerprintSize>;
 // Shows a message box with the program's caption.
 Answer ask(UserInteraction& user, int textId, Buttons buttons, MessageIcon icon);
 Answer ask(UserInteraction& user, std::string text, Buttons buttons, MessageIcon icon);
+// An OK/Cancel warning before a change that cannot simply be taken back, with Cancel as the
+// default button; true when answered OK.
+bool confirmChange(UserInteraction& user, int textId);
 
 // The texts that depend on the card mode.
 int noCardText(const Reader& reader);              // 57610 or 57674

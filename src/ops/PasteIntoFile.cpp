@@ -96,7 +96,7 @@ PasteResult pastePsSave(const FileSide& side, Bytes file, int position,
     const ps::SaveSpan target = ps::saveAtPosition(tables, position);
     PsPastePlan plan;
     if (target.blockCount > 0) {
-        if (!confirmOverwrite(side.user))
+        if (!confirmChange(side.user, str::kOverwriteSaveQuestion))
             return PasteResult::Cancelled;
         if (std::size_t(target.blockCount) < clipboard.psBlockCount())
             return refuse(side, str::kNotEnoughSpace);

@@ -1,6 +1,4 @@
 #include "ops/PsPastePlan.h"
-#include "res/StringTable.h"
-#include <string>
 
 namespace ombrel::ops {
 
@@ -29,13 +27,6 @@ void finishFrames(const SaveClipboard& clipboard, const std::vector<Byte>& links
 }
 
 } // namespace
-
-bool confirmOverwrite(UserInteraction& user) {
-    const Message question{std::string(str::text(str::kProgramTitle)),
-                           std::string(str::text(str::kOverwriteSaveQuestion)), Buttons::OkCancel,
-                           MessageIcon::Warning, true};
-    return user.showMessage(question) == Answer::Ok;
-}
 
 PsPastePlan planPsOverwrite(const SaveClipboard& clipboard, const ps::DirectoryTables& tables,
                             const ps::SaveSpan& span) {

@@ -6,7 +6,6 @@
 // this plan, each writing it in its own way and order.
 #include "card/PsDirectory.h"
 #include "ops/SaveClipboard.h"
-#include "platform/UserInteraction.h"
 #include <array>
 #include <vector>
 
@@ -17,9 +16,6 @@ struct PsPastePlan {
     std::vector<std::array<Byte, ps::kFrameSize>> frames; // directory frame of targets[i]
     std::vector<int> leftovers; // blocks of an overwritten save beyond the pasted ones
 };
-
-// The question before a paste over a save (Cancel the default); true when answered OK.
-bool confirmOverwrite(UserInteraction& user);
 
 // Over the save at span, which must have at least as many blocks as the clipboard's save.
 PsPastePlan planPsOverwrite(const SaveClipboard& clipboard, const ps::DirectoryTables& tables,
