@@ -2,7 +2,8 @@
 // Ids of the texts the single-save transfers tell: the progress lines of copy and delete, a paste
 // with no complete save copied, an Undelete asked of another file, card mode or card than the
 // delete was made on, the entry a copied note gets when its note table entry was not found, and
-// the command-line tool's refusal of a save of the other platform for the card. The texts are in
+// the command-line tool's refusal of a save of the other platform for the card, and a save
+// dragged off the card onto a place that is no file of this computer. The texts are in
 // the string table.
 namespace ombrel::str {
 
@@ -14,6 +15,7 @@ inline constexpr int kUndeleteOtherFile = 62124; // %1 = the file the delete was
 inline constexpr int kUndeleteOtherMode = 62125;
 inline constexpr int kUndeleteOtherCard = 62126;
 inline constexpr int kTitleNotCopied = 62127;
+inline constexpr int kDesktopDropNotLocal = 62128; // %1 = the URI the file manager named
 inline constexpr int kPsSaveOntoPak = 64306;
 inline constexpr int kNoteOntoPsCard = 64307;
 

@@ -231,6 +231,7 @@ constexpr Entry kEntries[] = {
     {62126, "The memory card in the reader is not the one the game save was deleted from. "
             "Nothing was undeleted."},
     {62127, "[Title Not Copied]"},
+    {62128, "%1\nThe game save cannot be written there: this is not a file on this computer."},
     {64100, "something else"},
     {64101, "a PlayStation database file (.GME)"},
     {64102, "an N64 database file (.N64)"},

@@ -4,6 +4,8 @@
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
+#include "ui/DirectSaveDrag.h"
+#include "ui/DragSaveFile.h"
 #include "ui/DroppedFile.h"
 #include "ui/HelpContexts.h"
 #include "ui/PanelTree.h"
@@ -73,6 +75,7 @@ CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& use
             });
     // A save is dragged off the card only while the card is listed and the reader is free.
     m_tree->setDragGate([this] { return cardReady(); });
+    setDirectSave(desktopDirectSave());
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &PanelTree::saveDropped, this, [this](QTreeWidgetItem* target) {
         if (target)
@@ -84,6 +87,25 @@ CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& use
 
 CardPanel::~CardPanel() {
     m_pollTimer.stop();
+}
+
+void CardPanel::setDirectSave(std::shared_ptr<DirectSaveProperty> property) {
+    if (!property) {
+        m_tree->setDragData({});
+        return;
+    }
+    m_tree->setDragData([this, property](QTreeWidgetItem* item) -> QMimeData* {
+        const QString name = dragSaveFileName(m_tree->listing(), m_tree->entryIndexOf(item));
+        if (name.isEmpty())
+            return nullptr;
+        // The drag has selected its save; the position is taken now, as the drop may come
+        // after the selection moved.
+        const int position = SelectedPosition();
+        return new DirectSaveMimeData(property, name, this,
+                                      [this, position](const QString& uri, const QString& path) {
+                                          emit saveDroppedOnDesktop(position, uri, path);
+                                      });
+    });
 }
 
 bool CardPanel::eventFilter(QObject* watched, QEvent* event) {

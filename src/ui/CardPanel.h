@@ -7,10 +7,12 @@
 // work is over, back on the window's thread. The same tick steps the PlayStation icons.
 #include "ops/CardRefresh.h"
 #include "ops/Listing.h"
+#include "platform/desktop/DirectSave.h"
 #include "ui/PanelMenu.h"
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -65,6 +67,9 @@ public:
     MenuOffer menuOfferFor(QTreeWidgetItem* item, bool cardReady) const;
 
     PanelTree* tree() const { return m_tree; }
+    // How a save dragged off the card is promised to a file manager; none: a drag off the card
+    // goes only to the file panel. The desktop's own is set at the start.
+    void setDirectSave(std::shared_ptr<DirectSaveProperty> property);
     PictureButton* titleButton() const { return m_titleButton; }
 
 signals:
@@ -78,6 +83,9 @@ signals:
     void saveDropped();
     // A .mcs or .note file from the desktop was dropped here.
     void saveFileDropped(const QString& path);
+    // The save at card position `position` was dragged onto a file manager's folder, which named
+    // uri for it: the local file path names, empty when uri names none.
+    void saveDroppedOnDesktop(int position, const QString& uri, const QString& path);
     // The user accepted formatting the card: the window runs the Re-format command.
     void reformatRequested();
 

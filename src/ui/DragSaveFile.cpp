@@ -13,8 +13,7 @@ QString fileNameOfTitle(const QString& title) {
     return name.isEmpty() ? QStringLiteral("save") : name;
 }
 
-QString writeDragSaveFile(FileStore& files, const std::filesystem::path& database,
-                          const ops::Listing& listing, int index, const QString& folder) {
+QString dragSaveFileName(const ops::Listing& listing, int index) {
     if (index < 0 || std::size_t(index) >= listing.entries.size())
         return {};
     const ops::ListingEntry& entry = listing.entries[std::size_t(index)];
@@ -26,18 +25,26 @@ QString writeDragSaveFile(FileStore& files, const std::filesystem::path& databas
            listing.entries[std::size_t(titleIndex)].kind != ops::EntryKind::Title &&
            listing.entries[std::size_t(titleIndex)].kind != ops::EntryKind::Note)
         --titleIndex;
-    const bool n64 = listing.mode == CardMode::N64;
+    const QString title = QString::fromStdString(listing.entries[std::size_t(titleIndex)].text);
+    return fileNameOfTitle(title) +
+           (listing.mode == CardMode::N64 ? QStringLiteral(".note") : QStringLiteral(".mcs"));
+}
+
+QString writeDragSaveFile(FileStore& files, const std::filesystem::path& database,
+                          const ops::Listing& listing, int index, const QString& folder) {
+    const QString name = dragSaveFileName(listing, index);
+    if (name.isEmpty())
+        return {};
     const FileBytes file = files.read(database, kMaxStoredFileSize);
     if (!file.ok())
         return {};
+    const bool n64 = listing.mode == CardMode::N64;
     const convert::SaveResult save = convert::exportSave(
         file.bytes, n64 ? convert::ImageKind::N64Database : convert::ImageKind::GmeDatabase,
-        entry.position, convert::SaveForm::WithDirectory);
+        listing.entries[std::size_t(index)].position, convert::SaveForm::WithDirectory);
     if (!save.refusal.empty())
         return {};
-    const QString title = QString::fromStdString(listing.entries[std::size_t(titleIndex)].text);
-    const QString path = QDir(folder).filePath(
-        fileNameOfTitle(title) + (n64 ? QStringLiteral(".note") : QStringLiteral(".mcs")));
+    const QString path = QDir(folder).filePath(name);
     if (files.commit(path.toStdString(), save.bytes))
         return {};
     return path;

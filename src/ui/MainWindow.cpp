@@ -126,6 +126,8 @@ void MainWindow::connectPanelRequests() {
     connect(m_cardPanel, &CardPanel::saveFileDropped, this, [this](const QString& path) {
         m_transfers->saveFileDroppedOnCard(path.toStdString());
     });
+    connect(m_cardPanel, &CardPanel::saveDroppedOnDesktop, m_transfers,
+            &SaveTransfers::saveDroppedOnDesktop);
     // Formatting runs once the reader work that asked about it is over.
     connect(
         m_cardPanel, &CardPanel::reformatRequested, this,

@@ -175,19 +175,25 @@ void PanelTree::startDrag(Qt::DropActions) {
     if (item == rootItem())
         return;
     setCurrentItem(item);
-    auto* mime = new QMimeData;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragDataOf(item));
+    drag->setPixmap(item->icon(0).pixmap(iconSize()));
+    drag->setHotSpot(QPoint(0, 0));
+    // A file manager takes the file as a copy.
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+QMimeData* PanelTree::dragDataOf(QTreeWidgetItem* item) {
+    QMimeData* mime = m_dragData ? m_dragData(item) : nullptr;
+    if (!mime)
+        mime = new QMimeData;
     mime->setData(kSaveMimeType, sideTag(m_side));
     if (m_dragFile) {
         const QString file = m_dragFile(item);
         if (!file.isEmpty())
             mime->setUrls({QUrl::fromLocalFile(file)});
     }
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->setPixmap(item->icon(0).pixmap(iconSize()));
-    drag->setHotSpot(QPoint(0, 0));
-    // A file manager takes the file as a copy.
-    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    return mime;
 }
 
 bool PanelTree::fromOtherSide(const QMimeData* mime) const {

@@ -81,6 +81,13 @@ public:
     void setDragFile(std::function<QString(QTreeWidgetItem*)> file) {
         m_dragFile = std::move(file);
     }
+    // The data a dragged item starts from, made for each drag (nullptr: plain data); the save's
+    // own mark and the file above are added to it.
+    void setDragData(std::function<QMimeData*(QTreeWidgetItem*)> data) {
+        m_dragData = std::move(data);
+    }
+    // What a drag of item carries; the caller owns it.
+    QMimeData* dragDataOf(QTreeWidgetItem* item);
     QTreeWidgetItem* dropHighlighted() const { return m_dropHighlighted; }
     // A drag released over the viewport at `at`: a save from the other side is taken (and
     // saveDropped emitted), anything else refused.
@@ -119,6 +126,7 @@ private:
     IconAnimator m_icons;
     std::function<bool()> m_dragGate;
     std::function<QString(QTreeWidgetItem*)> m_dragFile;
+    std::function<QMimeData*(QTreeWidgetItem*)> m_dragData;
     QTreeWidgetItem* m_dropHighlighted = nullptr;
     int m_generation = 0;
 };

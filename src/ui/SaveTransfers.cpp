@@ -2,6 +2,7 @@
 #include "dbfile/DatabasePath.h"
 #include "ops/CardSaveCopy.h"
 #include "ops/CardSaveDelete.h"
+#include "ops/CardSaveExport.h"
 #include "ops/CardSaveImport.h"
 #include "ops/CardSavePaste.h"
 #include "ops/CopyFromFile.h"
@@ -11,6 +12,8 @@
 #include "ops/ReaderBusy.h"
 #include "ops/ReaderWork.h"
 #include "ops/UndeleteInFile.h"
+#include "res/SaveTransferTexts.h"
+#include "res/StringTable.h"
 #include "ui/CardPanel.h"
 #include "ui/FilePanel.h"
 #include "ui/PanelTree.h"
@@ -111,6 +114,22 @@ void SaveTransfers::saveFileDroppedOnCard(const std::filesystem::path& saveFile)
     }
     runOnCard([bytes = std::move(file.bytes)](ops::OperationContext& context) {
         return ops::ImportSaveOntoCard(context, bytes);
+    });
+}
+
+void SaveTransfers::saveDroppedOnDesktop(int position, const QString& uri, const QString& path) {
+    if (path.isEmpty()) {
+        ops::ask(m_user, str::format(str::kDesktopDropNotLocal, uri.toStdString()), Buttons::Ok,
+                 MessageIcon::Error);
+        return;
+    }
+    runOnCard([this, position,
+               out = std::filesystem::path(path.toStdString())](ops::OperationContext& context) {
+        const ops::CardSaveExport exported =
+            ops::ExportCardSave(context, m_files, position, out, ops::ExistingFile::Ask);
+        if (!exported.fileRefusal.empty())
+            ops::ask(context.user, exported.fileRefusal, Buttons::Ok, MessageIcon::Error);
+        return exported.outcome;
     });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -35,9 +36,9 @@ public:
     // the card mode whose database file is current; listFile: the file panel lists the current
     // database file again.
     SaveTransfers(ops::ReaderWork& work, UserInteraction& user, const SettingsStore& settings,
-                  FileStore& files,
-                  CardPanel& cardPanel, FilePanel& filePanel, std::function<CardMode()> fileMode,
-                  std::function<void()> listFile, QObject* parent = nullptr);
+                  FileStore& files, CardPanel& cardPanel, FilePanel& filePanel,
+                  std::function<CardMode()> fileMode, std::function<void()> listFile,
+                  QObject* parent = nullptr);
     ~SaveTransfers() override;
 
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
@@ -54,6 +55,11 @@ public:
     // A .mcs or .note file from the desktop dropped onto the card panel: its save goes into the
     // card's free blocks or pages, the clipboard untouched.
     void saveFileDroppedOnCard(const std::filesystem::path& saveFile);
+
+    // A save dragged off the card onto a file manager's folder, which named uri for it (path: the
+    // local file uri names, empty when it names none). The save is read from the card and written
+    // there as a single-save file; the clipboard is untouched, an existing file is not replaced.
+    void saveDroppedOnDesktop(int position, const QString& uri, const QString& path);
 
 private:
     // The current database file of the mode.

@@ -5,6 +5,7 @@
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "ui/CardPanel.h"
+#include "ui/DirectSaveDrag.h"
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/PanelTree.h"
@@ -24,6 +25,16 @@ namespace ombrel::app {
 namespace {
 
 constexpr int kWaitMs = 10000;
+
+// A file manager's folder that takes files by the X direct-save protocol, as the property of the
+// drag's source window shows it.
+struct FolderTarget : DirectSaveProperty {
+    std::string offered;
+    std::string written;
+    void offer(const std::string& fileName) override { offered = fileName; }
+    std::string target() override { return written; }
+    void clear() override {}
+};
 
 class TransferTest : public ProgramFixture {
 protected:
@@ -198,6 +209,56 @@ TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
     ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == title; }));
     EXPECT_EQ(m_program->virtualReader()->image(), before);
     EXPECT_FALSE(enabled(str::kCmdUndelete));
+}
+
+TEST_F(TransferTest, aSaveDraggedOffTheCardOntoAFolderIsWrittenThereOnceRead) {
+    auto folder = std::make_shared<FolderTarget>();
+    window().cardPanel()->setDirectSave(folder);
+    const std::filesystem::path out = m_dir.file("a star.mcs");
+    // Drags the card's second entry (a save of three blocks) to the folder, which names
+    // uri for it; gives the drag's answer.
+    const auto dropOnFolder = [&](const std::string& uri) {
+        selectCardEntry(1);
+        std::unique_ptr<QMimeData> mime(card().dragDataOf(card().rootItem()->child(1)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(folder->offered, cardEntries().value(1).toStdString() + ".mcs");
+        folder->written = uri;
+        return mime->data(ui::DirectSaveMimeData::kFormat);
+    };
+    const std::string uri =
+        QUrl::fromLocalFile(QString::fromStdString(out.string())).toString().toStdString();
+
+    EXPECT_EQ(dropOnFolder(uri), "S");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(out); }, kWaitMs));
+    // The directory frame of the first block (frame 2), then the blocks in chain order: 2, 3, 5.
+    const std::vector<Byte> image = m_program->virtualReader()->image();
+    std::vector<Byte> mcs(image.begin() + 2 * 128, image.begin() + 3 * 128);
+    for (const int block : {2, 3, 5})
+        mcs.insert(mcs.end(), image.begin() + block * 8192, image.begin() + (block + 1) * 8192);
+    EXPECT_EQ(bytesOf("a star.mcs"), mcs);
+    EXPECT_FALSE(window().cardPanel()->hasPasteMark()); // the clipboard was not used
+    EXPECT_TRUE(messages.empty()) << messageTexts();
+
+    // The same file again: replaced only when the user says so.
+    ASSERT_TRUE(waitForCard([] { return true; }));
+    test::writeFile(out, std::vector<Byte>{1, 2, 3});
+    answers.push_back(Answer::No);
+    EXPECT_EQ(dropOnFolder(uri), "S");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_EQ(messages.back().text, str::format(str::kReplaceExistingFile, out.string()));
+    ASSERT_TRUE(waitForCard([] { return true; }));
+    EXPECT_EQ(bytesOf("a star.mcs"), std::vector<Byte>({1, 2, 3}));
+    answers.push_back(Answer::Yes);
+    EXPECT_EQ(dropOnFolder(uri), "S");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bytesOf("a star.mcs") == mcs; }, kWaitMs));
+
+    // A place on another computer: the drag says it cannot, and the user is told.
+    ASSERT_TRUE(waitForCard([] { return true; }));
+    messages.clear();
+    EXPECT_EQ(dropOnFolder("file://elsewhere/tmp/a.mcs"), "E");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_EQ(messages.back().text,
+              str::format(str::kDesktopDropNotLocal, "file://elsewhere/tmp/a.mcs"));
 }
 
 TEST_F(TransferTest, aSaveFileFromTheDesktopDroppedOnTheCardGoesIntoFreeBlocks) {

@@ -1,30 +1,25 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliSession.h"
-#include "convert/SingleSave.h"
-#include "ops/CardSaveCopy.h"
+#include "ops/CardSaveExport.h"
 #include "ops/FileTools.h"
-#include "ops/SaveFileClipboard.h"
 
 namespace ombrel::cli {
 
 namespace {
 
-// The save at a position of the card, copied as a copy onto the clipboard does.
+// The save at a position of the card, read as Copy reads it and written to out.
 int exportFromCard(CliSession& session, int position, const std::filesystem::path& out) {
-    ops::SaveClipboard clipboard;
+    ops::CardSaveExport exported;
     const int status = runOnCard(session, [&](ops::OperationContext& context) {
-        return ops::CopySave(context, clipboard, position);
+        exported = ops::ExportCardSave(context, session.files(), position, out,
+                                       session.options().assumeYes ? ops::ExistingFile::Replace
+                                                                   : ops::ExistingFile::Refuse);
+        return exported.outcome;
     });
     if (status != kExitDone)
         return status;
-    const convert::ImageKind kind = clipboard.mode == CardMode::PlayStation
-                                        ? convert::ImageKind::GmeDatabase
-                                        : convert::ImageKind::N64Database;
-    const bool withDirectory =
-        convert::saveFormFor(extensionOf(out), kind) == convert::SaveForm::WithDirectory;
-    return writeOutput(session, out, ops::saveFileBytes(clipboard, withDirectory),
-                       session.options().assumeYes);
+    return exported.fileRefusal.empty() ? kExitDone : refuse(session, exported.fileRefusal);
 }
 
 } // namespace
