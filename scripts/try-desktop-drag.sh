@@ -2,7 +2,7 @@
 # Drags a save off the card panel onto a folder that takes files by the X direct-save protocol,
 # on a private X server, with the pointer moved as a user would move it, and checks that the
 # save lands in the folder. A check for a developer changing the drag: it needs Xvfb and xdotool
-# (apt install xvfb xdotool) and an existing build.
+# (apt install xvfb xdotool); the drop target is built with the tests.
 #   scripts/try-desktop-drag.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,8 @@ build=${1:-"$here/build"}
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "try-desktop-drag: $tool is needed" >&2; exit 2; }
 done
+"$here/scripts/setup.sh" build test
+cmake -S "$here" -B "$build" -G Ninja -DOMBREL_TESTS=ON >/dev/null
 cmake --build "$build" --target ombrel ombrel_xds_drop_target >/dev/null
 
 work=$(mktemp -d)
