@@ -264,7 +264,6 @@ constexpr Entry kEntries[] = {
     {64144, "an N64 note cannot go into a PlayStation database file"},
     {64145, "%1 is not a listing position"},
     {64150, "the file is %1 bytes, not the %2 bytes of its layout; it holds %3; use convert"},
-    {64151, "header: signature, version or restore mark not as a database file has them"},
     {64152, "header: state mirror of frame 0 is %1, the card's header frame begins %2"},
     {64153, "block %1: header state mirror %2, directory state %3"},
     {64154, "block %1: header link mirror %2, directory link %3"},

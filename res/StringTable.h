@@ -299,7 +299,6 @@ inline constexpr int kPsSaveIntoN64File = 64143;
 inline constexpr int kNoteIntoGmeFile = 64144;
 inline constexpr int kBadPosition = 64145;     // %1 = the argument
 inline constexpr int kFindingFileSize = 64150; // %1 = size, %2 = layout size, %3 = found
-inline constexpr int kFindingHeaderConstant = 64151;
 inline constexpr int kFindingFrameZeroMirror = 64152;     // %1 = mirror, %2 = frame byte
 inline constexpr int kFindingStateMirror = 64153;         // %1 = block, %2 mirror, %3 dir
 inline constexpr int kFindingLinkMirror = 64154;          // %1 = block, %2 mirror, %3 dir

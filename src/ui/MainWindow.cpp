@@ -237,9 +237,8 @@ void MainWindow::listDatabaseFileAgain() {
     m_tools->checkListedFile();
 }
 
-void MainWindow::deleteSelectedSave(bool n64Form) {
-    // The card mode, which gives the form, is the transfers' own.
-    (void)n64Form;
+void MainWindow::deleteSelectedSave() {
+    // The card mode, which gives the delete's form, is the transfers' own.
     m_transfers->deleteSelected(transferPanel(m_activePanel));
 }
 

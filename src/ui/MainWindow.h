@@ -110,8 +110,8 @@ public:
     // The file panel lists the current database file again.
     void listDatabaseFileAgain();
     // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;
-    // the card mode decides which).
-    void deleteSelectedSave(bool n64Form);
+    // the card mode decides which, so the form a panel's Delete key names is not needed here).
+    void deleteSelectedSave();
     // Copy, paste between the panels: the panel with the keyboard focus (else the one that
     // holds the selection) copies or pastes.
     void copyBetweenPanels();

@@ -40,10 +40,9 @@ void MainWindow::createPanes() {
     m_commandBar->setReader(m_commandBarReader.get());
     connect(m_commandBar, &CommandBar::commandRequested, this,
             [this](int id) { runApplicationCommand(id); });
-    connect(m_commandBar, &CommandBar::deleteN64Requested, this,
-            [this] { deleteSelectedSave(true); });
+    connect(m_commandBar, &CommandBar::deleteN64Requested, this, [this] { deleteSelectedSave(); });
     connect(m_commandBar, &CommandBar::deletePlayStationRequested, this,
-            [this] { deleteSelectedSave(false); });
+            [this] { deleteSelectedSave(); });
     connect(m_commandBar, &CommandBar::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(m_commandBar, &CommandBar::refreshCardPanel, m_cardPanel, &CardPanel::Refresh);
     connect(m_commandBar, &CommandBar::reopenDatabaseFile, this,

@@ -4,14 +4,13 @@
 // the reader's worker; after a move that succeeded the card panel reads the card again.
 #include "ops/Operation.h"
 #include "ops/PageSwitch.h"
+#include "ui/JumpRelativeDialog.h"
 #include <QPointer>
 #include <functional>
 
 class QWidget;
 
 namespace ombrel::ui {
-
-class JumpRelativeDialog;
 
 // Starts an operation on the reader's worker; false when another one runs. onDone runs on the
 // window's thread once the operation has ended.

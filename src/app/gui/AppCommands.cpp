@@ -55,7 +55,7 @@ void AppCommands::run(int commandId) {
         break;
     case str::kCmdDelete:
         // The panel's delete asks its own question.
-        m_window.deleteSelectedSave(n64Mode());
+        m_window.deleteSelectedSave();
         break;
     case str::kCmdAbout:
         showAbout();
