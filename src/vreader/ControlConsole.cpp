@@ -11,10 +11,10 @@ ControlReply failure(const std::string& why) {
     return {"error: " + why};
 }
 
-ControlReply insertCard(VirtualReader& reader, const std::string& path) {
+ControlReply insertCard(VirtualReader& reader, const std::string& path, int demoPages) {
     if (path.empty()) {
         const bool n64 = reader.kind() == ReaderKind::N64;
-        reader.insert(n64 ? demoN64Pak() : demoMultiPageCard());
+        reader.insert(n64 ? demoN64Pak() : demoMultiPageCard(demoPages));
         return kOk;
     }
     std::string error;
@@ -61,7 +61,7 @@ std::optional<unsigned long> parseNumber(const std::string& text, unsigned long 
     }
 }
 
-ControlReply runControlLine(VirtualReader& reader, const std::string& line) {
+ControlReply runControlLine(VirtualReader& reader, const std::string& line, int demoPages) {
     // The argument is the rest of the line, so that file names may hold blanks.
     const auto trimmed = [](const std::string& s, std::size_t from) {
         const std::size_t first = s.find_first_not_of(" \t\r", from);
@@ -77,7 +77,7 @@ ControlReply runControlLine(VirtualReader& reader, const std::string& line) {
     const std::string argument =
         blank == std::string::npos ? std::string() : trimmed(command, blank);
     if (word == "insert")
-        return insertCard(reader, argument);
+        return insertCard(reader, argument, demoPages);
     if (word == "remove") {
         reader.remove();
         return kOk;

@@ -2,7 +2,8 @@
 // The control lines of the stand-alone virtual reader: change the card and the status while the
 // program under test talks to the reader.
 //
-//   insert [FILE]        insert a card image or database file (no FILE: the demo card)
+//   insert [FILE]        insert a card image or database file (no FILE: the demo card, with the
+//                        pages the program was started with)
 //   remove               take the card out
 //   status 0xNN | auto   force the status byte, or answer it from the card again
 //   baud N               line-rate model (0: no delay)
@@ -18,7 +19,10 @@ struct ControlReply {
     bool quit = false;
 };
 
-ControlReply runControlLine(VirtualReader& reader, const std::string& line);
+// demoPages: the pages of the demo card that insert with no file gives (an N64 reader gets the
+// demo pak).
+ControlReply runControlLine(VirtualReader& reader, const std::string& line,
+                            int demoPages = kDemoCardPages);
 
 // A number in decimal or with a 0x prefix, within [0, max].
 std::optional<unsigned long> parseNumber(const std::string& text, unsigned long max);

@@ -42,5 +42,13 @@ TEST(ControlConsole, LinesChangeTheReader) {
     EXPECT_TRUE(runControlLine(reader, "quit").quit);
 }
 
+TEST(ControlConsole, InsertWithNoFileGivesTheDemoCardWithThePagesAskedFor) {
+    VirtualReader reader;
+    for (const int pages : {1, 5}) {
+        EXPECT_EQ(runControlLine(reader, "insert", pages).text, "ok");
+        EXPECT_EQ(reader.pageCount(), pages);
+    }
+}
+
 } // namespace
 } // namespace ombrel::vreader::test

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             break;
         if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
             inputOpen = lines.readAvailable([&](const std::string& line) {
-                const ControlReply reply = runControlLine(reader, line);
+                const ControlReply reply = runControlLine(reader, line, options->pages);
                 if (!reply.text.empty())
                     std::cout << reply.text << std::endl;
                 quit = quit || reply.quit;
