@@ -2,7 +2,7 @@
 #include "card/PakInode.h"
 #include "card/PakPaste.h"
 #include "ops/CardDirectory.h"
-#include "ops/PsPastePlan.h"
+#include "ops/PastePlan.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -70,20 +70,10 @@ CardTransferOutcome pastePsSave(CheckedCard& card, OperationContext& context,
     if (readFailed)
         return card.outcome();
 
-    const ps::SaveSpan span = ps::saveAtPosition(tables, position);
-    PsPastePlan plan;
-    if (span.blockCount > 0) {
-        if (!confirmChange(context.user, str::kOverwriteSaveQuestion))
-            return {};
-        if (std::size_t(span.blockCount) < clipboard.psBlockCount())
-            return refuseTransfer(context.user, str::kNotEnoughSpace);
-        plan = planPsOverwrite(clipboard, tables, span);
-    } else {
-        plan = planPsFreeBlocks(clipboard, tables);
-        if (plan.targets.empty())
-            return refuseTransfer(context.user, str::kNotEnoughSpace);
-    }
-    writePsSave(card, context, clipboard, plan);
+    const PsPasteDecision decision = decidePsPaste(context.user, clipboard, tables, position);
+    if (decision.kind != PsPasteDecision::Kind::Paste)
+        return {TransferResult::Refused, decision.refusalText, false};
+    writePsSave(card, context, clipboard, decision.plan);
     return card.outcome();
 }
 
@@ -137,15 +127,8 @@ CardTransferOutcome pasteNote(CheckedCard& card, OperationContext& context,
         return card.outcome();
     const PakPastePlan plan = planPakPaste(directory.pak, directory.tables,
                                            int(clipboard.n64PageCount()), clipboard.noteEntry);
-    switch (plan.refusal) {
-    case PakPasteRefusal::None:
-        break;
-    case PakPasteRefusal::TooManyNotes:
-        return refuseTransfer(context.user, str::kSixteenNotesOnly);
-    case PakPasteRefusal::NotEnoughSpace:
-    case PakPasteRefusal::NothingToPaste:
-        return refuseTransfer(context.user, str::kNotEnoughSpace);
-    }
+    if (const int refusal = pakPasteRefusalText(plan.refusal))
+        return refuseTransfer(context.user, refusal);
     writeNote(card, context, clipboard, plan);
     return card.outcome();
 }

@@ -6,7 +6,7 @@
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/N64FileScan.h"
 #include "ops/FrameCheck.h"
-#include "ops/PsPastePlan.h"
+#include "ops/PastePlan.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -93,20 +93,16 @@ PasteResult pastePsSave(const FileSide& side, Bytes file, int position,
         return refuse(side, str::kSameGameTwice);
     // The file item itself, a position that names no block and a free block all paste into
     // free blocks.
-    const ps::SaveSpan target = ps::saveAtPosition(tables, position);
-    PsPastePlan plan;
-    if (target.blockCount > 0) {
-        if (!confirmChange(side.user, str::kOverwriteSaveQuestion))
-            return PasteResult::Cancelled;
-        if (std::size_t(target.blockCount) < clipboard.psBlockCount())
-            return refuse(side, str::kNotEnoughSpace);
-        plan = planPsOverwrite(clipboard, tables, target);
-    } else {
-        plan = planPsFreeBlocks(clipboard, tables);
-        if (plan.targets.empty())
-            return refuse(side, str::kNotEnoughSpace);
+    const PsPasteDecision decision = decidePsPaste(side.user, clipboard, tables, position);
+    switch (decision.kind) {
+    case PsPasteDecision::Kind::Declined:
+        return PasteResult::Cancelled;
+    case PsPasteDecision::Kind::Refused:
+        return PasteResult::Refused;
+    case PsPasteDecision::Kind::Paste:
+        break;
     }
-    writePlan(file, clipboard, plan);
+    writePlan(file, clipboard, decision.plan);
     return PasteResult::Pasted;
 }
 
@@ -130,15 +126,8 @@ PasteResult pasteNote(const FileSide& side, Bytes file, const SaveClipboard& cli
         return refuse(side, str::kSameGameTwice);
     const int need = int(clipboard.n64PageCount());
     const PakPastePlan plan = planPakPaste(tables, directory, need, clipboard.noteEntry);
-    switch (plan.refusal) {
-    case PakPasteRefusal::None:
-        break;
-    case PakPasteRefusal::TooManyNotes:
-        return refuse(side, str::kSixteenNotesOnly);
-    case PakPasteRefusal::NotEnoughSpace:
-    case PakPasteRefusal::NothingToPaste:
-        return refuse(side, str::kNotEnoughSpace);
-    }
+    if (const int refusal = pakPasteRefusalText(plan.refusal))
+        return refuse(side, refusal);
     const auto& inode = plan.directory.inodeTable;
     for (int page : {n64::kInodePage, n64::kInodeCopyPage})
         std::copy(inode.begin(), inode.end(),

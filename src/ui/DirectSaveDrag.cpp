@@ -30,10 +30,6 @@ QStringList DirectSaveMimeData::formats() const {
     return QMimeData::formats() << QString::fromLatin1(kFormat);
 }
 
-bool DirectSaveMimeData::hasFormat(const QString& mimeType) const {
-    return mimeType == QLatin1String(kFormat) || QMimeData::hasFormat(mimeType);
-}
-
 QVariant DirectSaveMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
     if (mimeType != QLatin1String(kFormat))
         return QMimeData::retrieveData(mimeType, type);

@@ -26,8 +26,8 @@ public:
                        std::function<void(const QString& uri, const QString& path)> dropped);
     ~DirectSaveMimeData() override;
 
+    // What the drag lists; hasFormat() follows it.
     QStringList formats() const override;
-    bool hasFormat(const QString& mimeType) const override;
 
 protected:
     // The answer to the drop target's request for kFormat: "S" when the URI it wrote names a

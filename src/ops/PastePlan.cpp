@@ -1,4 +1,6 @@
-#include "ops/PsPastePlan.h"
+#include "ops/PastePlan.h"
+#include "ops/FrameCheck.h"
+#include "res/StringTable.h"
 
 namespace ombrel::ops {
 
@@ -63,6 +65,44 @@ PsPastePlan planPsFreeBlocks(const SaveClipboard& clipboard, const ps::Directory
     else
         finishFrames(clipboard, links, plan);
     return plan;
+}
+
+PsPasteDecision decidePsPaste(UserInteraction& user, const SaveClipboard& clipboard,
+                              const ps::DirectoryTables& tables, int position) {
+    PsPasteDecision decision;
+    const auto refuse = [&](int textId) {
+        ask(user, textId, Buttons::Ok, MessageIcon::Error);
+        decision.kind = PsPasteDecision::Kind::Refused;
+        decision.refusalText = textId;
+        return decision;
+    };
+    const ps::SaveSpan span = ps::saveAtPosition(tables, position);
+    if (span.blockCount > 0) {
+        if (!confirmChange(user, str::kOverwriteSaveQuestion))
+            return decision;
+        if (std::size_t(span.blockCount) < clipboard.psBlockCount())
+            return refuse(str::kNotEnoughSpace);
+        decision.plan = planPsOverwrite(clipboard, tables, span);
+    } else {
+        decision.plan = planPsFreeBlocks(clipboard, tables);
+        if (decision.plan.targets.empty())
+            return refuse(str::kNotEnoughSpace);
+    }
+    decision.kind = PsPasteDecision::Kind::Paste;
+    return decision;
+}
+
+int pakPasteRefusalText(PakPasteRefusal refusal) {
+    switch (refusal) {
+    case PakPasteRefusal::None:
+        return 0;
+    case PakPasteRefusal::TooManyNotes:
+        return str::kSixteenNotesOnly;
+    case PakPasteRefusal::NotEnoughSpace:
+    case PakPasteRefusal::NothingToPaste:
+        break;
+    }
+    return str::kNotEnoughSpace;
 }
 
 } // namespace ombrel::ops
