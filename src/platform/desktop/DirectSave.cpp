@@ -29,12 +29,15 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 
 class X11DirectSave : public DirectSaveProperty {
 public:
-    explicit X11DirectSave(xcb_connection_t* connection)
-        : m_connection(connection), m_property(internAtom(connection, kPropertyName)),
-          m_textPlain(internAtom(connection, kTextPlain)),
-          m_selection(internAtom(connection, "XdndSelection")) {}
+    explicit X11DirectSave(xcb_connection_t* connection) : m_connection(connection) {}
 
     void offer(const std::string& fileName) override {
+        // The atoms are asked for at the first drag, not while the window starts.
+        if (m_property == XCB_ATOM_NONE) {
+            m_property = internAtom(m_connection, kPropertyName);
+            m_textPlain = internAtom(m_connection, kTextPlain);
+            m_selection = internAtom(m_connection, "XdndSelection");
+        }
         // A drag in progress owns the XdndSelection; its owner is the window that the drop
         // target is told the drag comes from.
         m_window = sourceWindow();
@@ -81,9 +84,9 @@ private:
     }
 
     xcb_connection_t* m_connection;
-    xcb_atom_t m_property;
-    xcb_atom_t m_textPlain;
-    xcb_atom_t m_selection;
+    xcb_atom_t m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_textPlain = XCB_ATOM_NONE;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
     xcb_window_t m_window = XCB_WINDOW_NONE;
 };
 
