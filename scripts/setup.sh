@@ -33,20 +33,30 @@ for need in "${needs[@]}"; do
     esac
 done
 
+# Each lookup reads the whole output before matching it: a grep -q that stops reading early
+# would kill the lookup with SIGPIPE, and pipefail would turn a match into a failure.
 installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+    local status
+    status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+    [[ $status == *"install ok installed"* ]]
 }
 
 offered() {
-    apt-cache policy "$1" 2>/dev/null | grep -q '^ *Candidate: [^(]'
+    local policy
+    policy=$(apt-cache policy "$1" 2>/dev/null) || return 1
+    grep -q '^ *Candidate: [^(]' <<<"$policy"
 }
 
 # The major version of the clang that the package clang stands for (installed, else offered).
 clang_major() {
-    {
+    local deps
+    deps=$(
         dpkg-query -W -f='${Depends}\n' clang 2>/dev/null || true
         apt-cache depends clang 2>/dev/null || true
-    } | grep -o 'clang-[0-9][0-9]*' | head -n 1 | cut -d- -f2
+    )
+    deps=$(grep -o 'clang-[0-9][0-9]*' <<<"$deps" || true)
+    deps=${deps%%$'\n'*}
+    echo "${deps#clang-}"
 }
 
 # The package names one entry stands for.
