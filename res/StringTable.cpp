@@ -310,9 +310,11 @@ constexpr Entry kEntries[] = {
     {64213, "Export Save"},
     {64214, "Import Save"},
     {64215, "All files (*)"},
-    {64216, "Single save (*.mcs);;Raw blocks (*)"},
+    {64216, "Single save (*.mcs *.ps1);;Cheat and save devices (*.psx *.mcb *.mcx *.pda);;"
+            "Raw blocks (*)"},
     {64217, "Single note (*.note);;Raw pages (*)"},
-    {64218, "Single saves (*.mcs *.note)"},
+    {64218, "Single saves (*.mcs *.ps1 *.psx *.mcb *.mcx *.pda *.psv *.PSV *.note *.raw *.srm);;"
+            "All files (*)"},
     {64219, "Database files (*.GME *.N64);;Card images (*.mcr *.mcd *.mc *.bin *.ddf *.vm1 "
             "*.srm);;Pak images (*.mpk *.pak);;All files (*)"},
     {64220, "Select a save in the file panel first."},
@@ -331,6 +333,35 @@ constexpr Entry kEntries[] = {
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
     {64306, "a PlayStation save cannot go onto an N64 controller pak"},
     {64307, "an N64 note cannot go onto a PlayStation memory card"},
+    {65500, "%1 bytes: no single PlayStation save (a .mcs, .ps1, .psx, .mcb, .mcx, .pda, "
+            ".PSV or raw-block save holds 1 to 15 blocks of 8192 bytes after a header of 128, "
+            "54, 132 or no bytes)"},
+    {65501, "%1 bytes: no single N64 note (a .note holds 32 bytes marked CA FE at bytes 6 and "
+            "7, then 1 to 123 pages of 256 bytes; raw pages hold the pages alone)"},
+    {65502, "%1 bytes, the size of a %2, but its first block does not begin \"SC\" at byte %3"},
+    {65503, "a PS2 save of the PS3 (.PSV); only PlayStation saves are taken"},
+    {65504, "a PS3 save (.PSV) whose header gives %1 bytes of save for the %2 bytes it holds"},
+    {65505, "%1 bytes: a whole %2, not a single save; convert it or restore it"},
+    {65506, "%1 bytes: a PS2 memory card, which this program does not serve"},
+    {65507, "%1 bytes: a whole PlayStation card behind a 256-byte header, not a single save"},
+    {65508, "%1: raw blocks keep the save's directory name in the file's name, and this name "
+            "is none (name the file after it, as BASLUS-00594GAME)"},
+    {65509, "%1: raw pages keep the note's game code and publisher code in the file's name "
+            "(name the file as NSME-01 or NSME-01-NAME, or use a .note file)"},
+    {65510, ".mcs save"},
+    {65511, "save of a cheat or save device (.psx, .mcb, .mcx, .pda)"},
+    {65512, "raw-block save"},
+    {65513, "PS3 save (.PSV)"},
+    {65514, ".note save"},
+    {65515, "raw-page note"},
+    {65516, "a .PSV save carries the PS3's signature, which cannot be made here; .PSV files "
+            "are read only (write .mcs, .psx or raw blocks)"},
+    {65517, "no single PlayStation save is written as \"%1\" (write .mcs, .ps1, .psx, .mcb, "
+            ".mcx, .pda, or raw blocks under another name)"},
+    {65518, "no single N64 note is written as \"%1\" (write .note, or raw pages under another "
+            "name)"},
+    {65519, "%1 bytes, the size of a .mcs save, but its byte 0 is %2, not a first block's 81"},
+    {65523, "a .PSV file of neither a PlayStation nor a PS2 save (%1 at 0x38, %2 at 0x3C)"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

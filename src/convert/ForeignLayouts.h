@@ -29,6 +29,10 @@ inline constexpr std::size_t kCombinedSize =
 // Single PlayStation save, directory form (.mcs): the directory frame of the save's first
 // block, then its blocks in chain order.
 inline constexpr std::size_t kMcsHeaderSize = ps::kFrameSize;
+// Single PlayStation save of cheat and save devices: the save's directory name (NUL-ended, at
+// most 20 characters) in bytes 0..20, a title nothing reads in 21..53, then its blocks.
+inline constexpr std::size_t kDeviceHeaderSize = 54;
+inline constexpr std::size_t kDeviceNameSize = 21;
 // Single N64 note (.note): its note-table entry with bytes 6 and 7 set to CA FE, then its pages
 // in chain order.
 inline constexpr std::size_t kNoteFileHeaderSize = n64::kNoteEntrySize;

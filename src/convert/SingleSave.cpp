@@ -4,11 +4,11 @@
 #include "card/PakTables.h"
 #include "card/PsDirectory.h"
 #include "convert/ForeignLayouts.h"
+#include "convert/SaveForms.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/GmeHeader.h"
 #include "res/StringTable.h"
 #include <algorithm>
-#include <cctype>
 
 namespace ombrel::convert {
 
@@ -210,36 +210,12 @@ SaveResult importNote(ConstBytes database, ConstBytes save) {
     return result;
 }
 
-// --- Telling the save files apart ------------------------------------------------------------
-
-bool isMcs(ConstBytes save) {
-    return save.size() > kMcsHeaderSize && (save.size() - kMcsHeaderSize) % ps::kBlockSize == 0 &&
-           (save.size() - kMcsHeaderSize) / ps::kBlockSize <= std::size_t(ps::kSaveBlockCount);
-}
-
-bool isNoteFile(ConstBytes save) {
-    return save.size() > kNoteFileHeaderSize &&
-           (save.size() - kNoteFileHeaderSize) % n64::kPageSize == 0 &&
-           (save.size() - kNoteFileHeaderSize) / n64::kPageSize <=
-               std::size_t(n64::kDataPageCount) &&
-           std::equal(std::begin(kNoteFileMark), std::end(kNoteFileMark),
-                      save.begin() + kNoteFileMarkOffset);
-}
-
 bool databaseOfLayoutSize(ConstBytes database, ImageKind kind) {
     return (kind == ImageKind::GmeDatabase && database.size() == db::gme::kFileSize) ||
            (kind == ImageKind::N64Database && database.size() == db::n64file::kFileSize);
 }
 
 } // namespace
-
-SaveForm saveFormFor(std::string_view extension, ImageKind kind) {
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    const char* directoryForm = kind == ImageKind::GmeDatabase ? ".mcs" : ".note";
-    return lower == directoryForm ? SaveForm::WithDirectory : SaveForm::Raw;
-}
 
 SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveForm form) {
     if (!databaseOfLayoutSize(database, kind))
@@ -249,16 +225,26 @@ SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveFor
     return exportNote(database, position, form);
 }
 
-SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes save) {
+SaveResult exportSaveAs(ConstBytes database, ImageKind kind, int position,
+                        std::string_view fileName) {
+    SaveResult save = exportSave(database, kind, position, SaveForm::WithDirectory);
+    if (!save.refusal.empty())
+        return save;
+    SaveFileWriting file = writeSaveFile(save.bytes, kind, fileName);
+    return {std::move(file.bytes), std::move(file.refusal)};
+}
+
+SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes saveFile,
+                      std::string_view fileName) {
     if (!databaseOfLayoutSize(database, kind))
         return refused(str::kNotADatabaseFile, kindName(kind));
-    const bool mcs = isMcs(save);
-    const bool note = isNoteFile(save);
-    if (!mcs && !note)
-        return refused(str::kNotASaveFile, std::to_string(save.size()));
-    if (mcs != (kind == ImageKind::GmeDatabase))
-        return refused(mcs ? str::kPsSaveIntoN64File : str::kNoteIntoGmeFile);
-    return mcs ? importPsSave(database, save) : importNote(database, save);
+    const bool playStation = kind == ImageKind::GmeDatabase;
+    const SaveFileReading save = readSaveFile(saveFile, fileName, playStation);
+    if (!save.ok())
+        return {{}, save.refusal};
+    if (save.playStation != playStation)
+        return refused(save.playStation ? str::kPsSaveIntoN64File : str::kNoteIntoGmeFile);
+    return playStation ? importPsSave(database, save.save) : importNote(database, save.save);
 }
 
 } // namespace ombrel::convert

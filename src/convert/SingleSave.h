@@ -1,7 +1,6 @@
 #pragma once
-// Single saves between our database files and the single-save files of other programs: a
-// PlayStation save as a .mcs file or its raw blocks, an N64 note as a .note file or its raw
-// pages.
+// Single saves between our database files and the single-save files of other programs, in every
+// form convert/SaveForms reads and writes.
 #include "convert/ImageKind.h"
 #include "platform/Bytes.h"
 #include <string>
@@ -15,11 +14,6 @@ enum class SaveForm {
     Raw,           // the blocks or pages only
 };
 
-// The form an exported save file of this extension (with its dot, any case) is written in:
-// .mcs for a PlayStation save and .note for an N64 note carry the directory part, any other
-// name gets the raw blocks or pages.
-SaveForm saveFormFor(std::string_view extension, ImageKind kind);
-
 struct SaveResult {
     std::vector<Byte> bytes; // the save file, or the changed database file
     std::string refusal;     // why nothing was made; empty when done
@@ -29,12 +23,17 @@ struct SaveResult {
 // first entry 1): PlayStation, the save whose block is listed there, all its blocks in chain
 // order; N64, note number `position`.
 SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveForm form);
+// The same save written in the form the file name's extension chooses (writeSaveFile).
+SaveResult exportSaveAs(ConstBytes database, ImageKind kind, int position,
+                        std::string_view fileName);
 
-// Places a .mcs or .note save into a database file as a paste into free blocks or pages does,
+// Places a single-save file of any form readSaveFile takes (fileName gives a raw save's name)
+// into a database file as a paste into free blocks or pages does,
 // with the same refusals: the same game already there, not enough room, all 16 notes used.
 // Directory frames, links, checksums and header mirrors (PlayStation), or the inode chain, its
 // copy and the note entry (N64) are made for the blocks or pages the save lands on. A note
 // keeps its entry's byte 12. Notes of the database file are not touched.
-SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes save);
+SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes saveFile,
+                      std::string_view fileName);
 
 } // namespace ombrel::convert

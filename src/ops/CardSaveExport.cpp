@@ -1,5 +1,5 @@
 #include "ops/CardSaveExport.h"
-#include "convert/SingleSave.h"
+#include "convert/SaveForms.h"
 #include "ops/CardSaveCopy.h"
 #include "ops/FileTools.h"
 #include "ops/FrameCheck.h"
@@ -12,6 +12,12 @@ CardSaveExport ExportCardSave(OperationContext& context, FileStore& files, int p
                               const std::filesystem::path& out, ExistingFile existing) {
     SaveClipboard save;
     CardSaveExport result;
+    const std::string badName = convert::nameRefusal(
+        out.filename().string(), context.reader.CardMode() == CardMode::PlayStation);
+    if (!badName.empty()) {
+        ask(context.user, badName, Buttons::Ok, MessageIcon::Error);
+        return result;
+    }
     bool mayReplace = existing == ExistingFile::Replace;
     if (existing == ExistingFile::Ask && files.kind(out) != FileKind::Missing) {
         if (ask(context.user, str::format(str::kReplaceExistingFile, out.string()), Buttons::YesNo,
@@ -25,9 +31,10 @@ CardSaveExport ExportCardSave(OperationContext& context, FileStore& files, int p
     const convert::ImageKind kind = save.mode == CardMode::PlayStation
                                         ? convert::ImageKind::GmeDatabase
                                         : convert::ImageKind::N64Database;
-    const bool withDirectory =
-        convert::saveFormFor(out.extension().string(), kind) == convert::SaveForm::WithDirectory;
-    result.fileRefusal = commitToolFile(files, out, saveFileBytes(save, withDirectory), mayReplace);
+    const convert::SaveFileWriting file =
+        convert::writeSaveFile(saveFileBytes(save, true), kind, out.filename().string());
+    result.fileRefusal =
+        file.refusal.empty() ? commitToolFile(files, out, file.bytes, mayReplace) : file.refusal;
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "ops/CardSaveImport.h"
+#include "convert/SaveForms.h"
 #include "ops/CardSavePaste.h"
 #include "ops/FrameCheck.h"
 #include "ops/SaveFileClipboard.h"
@@ -8,17 +9,18 @@
 
 namespace ombrel::ops {
 
-CardTransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes saveFile) {
+CardTransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes saveFile,
+                                       std::string_view fileName) {
     const CardMode mode = context.reader.CardMode();
-    const std::optional<SaveClipboard> save = clipboardFromSaveFile(saveFile, mode);
-    if (save)
-        return PasteSave(context, *save, 0);
-    const CardMode other = mode == CardMode::PlayStation ? CardMode::N64 : CardMode::PlayStation;
-    if (!clipboardFromSaveFile(saveFile, other)) {
-        ask(context.user, str::format(str::kNotASaveFile, std::to_string(saveFile.size())),
-            Buttons::Ok, MessageIcon::Error);
+    const convert::SaveFileReading reading =
+        convert::readSaveFile(saveFile, fileName, mode == CardMode::PlayStation);
+    if (!reading.ok()) {
+        ask(context.user, reading.refusal, Buttons::Ok, MessageIcon::Error);
         return {TransferResult::Refused, str::kNotASaveFile, false};
     }
+    const std::optional<SaveClipboard> save = clipboardFromSaveFile(reading.save, mode);
+    if (save)
+        return PasteSave(context, *save, 0);
     return refuseTransfer(context.user, mode == CardMode::PlayStation ? str::kNoteOntoPsCard
                                                                       : str::kPsSaveOntoPak);
 }

@@ -1,5 +1,6 @@
 #include "ops/FileTools.h"
 #include "convert/ForeignLayouts.h"
+#include "convert/SaveForms.h"
 #include "convert/SingleSave.h"
 #include "convert/WholeImage.h"
 #include "dbfile/DatabasePath.h"
@@ -120,8 +121,8 @@ ToolResult exportSaveFile(FileStore& files, const std::filesystem::path& databas
     ToolFile file = readToolFile(files, database);
     if (!file.ok())
         return stopped(std::move(file.error));
-    const convert::SaveResult save = convert::exportSave(
-        file.bytes, kind, position, convert::saveFormFor(out.extension().string(), kind));
+    const convert::SaveResult save =
+        convert::exportSaveAs(file.bytes, kind, position, out.filename().string());
     if (!save.refusal.empty())
         return stopped(save.refusal);
     if (std::string why = commitToolFile(files, out, save.bytes, mayReplace); !why.empty())
@@ -137,7 +138,8 @@ ToolResult importSaveFile(FileStore& files, const std::filesystem::path& databas
     ToolFile save = readToolFile(files, saveFile);
     if (!save.ok())
         return stopped(std::move(save.error));
-    const convert::SaveResult placed = convert::importSave(file.bytes, kind, save.bytes);
+    const convert::SaveResult placed =
+        convert::importSave(file.bytes, kind, save.bytes, saveFile.filename().string());
     if (!placed.refusal.empty())
         return stopped(placed.refusal);
     if (std::string why = commitToolFile(files, database, placed.bytes, true); !why.empty())
@@ -184,26 +186,34 @@ ToolResult commitRepair(FileStore& files, const std::filesystem::path& path,
 
 bool isSaveFileName(const std::filesystem::path& path) {
     const std::string extension = lowerExtension(path);
-    return extension == ".mcs" || extension == ".note";
+    for (const char* name :
+         {".mcs", ".ps1", ".psx", ".mcb", ".mcx", ".pda", ".psv", ".note", ".raw", ".srm", ""})
+        if (extension == name)
+            return true;
+    return false;
 }
 
 DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
                               const std::filesystem::path& currentFile, CardMode mode) {
     DropOffer offer;
-    if (isSaveFileName(path)) {
-        ToolFile file = readToolFile(files, path);
-        if (!file.ok()) {
-            offer.refusal = std::move(file.error);
-            return offer;
-        }
-        offer.kind = DropOffer::Kind::Import;
-        offer.input.path = path;
-        offer.question =
-            str::format(str::kImportDroppedQuestion, {path.string(), currentFile.string()});
-        return offer;
-    }
     offer.input = readImage(files, path);
-    if (!offer.input.ok()) {
+    if (offer.input.kind == convert::ImageKind::Unknown) {
+        // Not a whole image: a single save of any form, told by its bytes. A file read as
+        // neither is refused with what its name suggested it to be.
+        if (!offer.input.bytes.empty() || offer.input.refusal.empty()) {
+            const convert::SaveFileReading save = convert::readSaveFile(
+                offer.input.bytes, path.filename().string(), mode == CardMode::PlayStation);
+            if (save.ok()) {
+                offer.kind = DropOffer::Kind::Import;
+                offer.question =
+                    str::format(str::kImportDroppedQuestion, {path.string(), currentFile.string()});
+                return offer;
+            }
+            if (isSaveFileName(path)) {
+                offer.refusal = path.string() + ": " + save.refusal;
+                return offer;
+            }
+        }
         offer.refusal = offer.input.refusal;
         return offer;
     }

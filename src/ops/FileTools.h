@@ -108,9 +108,10 @@ ToolResult commitRepair(FileStore& files, const std::filesystem::path& path,
 
 // ----- Dropped files -----
 
-// What a file dropped on the file panel (not a database file of the mode) is offered for: a .mcs
-// or .note save the import into the current file, a card or pak image of the mode the conversion
-// into a new database file. question is what the user is asked first; refusal why neither fits.
+// What a file dropped on the file panel (not a database file of the mode) is offered for: a
+// single save (any form, told by its bytes) the import into the current file, a card or pak
+// image of the mode the conversion into a new database file. question is what the user is asked
+// first; refusal why neither fits.
 struct DropOffer {
     enum class Kind { Import, Convert, Refused };
     Kind kind = Kind::Refused;
@@ -118,7 +119,8 @@ struct DropOffer {
     std::string question;
     std::string refusal;
 };
-// A .mcs or .note file (any case): a single save the panels take when it is dropped on them.
+// A name single saves have (any case, or no extension): a file the card panel takes when it is
+// dropped on it, to be told apart by its bytes.
 bool isSaveFileName(const std::filesystem::path& path);
 DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
                               const std::filesystem::path& currentFile, CardMode mode);

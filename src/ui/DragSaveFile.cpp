@@ -39,9 +39,9 @@ QString writeDragSaveFile(FileStore& files, const std::filesystem::path& databas
     if (!file.ok())
         return {};
     const bool n64 = listing.mode == CardMode::N64;
-    const convert::SaveResult save = convert::exportSave(
+    const convert::SaveResult save = convert::exportSaveAs(
         file.bytes, n64 ? convert::ImageKind::N64Database : convert::ImageKind::GmeDatabase,
-        listing.entries[std::size_t(index)].position, convert::SaveForm::WithDirectory);
+        listing.entries[std::size_t(index)].position, name.toStdString());
     if (!save.refusal.empty())
         return {};
     const QString path = QDir(folder).filePath(name);

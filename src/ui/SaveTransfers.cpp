@@ -112,8 +112,9 @@ void SaveTransfers::saveFileDroppedOnCard(const std::filesystem::path& saveFile)
         ops::ask(m_user, file.error, Buttons::Ok, MessageIcon::Error);
         return;
     }
-    runOnCard([bytes = std::move(file.bytes)](ops::OperationContext& context) {
-        return ops::ImportSaveOntoCard(context, bytes);
+    runOnCard([bytes = std::move(file.bytes),
+               name = saveFile.filename().string()](ops::OperationContext& context) {
+        return ops::ImportSaveOntoCard(context, bytes, name);
     });
 }
 

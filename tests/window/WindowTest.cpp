@@ -628,7 +628,11 @@ TEST_F(WindowTest, theToolsMenuComesLastAndOffersTheImportOfADroppedSave) {
     ASSERT_TRUE(waitForCardListing());
     EXPECT_EQ(window().menuBar()->actions().back()->menu()->objectName(), "menuTools");
     const std::string save = m_dir.file("one.mcs").string();
-    std::ofstream(save, std::ios::binary) << std::string(128 + 8192, '\0');
+    std::string mcs(128 + 8192, '\0');
+    mcs[0] = 0x51; // a first block's directory frame, then a block beginning "SC"
+    mcs[128] = 'S';
+    mcs[129] = 'C';
+    std::ofstream(save, std::ios::binary) << mcs;
     window().takeDroppedFile(QString::fromStdString(save));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text,

@@ -13,7 +13,7 @@ int runSaveImport(CliSession& session, const std::vector<std::string>& arguments
         if (!save)
             return kExitFailed;
         return runOnCard(session, [&](ops::OperationContext& context) {
-            return ops::ImportSaveOntoCard(context, *save);
+            return ops::ImportSaveOntoCard(context, *save, in.filename().string());
         });
     }
     const std::filesystem::path path = arguments.at(0);

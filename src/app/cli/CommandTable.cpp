@@ -22,9 +22,11 @@ namespace ombrel::cli {
       "mend what file-check finds, where no guess is needed")                                      \
     X("convert", runConvert, "IN OUT", 2, "convert between database files and card or pak images") \
     X("save-export", runSaveExport, "FILE POSITION OUT", 3,                                        \
-      "write a save of a database file (or the card) as .mcs/.note or raw")                        \
+      "write a save of a database file (or the card); OUT's extension picks the form:\n"           \
+      "                     .mcs .ps1, .psx .mcb .mcx .pda, .note, any other raw")                 \
     X("save-import", runSaveImport, "FILE IN", 2,                                                  \
-      "place a .mcs or .note save into a database file (or onto the card)")                        \
+      "place a single save into a database file (or onto the card): .mcs .ps1,\n"                  \
+      "                     .psx .mcb .mcx .pda, .PSV, .note or raw, told by its bytes")           \
     X("save-copy", runSaveCopy, "FROM POSITION TO [POSITION]", 3,                                  \
       "copy a save between the card and database files, over a save or into free room")            \
     X("save-delete", runSaveDelete, "WHERE POSITION", 2,                                           \

@@ -1,0 +1,34 @@
+#pragma once
+// Ids of the texts of the single-save forms of other programs and devices, of a save's game and
+// region, and of splitting a card into per-game cards and merging cards. The texts are in the
+// string table.
+namespace ombrel::str {
+
+// What a file that is no single save this program takes is instead.
+inline constexpr int kNotAPsSave = 65500;    // %1 = the size
+inline constexpr int kNotANote = 65501;      // %1 = the size
+inline constexpr int kFormWithoutSc = 65502; // %1 = the size, %2 = the form, %3 = the offset
+inline constexpr int kPs2Psv = 65503;
+inline constexpr int kPsvSizeWrong = 65504;         // %1 = the size field, %2 = the blocks' bytes
+inline constexpr int kWholeImageNotSave = 65505;    // %1 = the size, %2 = what it holds
+inline constexpr int kPs2Card = 65506;              // %1 = the size
+inline constexpr int kHeaderedCard = 65507;         // %1 = the size
+inline constexpr int kRawNameUnusable = 65508;      // %1 = the file name
+inline constexpr int kRawPagesNeedCodes = 65509;    // %1 = the file name
+inline constexpr int kMcsWithoutFirstState = 65519; // %1 = the size, %2 = byte 0
+inline constexpr int kPsvNeitherPlatform = 65523;   // %1, %2 = the words at 0x38 and 0x3C
+
+// The forms' names.
+inline constexpr int kFormMcs = 65510;
+inline constexpr int kFormDevice = 65511;
+inline constexpr int kFormRawBlocks = 65512;
+inline constexpr int kFormPsv = 65513;
+inline constexpr int kFormNote = 65514;
+inline constexpr int kFormRawPages = 65515;
+
+// Names under which no save is written.
+inline constexpr int kPsvReadOnly = 65516;
+inline constexpr int kNoPsSaveName = 65517; // %1 = the extension
+inline constexpr int kNoNoteName = 65518;   // %1 = the extension
+
+} // namespace ombrel::str
