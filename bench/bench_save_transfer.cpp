@@ -7,10 +7,11 @@
 #include "BenchLine.h"
 #include "card/PsDirectory.h"
 #include "dbfile/GmeNewFile.h"
-#include "ops/CardSaveCopy.h"
+#include "ops/CardMedium.h"
 #include "ops/CardSavePaste.h"
-#include "ops/CopyFromFile.h"
+#include "ops/FileMedium.h"
 #include "ops/PasteIntoFile.h"
+#include "ops/SaveCopy.h"
 #include "platform/QtFileStore.h"
 #include "vreader/VirtualReader.h"
 #include <QCoreApplication>
@@ -57,7 +58,9 @@ struct Transfers {
     }
     bool copy() {
         ops::SaveClipboard clipboard;
-        return ops::CopySave(session.context, clipboard, kThreeBlockSavePosition).done() &&
+        ops::CardMedium card(session.context);
+        return ops::CopySave(card, session.context.user, clipboard, kThreeBlockSavePosition)
+                   .done() &&
                clipboard.psBlockCount() == 3 &&
                ops::PasteIntoFile(file, ops::kFileItemPosition, clipboard) ==
                    ops::PasteResult::Pasted;
@@ -66,7 +69,8 @@ struct Transfers {
     void preparePaste() { device.insert(cardWithoutSave); }
     bool paste() {
         ops::SaveClipboard clipboard;
-        return ops::CopyFromFile(file, kSaveInFile, clipboard) == ops::CopyResult::Copied &&
+        ops::FileMedium medium(file);
+        return ops::CopySave(medium, file.user, clipboard, kSaveInFile).done() &&
                ops::PasteSave(session.context, clipboard, kFreeBlocks).done();
     }
     // The save is back in the blocks it was copied from, with directory frames as before.

@@ -20,15 +20,15 @@ int progressText(CopyPurpose purpose) {
     }
 }
 
-CardTransferOutcome stopped() {
-    return {TransferResult::Stopped, 0, false};
+TransferOutcome stopped() {
+    return {TransferResult::Stopped, 0, false, {}};
 }
 
 void append(std::vector<Byte>& to, ConstBytes bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
-CardTransferOutcome copyPsSave(CheckedCard& card, OperationContext& context,
+TransferOutcome copyPsSave(CheckedCard& card, OperationContext& context,
                                SaveClipboard& clipboard, int position, CopyPurpose purpose) {
     PsCardDirectory directory;
     if (!readPsCardDirectory(card, directory))
@@ -58,10 +58,10 @@ CardTransferOutcome copyPsSave(CheckedCard& card, OperationContext& context,
     }
     clipboard.length =
         SaveClipboard::kLeadSize + std::size_t(span.blockCount) * SaveClipboard::kBlockSize;
-    return {TransferResult::Done, 0, false};
+    return {TransferResult::Done, 0, false, {}};
 }
 
-CardTransferOutcome copyNote(CheckedCard& card, OperationContext& context, SaveClipboard& clipboard,
+TransferOutcome copyNote(CheckedCard& card, OperationContext& context, SaveClipboard& clipboard,
                              int noteNumber, CopyPurpose purpose) {
     PakCardDirectory directory;
     if (!readPakCardDirectory(card, directory, false))
@@ -103,26 +103,16 @@ CardTransferOutcome copyNote(CheckedCard& card, OperationContext& context, SaveC
         std::copy_n(text.begin(), std::min(text.size(), clipboard.noteEntry.size() - 1),
                     clipboard.noteEntry.begin());
     }
-    return {TransferResult::Done, 0, false};
+    return {TransferResult::Done, 0, false, {}};
 }
 
 } // namespace
 
-CardTransferOutcome CopySave(CheckedCard& card, OperationContext& context, SaveClipboard& clipboard,
+TransferOutcome CopySave(CheckedCard& card, OperationContext& context, SaveClipboard& clipboard,
                              int position, CopyPurpose purpose) {
     if (context.reader.isPlayStation())
         return copyPsSave(card, context, clipboard, position, purpose);
     return copyNote(card, context, clipboard, position, purpose);
-}
-
-CardTransferOutcome CopySave(OperationContext& context, SaveClipboard& clipboard, int position,
-                             CopyPurpose purpose) {
-    if (position < 1)
-        return {}; // nothing selected
-    CheckedCard card(context);
-    if (!card.start())
-        return stopped();
-    return CopySave(card, context, clipboard, position, purpose);
 }
 
 } // namespace ombrel::ops

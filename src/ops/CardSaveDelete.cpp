@@ -55,7 +55,7 @@ bool RecordUndelete(CheckedCard& card, const Reader& reader, UndeleteRecord& rec
     return true;
 }
 
-CardTransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int position) {
+TransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int position) {
     if (context.reader.isPlayStation())
         deletePsSave(card, position);
     else
@@ -63,7 +63,7 @@ CardTransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int
     return card.outcome();
 }
 
-CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& clipboard,
+TransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& clipboard,
                                      UndeleteRecord& record, int position) {
     if (!confirmChange(context.user, str::kDeleteOnCardQuestion) || position < 1)
         return {};
@@ -73,13 +73,13 @@ CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& c
         return card.outcome();
     const CopyPurpose purpose =
         context.reader.isPlayStation() ? CopyPurpose::Delete : CopyPurpose::PrepareUndelete;
-    const CardTransferOutcome copied = CopySave(card, context, clipboard, position, purpose);
+    const TransferOutcome copied = CopySave(card, context, clipboard, position, purpose);
     if (!copied.done())
         return copied;
     UndeleteRecord taken;
     if (!RecordUndelete(card, context.reader, taken))
         return card.outcome();
-    const CardTransferOutcome deleted = DeleteSave(card, context, position);
+    const TransferOutcome deleted = DeleteSave(card, context, position);
     clipboard.hasSave = false;
     if (deleted.done()) {
         taken.cardFingerprint = card.fingerprint();
@@ -89,7 +89,7 @@ CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& c
     return deleted;
 }
 
-CardTransferOutcome UndeleteOnCard(OperationContext& context, UndeleteRecord& record) {
+TransferOutcome UndeleteOnCard(OperationContext& context, UndeleteRecord& record) {
     if (!record.available || record.side != Side::Card)
         return {};
     Reader& reader = context.reader;

@@ -11,7 +11,7 @@
 // Undelete writes the recorded bytes back onto the card, but only onto the card and card mode
 // they were recorded from: the record carries the card mode and the fingerprint the card had
 // after the delete.
-#include "ops/CardTransferOutcome.h"
+#include "ops/TransferOutcome.h"
 #include "ops/CheckedCard.h"
 #include "ops/SaveClipboard.h"
 #include "ops/UndeleteRecord.h"
@@ -25,17 +25,17 @@ bool RecordUndelete(CheckedCard& card, const Reader& reader, UndeleteRecord& rec
 
 // Frees the save at `position` (as CopySave numbers it). Nothing happens for a position outside
 // a save.
-CardTransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int position);
+TransferOutcome DeleteSave(CheckedCard& card, OperationContext& context, int position);
 
 // The whole delete of the card panel: the question, the copy, the record, the delete. The
 // record is replaced (and marked available) only by a delete that went through.
-CardTransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& clipboard,
+TransferOutcome DeleteSaveOnCard(OperationContext& context, SaveClipboard& clipboard,
                                      UndeleteRecord& record, int position);
 
 // Undelete of a delete made on the card. Refused, with the reason told, when the reader holds a
 // card of the other mode, no card, or (once the user gave up inserting the same card) another
 // card. Does nothing for a record of the file side or none. A record that was written back is
 // marked no longer available.
-CardTransferOutcome UndeleteOnCard(OperationContext& context, UndeleteRecord& record);
+TransferOutcome UndeleteOnCard(OperationContext& context, UndeleteRecord& record);
 
 } // namespace ombrel::ops

@@ -1,6 +1,7 @@
 #include "ops/CardSaveExport.h"
 #include "convert/SaveForms.h"
-#include "ops/CardSaveCopy.h"
+#include "ops/CardMedium.h"
+#include "ops/SaveCopy.h"
 #include "ops/FileTools.h"
 #include "ops/FrameCheck.h"
 #include "ops/SaveFileClipboard.h"
@@ -25,7 +26,8 @@ CardSaveExport ExportCardSave(OperationContext& context, FileStore& files, int p
             return result;
         mayReplace = true;
     }
-    result.outcome = CopySave(context, save, position);
+    CardMedium card(context);
+    result.outcome = CopySave(card, context.user, save, position);
     if (!result.outcome.done() || !save.holdsCompleteSave())
         return result;
     const convert::ImageKind kind = save.mode == CardMode::PlayStation

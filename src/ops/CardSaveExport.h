@@ -3,7 +3,7 @@
 // tool's save-export does with the card, and what a save dragged off the card onto a file
 // manager's folder becomes. The save is copied as Copy copies it, into a clipboard of its own, so
 // what Paste would paste stays as it was.
-#include "ops/CardTransferOutcome.h"
+#include "ops/TransferOutcome.h"
 #include "ops/Operation.h"
 #include "platform/FileStore.h"
 #include <filesystem>
@@ -19,7 +19,7 @@ enum class ExistingFile {
 };
 
 struct CardSaveExport {
-    CardTransferOutcome outcome;
+    TransferOutcome outcome;
     // Why the file was not written after the save was read; empty when it was, or when the copy
     // itself stopped (that stop has been told).
     std::string fileRefusal;

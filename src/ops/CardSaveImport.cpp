@@ -9,14 +9,14 @@
 
 namespace ombrel::ops {
 
-CardTransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes saveFile,
+TransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes saveFile,
                                        std::string_view fileName) {
     const CardMode mode = context.reader.CardMode();
     const convert::SaveFileReading reading =
         convert::readSaveFile(saveFile, fileName, mode == CardMode::PlayStation);
     if (!reading.ok()) {
         ask(context.user, reading.refusal, Buttons::Ok, MessageIcon::Error);
-        return {TransferResult::Refused, str::kNotASaveFile, false};
+        return {TransferResult::Refused, str::kNotASaveFile, false, {}};
     }
     const std::optional<SaveClipboard> save = clipboardFromSaveFile(reading.save, mode);
     if (save)

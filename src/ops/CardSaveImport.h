@@ -2,7 +2,7 @@
 // A single-save file of any form the program reads (convert/SaveForms) placed onto the card in
 // the reader: a paste into the card's free blocks or pages that leaves the clipboard as it is. A
 // file of the other platform, or no save file at all, is refused with a message that says which.
-#include "ops/CardTransferOutcome.h"
+#include "ops/TransferOutcome.h"
 #include "ops/Operation.h"
 #include "platform/Bytes.h"
 #include <string_view>
@@ -10,7 +10,7 @@
 namespace ombrel::ops {
 
 // fileName (its last part is enough) gives a raw save the name its bytes lack.
-CardTransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes saveFile,
+TransferOutcome ImportSaveOntoCard(OperationContext& context, ConstBytes saveFile,
                                        std::string_view fileName);
 
 } // namespace ombrel::ops

@@ -56,7 +56,7 @@ void writePsSave(CheckedCard& card, OperationContext& context, const SaveClipboa
             return;
 }
 
-CardTransferOutcome pastePsSave(CheckedCard& card, OperationContext& context,
+TransferOutcome pastePsSave(CheckedCard& card, OperationContext& context,
                                 const SaveClipboard& clipboard, int position) {
     PsCardDirectory directory;
     if (!readPsCardDirectory(card, directory))
@@ -72,7 +72,7 @@ CardTransferOutcome pastePsSave(CheckedCard& card, OperationContext& context,
 
     const PsPasteDecision decision = decidePsPaste(context.user, clipboard, tables, position);
     if (decision.kind != PsPasteDecision::Kind::Paste)
-        return {TransferResult::Refused, decision.refusalText, false};
+        return {TransferResult::Refused, decision.refusalText, false, {}};
     writePsSave(card, context, clipboard, decision.plan);
     return card.outcome();
 }
@@ -114,7 +114,7 @@ void writeNote(CheckedCard& card, OperationContext& context, const SaveClipboard
         card.writeFrame(n64::kNotePage1, notes.subspan(n64::kPageSize));
 }
 
-CardTransferOutcome pasteNote(CheckedCard& card, OperationContext& context,
+TransferOutcome pasteNote(CheckedCard& card, OperationContext& context,
                               const SaveClipboard& clipboard) {
     PakCardDirectory directory;
     if (!readPakCardDirectory(card, directory, true))
@@ -135,11 +135,11 @@ CardTransferOutcome pasteNote(CheckedCard& card, OperationContext& context,
 
 } // namespace
 
-CardTransferOutcome PasteSave(OperationContext& context, const SaveClipboard& clipboard,
+TransferOutcome PasteSave(OperationContext& context, const SaveClipboard& clipboard,
                               int position) {
     if (!clipboard.holdsCompleteSave() || clipboard.mode != context.reader.CardMode()) {
         ask(context.user, str::kPasteWithNothingCopied, Buttons::Ok, MessageIcon::Information);
-        return {TransferResult::Refused, str::kPasteWithNothingCopied, false};
+        return {TransferResult::Refused, str::kPasteWithNothingCopied, false, {}};
     }
     CheckedCard card(context);
     if (!card.start())

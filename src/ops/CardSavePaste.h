@@ -12,13 +12,13 @@
 // its final form, the save's first block's last, and after an overwrite the leftover blocks
 // freed; N64: inode table, its copy, then the note table). A paste into free blocks or pages
 // that stops while its data is being written leaves the directory as it was.
-#include "ops/CardTransferOutcome.h"
+#include "ops/TransferOutcome.h"
 #include "ops/CheckedCard.h"
 #include "ops/SaveClipboard.h"
 
 namespace ombrel::ops {
 
-CardTransferOutcome PasteSave(OperationContext& context, const SaveClipboard& clipboard,
+TransferOutcome PasteSave(OperationContext& context, const SaveClipboard& clipboard,
                               int position);
 
 } // namespace ombrel::ops

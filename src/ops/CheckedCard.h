@@ -13,7 +13,7 @@
 // written and every transfer since went through at its first try, the card is the one it was
 // read from and frame 1 is as it was.
 #include "card/FrameSource.h"
-#include "ops/CardTransferOutcome.h"
+#include "ops/TransferOutcome.h"
 #include "ops/FrameCheck.h"
 #include <vector>
 
@@ -36,8 +36,8 @@ public:
     // Something has been written to the card.
     bool written() const { return m_written; }
     // How a transfer that went as far as it could ended: done, or stopped at a frame.
-    CardTransferOutcome outcome() const {
-        return {m_stopped ? TransferResult::Stopped : TransferResult::Done, 0, m_written};
+    TransferOutcome outcome() const {
+        return {m_stopped ? TransferResult::Stopped : TransferResult::Done, 0, m_written, {}};
     }
     const Fingerprint& fingerprint() const { return m_fingerprint; }
 
@@ -53,9 +53,9 @@ private:
 };
 
 // A transfer refused before anything was written: the refusal is told with OK.
-inline CardTransferOutcome refuseTransfer(UserInteraction& user, int textId) {
+inline TransferOutcome refuseTransfer(UserInteraction& user, int textId) {
     ask(user, textId, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, textId, false};
+    return {TransferResult::Refused, textId, false, {}};
 }
 
 // Whether a card answers, and whether it is the card of the fingerprint. While another card

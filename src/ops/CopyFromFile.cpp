@@ -90,16 +90,4 @@ CopyResult copyFileSave(ConstBytes file, CardMode mode, int position, SaveClipbo
                                  : copyPsSave(file, position, clipboard, user);
 }
 
-CopyResult CopyFromFile(const FileSide& side, int position, SaveClipboard& clipboard) {
-    if (position == kFileItemPosition || position == kNoFilePosition)
-        return CopyResult::NotCopied;
-    const std::optional<db::DatabaseFile> file = openFileSide(side);
-    if (!file) {
-        if (side.mode == CardMode::PlayStation && clipboard.mode == CardMode::PlayStation)
-            clipboard.length = 0;
-        return CopyResult::NotCopied;
-    }
-    return copyFileSave(file->bytes(), side.mode, position, clipboard, side.user);
-}
-
 } // namespace ombrel::ops

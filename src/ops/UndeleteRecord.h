@@ -2,6 +2,7 @@
 // The one-step undo of the last delete, on the card or in the database file: the bytes the
 // delete changed, as they were before it, and where they were taken from. Undelete writes them
 // back only onto the same side, the same card mode and the same file or card.
+#include "ops/SaveMedium.h"
 #include "platform/Bytes.h"
 #include "platform/CardMode.h"
 #include <array>
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace ombrel::ops {
-
-enum class Side { Card = 0, File = 1 };
 
 struct UndeleteRecord {
     static constexpr std::size_t kDirectoryFrames = 16;

@@ -1,16 +1,17 @@
 #include "ui/SaveTransfers.h"
 #include "dbfile/DatabasePath.h"
-#include "ops/CardSaveCopy.h"
+#include "ops/CardMedium.h"
 #include "ops/CardSaveDelete.h"
 #include "ops/CardSaveExport.h"
 #include "ops/CardSaveImport.h"
 #include "ops/CardSavePaste.h"
-#include "ops/CopyFromFile.h"
+#include "ops/FileMedium.h"
 #include "ops/DeleteInFile.h"
 #include "ops/FileTools.h"
 #include "ops/PasteIntoFile.h"
 #include "ops/ReaderBusy.h"
 #include "ops/ReaderWork.h"
+#include "ops/SaveCopy.h"
 #include "ops/UndeleteInFile.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
@@ -30,9 +31,40 @@ SaveTransfers::SaveTransfers(ops::ReaderWork& work, UserInteraction& user,
 
 SaveTransfers::~SaveTransfers() = default;
 
-ops::FileSide SaveTransfers::fileSide(UserInteraction& user) const {
+SaveTransfers::FilePlace SaveTransfers::filePlace() const {
     const CardMode mode = m_fileMode();
-    return ops::FileSide{m_files, db::DatabasePath(m_settings, mode), mode, user};
+    return {db::DatabasePath(m_settings, mode), mode};
+}
+
+void SaveTransfers::runOn(Panel panel, MediumJob job,
+                          std::function<void(const ops::TransferOutcome&)> then) {
+    if (panel == Panel::None)
+        return;
+    const bool onCard = panel == Panel::Card;
+    FilePlace place = onCard ? FilePlace{} : filePlace();
+    auto outcome = std::make_shared<ops::TransferOutcome>();
+    startWork(
+        [onCard, place = std::move(place), &files = m_files, job = std::move(job),
+         outcome](ops::OperationContext& context) {
+            if (onCard) {
+                ops::CardMedium card(context);
+                *outcome = job(card, context.user);
+            } else {
+                ops::FileMedium file(ops::FileSide{files, place.path, place.mode, context.user});
+                *outcome = job(file, context.user);
+            }
+        },
+        [this, onCard, outcome, then = std::move(then)] {
+            takeClipboardState();
+            if (outcome->written) {
+                if (onCard)
+                    m_cardPanel.Refresh();
+                else
+                    m_listFile();
+            }
+            if (then)
+                then(*outcome);
+        });
 }
 
 int SaveTransfers::filePosition() const {
@@ -56,10 +88,7 @@ void SaveTransfers::startWork(ops::Operation op, std::function<void()> onDone) {
 }
 
 void SaveTransfers::copy(Panel panel) {
-    if (panel == Panel::File)
-        copyFromFile(filePosition(), {});
-    else if (panel == Panel::Card)
-        copyFromCard(m_cardPanel.SelectedPosition(), {});
+    copyFrom(panel, panel == Panel::File ? filePosition() : m_cardPanel.SelectedPosition(), {});
 }
 
 void SaveTransfers::paste(Panel panel) {
@@ -94,12 +123,12 @@ void SaveTransfers::dropped(bool toFile) {
     const int filePlace = filePosition();
     const int cardPlace = m_cardPanel.SelectedPosition();
     if (toFile)
-        copyFromCard(cardPlace, [this, filePlace](bool copied) {
+        copyFrom(Panel::Card, cardPlace, [this, filePlace](bool copied) {
             if (copied)
                 pasteIntoFile(filePlace);
         });
     else
-        copyFromFile(filePlace, [this, cardPlace](bool copied) {
+        copyFrom(Panel::File, filePlace, [this, cardPlace](bool copied) {
             if (copied)
                 pasteOnCard(cardPlace);
         });
@@ -124,10 +153,10 @@ void SaveTransfers::saveDroppedOnDesktop(int position, const QString& uri, const
                  MessageIcon::Error);
         return;
     }
-    runOnCard([this, position,
+    runOnCard([&files = m_files, position,
                out = std::filesystem::path(path.toStdString())](ops::OperationContext& context) {
         const ops::CardSaveExport exported =
-            ops::ExportCardSave(context, m_files, position, out, ops::ExistingFile::Ask);
+            ops::ExportCardSave(context, files, position, out, ops::ExistingFile::Ask);
         if (!exported.fileRefusal.empty())
             ops::ask(context.user, exported.fileRefusal, Buttons::Ok, MessageIcon::Error);
         return exported.outcome;
@@ -136,19 +165,17 @@ void SaveTransfers::saveDroppedOnDesktop(int position, const QString& uri, const
 
 // ----- The database file's side -----
 
-void SaveTransfers::copyFromFile(int position, std::function<void(bool copied)> then) {
-    if (position == ops::kNoFilePosition)
+void SaveTransfers::copyFrom(Panel panel, int position, std::function<void(bool copied)> then) {
+    if (position < 1 || position == ops::kNoFilePosition)
         return;
-    auto copied = std::make_shared<bool>(false);
-    startWork(
-        [this, position, copied](ops::OperationContext& context) {
-            *copied = ops::CopyFromFile(fileSide(context.user), position, m_clipboard) ==
-                      ops::CopyResult::Copied;
+    runOn(
+        panel,
+        [position, &clipboard = m_clipboard](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::CopySave(medium, user, clipboard, position);
         },
-        [this, copied, then = std::move(then)] {
-            takeClipboardState();
+        [then = std::move(then)](const ops::TransferOutcome& outcome) {
             if (then)
-                then(*copied);
+                then(outcome.done());
         });
 }
 
@@ -157,8 +184,10 @@ void SaveTransfers::pasteIntoFile(int position) {
         return;
     auto result = std::make_shared<ops::PasteResult>(ops::PasteResult::Cancelled);
     startWork(
-        [this, position, result](ops::OperationContext& context) {
-            *result = ops::PasteIntoFile(fileSide(context.user), position, m_clipboard);
+        [place = filePlace(), &files = m_files, &clipboard = m_clipboard, position,
+         result](ops::OperationContext& context) {
+            *result = ops::PasteIntoFile({files, place.path, place.mode, context.user}, position,
+                                         clipboard);
         },
         [this, result] {
             if (*result != ops::PasteResult::Cancelled)
@@ -172,9 +201,10 @@ void SaveTransfers::deleteInFile() {
     const bool totalsLine = tree->totalsItem() && tree->selectedItem() == tree->totalsItem();
     auto result = std::make_shared<ops::DeleteResult>(ops::DeleteResult::Cancelled);
     startWork(
-        [this, position, totalsLine, result](ops::OperationContext& context) {
-            *result = ops::DeleteFromFile(fileSide(context.user), position, totalsLine, m_clipboard,
-                                          m_record);
+        [place = filePlace(), &files = m_files, &clipboard = m_clipboard, &record = m_record,
+         position, totalsLine, result](ops::OperationContext& context) {
+            *result = ops::DeleteFromFile({files, place.path, place.mode, context.user}, position,
+                                          totalsLine, clipboard, record);
         },
         [this, result] {
             if (*result == ops::DeleteResult::Deleted) {
@@ -187,54 +217,41 @@ void SaveTransfers::deleteInFile() {
 
 void SaveTransfers::undeleteInFile() {
     startWork(
-        [this](ops::OperationContext& context) {
-            ops::UndeleteInFile(fileSide(context.user), m_record);
+        [place = filePlace(), &files = m_files, &record = m_record](ops::OperationContext& context) {
+            ops::UndeleteInFile({files, place.path, place.mode, context.user}, record);
         },
         [this] { m_listFile(); });
 }
 
 // ----- The card's side -----
 
-void SaveTransfers::runOnCard(std::function<ops::CardTransferOutcome(ops::OperationContext&)> op,
-                              std::function<void(const ops::CardTransferOutcome&)> then) {
-    auto outcome = std::make_shared<ops::CardTransferOutcome>();
+void SaveTransfers::runOnCard(std::function<ops::TransferOutcome(ops::OperationContext&)> op,
+                              std::function<void(const ops::TransferOutcome&)> then) {
+    auto outcome = std::make_shared<ops::TransferOutcome>();
     startWork(
         [op = std::move(op), outcome](ops::OperationContext& context) { *outcome = op(context); },
         [this, outcome, then = std::move(then)] {
             takeClipboardState();
-            if (outcome->cardWritten)
+            if (outcome->written)
                 m_cardPanel.Refresh();
             if (then)
                 then(*outcome);
         });
 }
 
-void SaveTransfers::copyFromCard(int position, std::function<void(bool copied)> then) {
-    if (position == 0)
-        return;
-    runOnCard(
-        [this, position](ops::OperationContext& context) {
-            return ops::CopySave(context, m_clipboard, position);
-        },
-        [then = std::move(then)](const ops::CardTransferOutcome& outcome) {
-            if (then)
-                then(outcome.done());
-        });
-}
-
 void SaveTransfers::pasteOnCard(int position) {
-    runOnCard([this, position](ops::OperationContext& context) {
-        return ops::PasteSave(context, m_clipboard, position);
+    runOnCard([&clipboard = m_clipboard, position](ops::OperationContext& context) {
+        return ops::PasteSave(context, clipboard, position);
     });
 }
 
 void SaveTransfers::deleteOnCard() {
     const int position = m_cardPanel.SelectedPosition();
     runOnCard(
-        [this, position](ops::OperationContext& context) {
-            return ops::DeleteSaveOnCard(context, m_clipboard, m_record, position);
+        [&clipboard = m_clipboard, &record = m_record, position](ops::OperationContext& context) {
+            return ops::DeleteSaveOnCard(context, clipboard, record, position);
         },
-        [this](const ops::CardTransferOutcome& outcome) {
+        [this](const ops::TransferOutcome& outcome) {
             if (outcome.done())
                 m_undeleteAvailable = true;
         });
@@ -242,7 +259,9 @@ void SaveTransfers::deleteOnCard() {
 
 void SaveTransfers::undeleteOnCard() {
     runOnCard(
-        [this](ops::OperationContext& context) { return ops::UndeleteOnCard(context, m_record); });
+        [&record = m_record](ops::OperationContext& context) {
+            return ops::UndeleteOnCard(context, record);
+        });
 }
 
 } // namespace ombrel::ui

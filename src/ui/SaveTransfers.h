@@ -4,10 +4,11 @@
 // the drops between the panels. Every operation runs as reader work, so the window stays live
 // and nothing else uses the reader meanwhile; the panels' paste marks and the Undelete flag are
 // brought up to date once it has ended.
-#include "ops/CardTransferOutcome.h"
+#include "ops/TransferOutcome.h"
 #include "ops/FileSide.h"
 #include "ops/Operation.h"
 #include "ops/SaveClipboard.h"
+#include "ops/SaveMedium.h"
 #include "ops/UndeleteRecord.h"
 #include "platform/CardMode.h"
 #include "platform/FileStore.h"
@@ -62,21 +63,32 @@ public:
     void saveDroppedOnDesktop(int position, const QString& uri, const QString& path);
 
 private:
-    // The current database file of the mode.
-    ops::FileSide fileSide(UserInteraction& user) const;
+    // The current database file of the mode, taken on the window's thread before a job starts:
+    // a job sees only these values, never the window or the settings.
+    struct FilePlace {
+        std::filesystem::path path;
+        CardMode mode = CardMode::Unknown;
+    };
+    FilePlace filePlace() const;
+    // A single-save job on the card or on the current database file.
+    using MediumJob =
+        std::function<ops::TransferOutcome(ops::SaveMedium& medium, UserInteraction& user)>;
+    // Runs job on the panel's medium as reader work; once it has ended, the panels' paste marks
+    // follow the clipboard and the medium's listing is read again when it was written.
+    void runOn(Panel panel, MediumJob job,
+               std::function<void(const ops::TransferOutcome&)> then = {});
     // The list position of the file panel's selection: the selected row's entry's position (rows
     // leave out positions that name no block), 0 for the file item, 255 for nothing.
     int filePosition() const;
     // Starts reader work; a command refused because the reader is busy is told.
     void startWork(ops::Operation op, std::function<void()> onDone);
-    void copyFromFile(int position, std::function<void(bool copied)> then);
+    void copyFrom(Panel panel, int position, std::function<void(bool copied)> then);
     void pasteIntoFile(int position);
     void deleteInFile();
     void undeleteInFile();
     // A transfer on the card; the card is listed again when it was written.
-    void runOnCard(std::function<ops::CardTransferOutcome(ops::OperationContext&)> op,
-                   std::function<void(const ops::CardTransferOutcome&)> then = {});
-    void copyFromCard(int position, std::function<void(bool copied)> then);
+    void runOnCard(std::function<ops::TransferOutcome(ops::OperationContext&)> op,
+                   std::function<void(const ops::TransferOutcome&)> then = {});
     void pasteOnCard(int position);
     void deleteOnCard();
     void undeleteOnCard();

@@ -1,6 +1,7 @@
 #include "WholeCardFixture.h"
 #include "n64pak/PakFixture.h"
-#include "ops/CardSaveCopy.h"
+#include "ops/CardMedium.h"
+#include "ops/SaveCopy.h"
 #include "ops/CardSaveDelete.h"
 #include "ops/CardSavePaste.h"
 #include "pscard/PsCardFixture.h"
@@ -54,6 +55,12 @@ ops::SaveClipboard psClipboard(int blocks, const std::string& title, Byte seed) 
     return clip;
 }
 
+ops::TransferOutcome copySave(ops::OperationContext& context, ops::SaveClipboard& clipboard,
+                              int position) {
+    ops::CardMedium card(context);
+    return ops::CopySave(card, context.user, clipboard, position);
+}
+
 class CardSaveTransferTest : public WholeCardTest {
 protected:
     void insert(const std::vector<Byte>& image) {
@@ -85,7 +92,7 @@ TEST_F(CardSaveTransferTest, CopiesAThreeBlockSaveWithItsDirectoryFrames) {
     auto c = context();
 
     // The three-block save is listed second to fourth: its middle block's row copies it whole.
-    const ops::CardTransferOutcome outcome = ops::CopySave(c, clipboard, 3);
+    const ops::TransferOutcome outcome = copySave(c, clipboard, 3);
 
     ASSERT_EQ(outcome.result, TransferResult::Done);
     EXPECT_TRUE(clipboard.hasSave);
@@ -113,7 +120,7 @@ TEST_F(CardSaveTransferTest, CopyOfAFreeOrUnlistedPositionIsRefused) {
     insert(card.bytes);
     for (int position : {2, 15}) {
         auto c = context();
-        const ops::CardTransferOutcome outcome = ops::CopySave(c, clipboard, position);
+        const ops::TransferOutcome outcome = copySave(c, clipboard, position);
         EXPECT_EQ(outcome.result, TransferResult::Refused) << position;
         EXPECT_EQ(outcome.refusalText, str::kNullGameSelected) << position;
     }
@@ -131,10 +138,10 @@ TEST_F(CardSaveTransferTest, PastesIntoTheFirstFreeBlocksDataFirstAndTheFirstBlo
     auto c = context();
 
     // The last row is the free block 12: the save goes to 6 and 9 all the same.
-    const ops::CardTransferOutcome outcome = ops::PasteSave(c, clipboard, 15);
+    const ops::TransferOutcome outcome = ops::PasteSave(c, clipboard, 15);
 
     ASSERT_EQ(outcome.result, TransferResult::Done);
-    EXPECT_TRUE(outcome.cardWritten);
+    EXPECT_TRUE(outcome.written);
     const std::vector<Byte> after = device().image();
     EXPECT_EQ(psBlock(after, 6), slice(clipboard.data, 128, 8192));
     EXPECT_EQ(psBlock(after, 9), slice(clipboard.data, 128 + 8192, 8192));
@@ -195,7 +202,7 @@ TEST_F(CardSaveTransferTest, OverwritesASaveAndFreesItsLeftoverBlocks) {
     clipboard = psClipboard(3, "BIG", 0x44);
     hooked.answerNext(Answer::Ok);
     forget();
-    const ops::CardTransferOutcome refused = ops::PasteSave(c, clipboard, 2);
+    const ops::TransferOutcome refused = ops::PasteSave(c, clipboard, 2);
     EXPECT_EQ(refused.refusalText, str::kNotEnoughSpace);
     EXPECT_EQ(device().counters().frameWrites, 0);
 }
@@ -206,10 +213,10 @@ TEST_F(CardSaveTransferTest, RefusesAGameAlreadyOnTheCardAndAnEmptyClipboard) {
     card.addSave({2}, sjis("SAME"));
     insert(card.bytes);
     auto c = context();
-    ASSERT_EQ(ops::CopySave(c, clipboard, 1).result, TransferResult::Done);
+    ASSERT_EQ(copySave(c, clipboard, 1).result, TransferResult::Done);
 
     for (int position : {1, 5}) {
-        const ops::CardTransferOutcome outcome = ops::PasteSave(c, clipboard, position);
+        const ops::TransferOutcome outcome = ops::PasteSave(c, clipboard, position);
         EXPECT_EQ(outcome.refusalText, str::kSameGameTwice) << position;
     }
     ops::SaveClipboard empty;
@@ -229,7 +236,7 @@ TEST_F(CardSaveTransferTest, DeletesAndUndeletesAPlayStationSave) {
     hooked.answerNext(Answer::Ok);
     auto c = context();
 
-    const ops::CardTransferOutcome deleted = ops::DeleteSaveOnCard(c, clipboard, record, 1);
+    const ops::TransferOutcome deleted = ops::DeleteSaveOnCard(c, clipboard, record, 1);
 
     ASSERT_EQ(deleted.result, TransferResult::Done);
     EXPECT_EQ(texts(), std::vector<std::string>{text(str::kDeleteOnCardQuestion)});
@@ -345,7 +352,7 @@ TEST_F(CardSaveTransferTest, ACardSwappedDuringACopyIsAskedBackUntilCancel) {
     hooked.answerNext(Answer::Cancel); // give up
     auto c = context();
 
-    const ops::CardTransferOutcome outcome = ops::CopySave(c, clipboard, 1);
+    const ops::TransferOutcome outcome = copySave(c, clipboard, 1);
 
     EXPECT_EQ(outcome.result, TransferResult::Stopped);
     EXPECT_EQ(texts(),
@@ -383,7 +390,7 @@ TEST_F(CardSaveTransferTest, APasteStoppedWhileWritingDataLeavesTheDirectory) {
         hooked.answerNext(Answer::Cancel);
         auto c = context();
 
-        const ops::CardTransferOutcome outcome = ops::PasteSave(c, clipboard, 0);
+        const ops::TransferOutcome outcome = ops::PasteSave(c, clipboard, 0);
 
         EXPECT_EQ(outcome.result, TransferResult::Stopped);
         EXPECT_EQ(texts(), std::vector<std::string>{text(ps ? str::kNoCardSonyRetryInvalidates

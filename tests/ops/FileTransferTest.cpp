@@ -1,7 +1,8 @@
 // Copy, paste, delete and undelete of single saves in a database file, on files built from the
 // layouts with literal offsets and held in a store in memory.
 #include "convert/ConvertFixture.h"
-#include "ops/CopyFromFile.h"
+#include "ops/FileMedium.h"
+#include "ops/SaveCopy.h"
 #include "ops/DeleteInFile.h"
 #include "ops/PasteIntoFile.h"
 #include "ops/UndeleteInFile.h"
@@ -20,6 +21,12 @@ using conv::Image;
 const std::filesystem::path kGme = "/db/CARD.GME";
 const std::filesystem::path kN64 = "/db/PAK.N64";
 
+// The copy of the save at position of the file of side; true when it was copied.
+bool copyFromFile(const ops::FileSide& side, int position, ops::SaveClipboard& clipboard) {
+    ops::FileMedium medium(side);
+    return ops::CopySave(medium, side.user, clipboard, position).done();
+}
+
 class FileTransferTest : public ::testing::Test {
 protected:
     ops::FileSide gme() { return {store, kGme, CardMode::PlayStation, user}; }
@@ -36,8 +43,7 @@ protected:
         conv::addPsSave(card, {2, 3}, 7);
         store.files["/db/SOURCE.GME"] = conv::gmeFile(card);
         ASSERT_EQ(
-            ops::CopyFromFile({store, "/db/SOURCE.GME", CardMode::PlayStation, user}, 1, clipboard),
-            ops::CopyResult::Copied);
+            copyFromFile({store, "/db/SOURCE.GME", CardMode::PlayStation, user}, 1, clipboard), true);
     }
 
     MemoryFileStore store;
@@ -51,7 +57,7 @@ TEST_F(FileTransferTest, CopiesAThreeBlockSaveInChainOrder) {
     conv::addPsSave(card, {2, 5, 6}, 3);
     file(kGme) = conv::gmeFile(card);
     // Position 2 is the save's middle block: the copy starts at its first.
-    ASSERT_EQ(ops::CopyFromFile(gme(), 2, clipboard), ops::CopyResult::Copied);
+    ASSERT_EQ(copyFromFile(gme(), 2, clipboard), true);
     EXPECT_TRUE(clipboard.hasSave);
     EXPECT_EQ(clipboard.length, 24704u);
     ASSERT_EQ(clipboard.directoryFrames.size(), 3u);
@@ -75,7 +81,7 @@ TEST_F(FileTransferTest, CopyOfAFreeOrMissingPositionIsRefused) {
     file(kGme) = gmeBytes;
     for (int position : {2, 15}) {
         user.messages.clear();
-        EXPECT_EQ(ops::CopyFromFile(gme(), position, clipboard), ops::CopyResult::NotCopied);
+        EXPECT_EQ(copyFromFile(gme(), position, clipboard), false);
         EXPECT_EQ(lastText(), text(str::kNullGameSelected));
     }
     EXPECT_FALSE(clipboard.hasSave);
@@ -124,8 +130,7 @@ TEST_F(FileTransferTest, OneBlockOverThreeFreesTheOtherTwo) {
     conv::addPsSave(source, {1}, 9);
     store.files["/db/SOURCE.GME"] = conv::gmeFile(source);
     ASSERT_EQ(
-        ops::CopyFromFile({store, "/db/SOURCE.GME", CardMode::PlayStation, user}, 1, clipboard),
-        ops::CopyResult::Copied);
+        copyFromFile({store, "/db/SOURCE.GME", CardMode::PlayStation, user}, 1, clipboard), true);
     Image card = conv::psCard();
     conv::addPsSave(card, {3, 7, 8}, 4);
     file(kGme) = conv::gmeFile(card);
@@ -174,8 +179,7 @@ TEST_F(FileTransferTest, AnEmptyClipboardPastesNothing) {
     // A copy from a file that cannot be read leaves nothing to paste.
     copyTwoBlockSave();
     store.folders.insert("/db/GONE.GME");
-    EXPECT_EQ(ops::CopyFromFile({store, "/db/GONE.GME", CardMode::PlayStation, user}, 1, clipboard),
-              ops::CopyResult::NotCopied);
+    EXPECT_EQ(copyFromFile({store, "/db/GONE.GME", CardMode::PlayStation, user}, 1, clipboard), false);
     EXPECT_EQ(ops::PasteIntoFile(gme(), 1, clipboard), ops::PasteResult::NothingToPaste);
     EXPECT_EQ(file(kGme), before);
 }
@@ -264,8 +268,7 @@ TEST_F(FileTransferTest, NotePasteTakesFreePagesAndKeepsItsEntry) {
     Image source = conv::pak();
     conv::addNote(source, 0, {5, 6}, 4, 0x41);
     store.files["/db/SOURCE.N64"] = conv::n64File(source);
-    ASSERT_EQ(ops::CopyFromFile({store, "/db/SOURCE.N64", CardMode::N64, user}, 1, clipboard),
-              ops::CopyResult::Copied);
+    ASSERT_EQ(copyFromFile({store, "/db/SOURCE.N64", CardMode::N64, user}, 1, clipboard), true);
     EXPECT_EQ(clipboard.pageList, (std::vector<Byte>{5, 6}));
     Image target = conv::pak();
     conv::addNote(target, 0, {5, 7}, 1);
@@ -288,8 +291,7 @@ TEST_F(FileTransferTest, SixteenNotesRefuseAPasteWithPagesLeft) {
     Image source = conv::pak();
     conv::addNote(source, 0, {5}, 99);
     store.files["/db/SOURCE.N64"] = conv::n64File(source);
-    ASSERT_EQ(ops::CopyFromFile({store, "/db/SOURCE.N64", CardMode::N64, user}, 1, clipboard),
-              ops::CopyResult::Copied);
+    ASSERT_EQ(copyFromFile({store, "/db/SOURCE.N64", CardMode::N64, user}, 1, clipboard), true);
     Image full = conv::pak();
     for (int entry = 0; entry < 16; ++entry)
         conv::addNote(full, entry, {5 + entry}, Byte(entry));

@@ -77,7 +77,7 @@ TEST_F(SaveFormsCardTest, RawPagesTakeTheirCodesFromTheNameAndOtherFilesAreRefus
     EXPECT_EQ(slice(after, 768 + 16, 6), mario);
     EXPECT_EQ(slice(after, 5 * 256, 512), pages);
 
-    const ops::CardTransferOutcome refused = ops::ImportSaveOntoCard(context, pages, "pages.raw");
+    const ops::TransferOutcome refused = ops::ImportSaveOntoCard(context, pages, "pages.raw");
     EXPECT_FALSE(refused.done());
     ASSERT_FALSE(hooked.messages.empty());
     EXPECT_EQ(hooked.messages.back().text, str::format(str::kRawPagesNeedCodes, "pages.raw"));

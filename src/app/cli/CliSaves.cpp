@@ -1,7 +1,9 @@
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
+#include "ops/CardMedium.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/FileMedium.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cctype>
@@ -34,13 +36,24 @@ ops::FileSide fileSide(CliSession& session, const std::filesystem::path& path) {
 }
 
 int runOnCard(CliSession& session,
-              const std::function<ops::CardTransferOutcome(ops::OperationContext&)>& operation) {
+              const std::function<ops::TransferOutcome(ops::OperationContext&)>& operation) {
     if (!session.connect())
         return kExitFailed;
-    ops::CardTransferOutcome outcome;
+    ops::TransferOutcome outcome;
     ops::runOperation(session.reader(), session.user(),
                       [&](ops::OperationContext& context) { outcome = operation(context); });
     return outcome.done() ? kExitDone : kExitFailed;
+}
+
+int runOnMedium(CliSession& session, const std::string& where, const MediumJob& job) {
+    if (!namesCard(where)) {
+        ops::FileMedium file(fileSide(session, where));
+        return job(file, session.user()).done() ? kExitDone : kExitFailed;
+    }
+    return runOnCard(session, [&](ops::OperationContext& context) {
+        ops::CardMedium card(context);
+        return job(card, context.user);
+    });
 }
 
 } // namespace ombrel::cli

@@ -1,10 +1,9 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliSession.h"
-#include "ops/CardSaveCopy.h"
 #include "ops/CardSavePaste.h"
-#include "ops/CopyFromFile.h"
 #include "ops/PasteIntoFile.h"
+#include "ops/SaveCopy.h"
 
 namespace ombrel::cli {
 
@@ -23,16 +22,12 @@ int runSaveCopy(CliSession& session, const std::vector<std::string>& arguments) 
     }
 
     ops::SaveClipboard clipboard;
-    if (namesCard(from)) {
-        const int status = runOnCard(session, [&](ops::OperationContext& context) {
-            return ops::CopySave(context, clipboard, *position);
+    const int copied =
+        runOnMedium(session, from, [&](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::CopySave(medium, user, clipboard, *position);
         });
-        if (status != kExitDone)
-            return status;
-    } else if (ops::CopyFromFile(fileSide(session, from), *position, clipboard) !=
-               ops::CopyResult::Copied) {
-        return kExitFailed;
-    }
+    if (copied != kExitDone)
+        return copied;
 
     if (namesCard(to))
         return runOnCard(session, [&](ops::OperationContext& context) {

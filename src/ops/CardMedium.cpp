@@ -1,0 +1,31 @@
+#include "ops/CardMedium.h"
+#include "res/StringTable.h"
+#include "res/SaveTransferTexts.h"
+#include <algorithm>
+
+namespace ombrel::ops {
+
+int CardMedium::deleteQuestion() const {
+    return str::kDeleteOnCardQuestion;
+}
+
+MediumPlace CardMedium::place() const {
+    MediumPlace here;
+    here.side = Side::Card;
+    here.mode = mode();
+    std::ranges::copy(m_card.fingerprint(), here.cardFingerprint.begin());
+    return here;
+}
+
+SaveMedium::PlaceRefusal CardMedium::refusePlace(const MediumPlace& recorded) {
+    Fingerprint fingerprint;
+    std::ranges::copy(recorded.cardFingerprint, fingerprint.begin());
+    const SameCard same = SameCardCheck(m_context, fingerprint);
+    if (!same.present)
+        return {m_context.reader.isPlayStation() ? str::kNoCardSony : str::kNoCardN64, {}};
+    if (!same.same)
+        return {str::kUndeleteOtherCard, {}};
+    return {};
+}
+
+} // namespace ombrel::ops

@@ -1,0 +1,33 @@
+#pragma once
+// The card in the reader as a save medium: every frame goes over the reader, checked on its
+// answer with Retry/Cancel (CheckedCard). Its tables come from its directory frames, it shows
+// the progress of a transfer, needs no commit, and an overwritten save's leftover blocks are
+// marked deleted with their links kept.
+#include "ops/CheckedCard.h"
+#include "ops/SaveMedium.h"
+
+namespace ombrel::ops {
+
+class CardMedium : public SaveMedium {
+public:
+    explicit CardMedium(OperationContext& context) : m_context(context), m_card(context) {}
+
+    Side side() const override { return Side::Card; }
+    CardMode mode() const override { return m_context.reader.CardMode(); }
+    bool open() override { return m_card.start(); }
+    FrameSource& frames() override { return m_card; }
+    bool stopped() const override { return m_card.stopped(); }
+    bool commit() override { return !m_card.stopped(); }
+    bool changed() const override { return m_card.written(); }
+    Leftovers leftovers() const override { return Leftovers::MarkDeleted; }
+    bool showsProgress() const override { return true; }
+    int deleteQuestion() const override;
+    MediumPlace place() const override;
+    PlaceRefusal refusePlace(const MediumPlace& recorded) override;
+
+private:
+    OperationContext& m_context;
+    CheckedCard m_card;
+};
+
+} // namespace ombrel::ops

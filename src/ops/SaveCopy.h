@@ -1,0 +1,36 @@
+#pragma once
+// Copying one save of a medium (the card or a database file) into the SaveClipboard: a
+// PlayStation save with the medium's frame 0, its blocks in chain order and their directory
+// frames; an N64 note with its pages in chain order, their page numbers and its note table entry.
+#include "ops/SaveClipboard.h"
+#include "ops/SaveMedium.h"
+#include "ops/TransferOutcome.h"
+#include "platform/UserInteraction.h"
+#include <string>
+
+namespace ombrel::ops {
+
+// What the progress text says: the copy of Copy, or the copy a delete makes first.
+enum class CopyPurpose {
+    Copy,            // "Copying ..."
+    Delete,          // "Deleting ..." (PlayStation delete)
+    PrepareUndelete, // "Preparing for Undelete ..." (N64 delete)
+};
+
+// Positions as the listings number them: PlayStation list position 1..15 (any block of a save
+// copies the whole save), N64 note number 1..16. Position 0 (nothing, or the file item) and 255
+// (nothing selected in the file panel) do nothing. A position outside a save is refused with the
+// "NULL game" text and leaves the clipboard as it was. Otherwise the clipboard's old contents go
+// once the copy starts; a copy that stops, or whose medium cannot be opened, leaves it holding
+// nothing that can be pasted.
+TransferOutcome CopySave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
+                         int position, CopyPurpose purpose = CopyPurpose::Copy);
+
+// The same on a medium already opened (the delete copies so before it frees the save).
+TransferOutcome copyFromOpenMedium(SaveMedium& medium, UserInteraction& user,
+                                   SaveClipboard& clipboard, int position, CopyPurpose purpose);
+
+// The title of the clipboard's save as the listings show it; empty when it holds none.
+std::string savedTitle(const SaveClipboard& clipboard);
+
+} // namespace ombrel::ops
