@@ -16,7 +16,7 @@
 namespace ombrel {
 
 enum class PakIdAreaState {
-    Sound,       // formatted, copies equal to the primary block, bytes 56..58 are 0, 1, 1
+    Sound,       // formatted, copies equal to the primary block, bytes 56..58 0, 1, 1 or FF FF 01
     Damaged,     // formatted, but a copy or bytes 56..58 differ from that: the saves are usable
     Unformatted, // the primary block fails, or neither inode page holds
 };
@@ -25,7 +25,7 @@ struct PakIdAreaCheck {
     bool primaryHolds = false;      // both checksums of the primary block hold
     bool inodeHolds = false;        // the checksum of page 1 or of page 2 holds
     bool copiesDiffer = false;      // a copy at 96, 128 or 192 differs from the primary block
-    bool formatBytesDiffer = false; // bytes 56..58 are not 0, 1, 1
+    bool formatBytesDiffer = false; // bytes 56..58 are neither 0, 1, 1 nor FF FF 01
 
     PakIdAreaState state() const;
 };

@@ -30,7 +30,8 @@ void placeIdBlockCopies(Bytes page0, ConstBytes idBlock) {
 
 bool idFormatBytesValid(ConstBytes page0) {
     auto format = firstCopy(page0).subspan(n64::kIdFormatOffset, std::size(n64::kIdFormatBytes));
-    return std::equal(format.begin(), format.end(), std::begin(n64::kIdFormatBytes));
+    return std::equal(format.begin(), format.end(), std::begin(n64::kIdFormatBytes)) ||
+           std::equal(format.begin(), format.end(), std::begin(n64::kIdEmulatorFormatBytes));
 }
 
 bool idCopiesAgree(ConstBytes page0) {

@@ -17,8 +17,9 @@ void setIdChecksums(Bytes idBlock);
 // Writes the block at each of its four places on page 0.
 void placeIdBlockCopies(Bytes page0, ConstBytes idBlock);
 
-// Parts of the ID area check (PakIdArea.h), each on page 0 as read: bytes 56..58 are 0, 1, 1;
-// the copies at 96, 128 and 192 equal the block at 32.
+// Parts of the ID area check (PakIdArea.h), each on page 0 as read: bytes 56..58 are 0, 1, 1
+// (a console's or our own format) or FF FF 01 (an emulator's); the copies at 96, 128 and 192
+// equal the block at 32.
 bool idFormatBytesValid(ConstBytes page0);
 bool idCopiesAgree(ConstBytes page0);
 

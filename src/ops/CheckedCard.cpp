@@ -100,13 +100,21 @@ SameCard SameCardCheck(OperationContext& context, const Fingerprint& fingerprint
     Fingerprint current;
     if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader)))
         return {};
+    if (current == fingerprint)
+        return {true, true};
+    // A card is in, only not the one the work began on; the status says so while the user is
+    // asked for the right one.
+    context.user.reportStatus(status::kNewCardInserted);
     while (current != fingerprint) {
         if (ask(context.user, str::kInsertSameCard, Buttons::RetryCancel, MessageIcon::Error) !=
             Answer::Retry)
             return {true, false};
-        if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader)))
+        if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader))) {
+            context.user.reportStatus(status::kCardNotInserted);
             return {};
+        }
     }
+    context.user.reportStatus(status::kCardReady);
     return {true, true};
 }
 

@@ -8,8 +8,9 @@ namespace ombrel::ops {
 
 namespace {
 
-// Status reported for a new card during a transfer (the reader's own status byte).
-constexpr int kReportNewCard = 0x25;
+// Status reported for a new card during a transfer, and for another card than the one the
+// transfer began on.
+constexpr int kReportNewCard = status::kNewCardInserted;
 // Status reported by the card status check for a new card: it has no status text.
 constexpr int kReportNewCardBeforeStart = 0x2A;
 
@@ -216,8 +217,12 @@ FrameCheck::Step FrameCheck::noCard(int noCardTextId, bool& accepted, Byte& code
         return Step::LookAgain;
     for (;;) {
         Fingerprint current;
-        if (readFingerprint(reader, current) && current == m_fingerprint)
+        if (readFingerprint(reader, current) && current == m_fingerprint) {
+            report(status::kCardReady);
             return Step::Redo;
+        }
+        // A card is in, only not the one the transfer began on.
+        report(kReportNewCard);
         if (ask(m_context.user, str::kInsertSameCard, Buttons::RetryCancel, MessageIcon::Error) !=
             Answer::Retry)
             return Step::Stop;

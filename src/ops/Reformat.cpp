@@ -61,9 +61,11 @@ Formatter::Wait Formatter::noCardWait(bool sameCard) {
                 Fingerprint current;
                 if (readFingerprint(reader, current) && current == m_fingerprint)
                     break;
+                m_context.user.reportStatus(status::kNewCardInserted);
                 if (askError(str::kInsertSameCard) != Answer::Retry)
                     return Wait::End;
             }
+            m_context.user.reportStatus(status::kCardReady);
         }
         s = reader.GetStatus();
     }

@@ -13,6 +13,7 @@ namespace status {
 inline constexpr int kCardNotInserted = 34;
 inline constexpr int kCardReady = 35;
 inline constexpr int kCardNotRecognized = 36;
+inline constexpr int kNewCardInserted = 37;
 inline constexpr int kCardNotFormatted = 85;
 inline constexpr int kPakIdAreaDamaged = 86;     // listed, but its ID area needs a repair
 inline constexpr int kPakDamaged = 87;           // notes share pages

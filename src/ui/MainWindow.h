@@ -1,9 +1,9 @@
 #pragma once
 // The program's one top-level window: the card panel top left, the database file panel top right,
 // the command bar along the bottom and the status bar below them, all at fixed sizes; menu 128;
-// the key watch (Ctrl+C and Ctrl+V on key release, Shift+F1 help pick mode, Esc); help; the exit
-// question. The panels, the command bar and the application's commands call its public methods,
-// each named for what it does; it runs them or hands them to the pane that does the work.
+// the key watch (Ctrl+C and Ctrl+V on the letter's release, Shift+F1 help pick mode, Esc); help;
+// the exit question. The panels, the command bar and the application's commands call its public
+// methods, each named for what it does; it runs them or hands them to the pane that does the work.
 // Its code is spread by job: MainWindow.cpp (construction, status, files, the panels' requests),
 // MainWindowMenus.cpp (menus and edit rules), MainWindowKeys.cpp (key watch, help pick, help)
 // and MainWindowLayout.cpp (panes, status bar, sizes).
@@ -203,6 +203,7 @@ private:
     SaveTransfers* m_transfers = nullptr;
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_progressPercent = nullptr; // the bar's percentage, beside it
     TransferProgressDialog* m_transferProgress = nullptr;
     bool m_transferProgressOn = false; // from a transfer's progress text to the end of its bar
     std::array<QLabel*, 3> m_lockIndicators{}; // Caps, Num, Scroll
@@ -219,6 +220,7 @@ private:
     bool m_helpPickMode = false;
     bool m_helpCursor = false; // the pointer shows help pick mode until the next click
     int m_modifierKey = 0;     // the last Shift or Ctrl pressed, 0 when none
+    int m_letterPending = 0;   // C or V pressed with Ctrl, run when it is released; 0 when none
     int m_displayDpi = 0;
     int m_activePanel = kCardPanelActive;
     bool m_firstShown = false;

@@ -1,5 +1,5 @@
-// The main window's key watch (Ctrl+C and Ctrl+V on key release, the lock keys, Shift+F1 and Esc),
-// help pick mode and the help window.
+// The main window's key watch (Ctrl+C and Ctrl+V on the letter's release, the lock keys, Shift+F1
+// and Esc), help pick mode and the help window.
 #include "platform/desktop/LockKeys.h"
 #include "res/StringTable.h"
 #include "ui/CardPanel.h"
@@ -114,6 +114,10 @@ bool MainWindow::keyWatch(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if (m_modifierKey == Qt::Key_Shift && key->key() == Qt::Key_F1)
             startHelpPickMode();
+        // C or V pressed while Ctrl is held runs its command when the letter comes up, whether
+        // Ctrl came up before it or not; a letter pressed without Ctrl forgets an earlier one.
+        if (key->key() == Qt::Key_C || key->key() == Qt::Key_V)
+            m_letterPending = m_modifierKey == Qt::Key_Control ? key->key() : 0;
         if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
             m_modifierKey = key->key();
         if (key->key() == Qt::Key_Escape && m_helpPickMode) {
@@ -125,10 +129,12 @@ bool MainWindow::keyWatch(QEvent* event) {
     if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock ||
         key->key() == Qt::Key_ScrollLock)
         showLockKeys();
-    if (m_modifierKey == Qt::Key_Control && key->key() == Qt::Key_C)
-        QMetaObject::invokeMethod(this, &MainWindow::copyKeySeen, Qt::QueuedConnection);
-    else if (m_modifierKey == Qt::Key_Control && key->key() == Qt::Key_V)
-        QMetaObject::invokeMethod(this, &MainWindow::pasteKeySeen, Qt::QueuedConnection);
+    if (key->key() == m_letterPending) {
+        m_letterPending = 0;
+        QMetaObject::invokeMethod(
+            this, key->key() == Qt::Key_C ? &MainWindow::copyKeySeen : &MainWindow::pasteKeySeen,
+            Qt::QueuedConnection);
+    }
     m_modifierKey = 0;
     return false;
 }

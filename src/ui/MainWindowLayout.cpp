@@ -65,8 +65,14 @@ void MainWindow::createStatusBar() {
     m_progress = new QProgressBar;
     m_progress->setObjectName("progress");
     m_progress->setMaximumWidth(160);
+    // The percentage stands beside the bar, where the fill cannot cover part of it.
+    m_progress->setTextVisible(false);
     m_progress->hide();
     bar->addWidget(m_progress);
+    m_progressPercent = new QLabel;
+    m_progressPercent->setObjectName("progressPercent");
+    m_progressPercent->hide();
+    bar->addWidget(m_progressPercent);
     // The lock keys' indicators: grayed while the key is off, or while the platform does not
     // tell the keys' state.
     const std::pair<int, const char*> indicators[] = {{str::kIndicatorCaps, "indicatorCaps"},

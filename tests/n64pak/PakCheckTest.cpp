@@ -44,10 +44,23 @@ TEST(PakIdArea, ClassifiesByThePrimaryBlockAndEitherInodePage) {
              zeroCopies(p);
          },
          Damaged},
-        {"bytes 56..58 FF FF 01 with both checksums kept right",
+        {"bytes 56..58 FF FF 01 (an emulator's format) with both checksums kept right",
          [](TestPak& p) {
              for (int at : TestPak::kIdCopies)
                  idTail(p, at, {0xFF, 0xFF, 0x01, 0x00, 0x00, 0xFF, 0xFE, 0xF3});
+         },
+         Sound},
+        {"bytes 56..58 FF FF 01, copy at 96 differs",
+         [](TestPak& p) {
+             for (int at : TestPak::kIdCopies)
+                 idTail(p, at, {0xFF, 0xFF, 0x01, 0x00, 0x00, 0xFF, 0xFE, 0xF3});
+             p.page(0)[96 + 3] ^= 1;
+         },
+         Damaged},
+        {"bytes 56..58 FF 00 01 with both checksums kept right",
+         [](TestPak& p) {
+             for (int at : TestPak::kIdCopies)
+                 idTail(p, at, {0xFF, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xF2});
          },
          Damaged},
         {"bytes 56..58 FF FF 01, checksums not updated",

@@ -37,8 +37,8 @@ TEST(SamplePak, FiveNotesOfAnotherProgramList) {
     EXPECT_EQ(listing.totalsText, " Total used pages=10, Empty pages=113");
 
     // Emulators write FF FF 01 at bytes 56..58 where a console-formatted pak holds 00 01 01:
-    // the saves list, and the ID area is reported as damaged.
-    EXPECT_EQ(CheckPak(pak)->state(), PakIdAreaState::Damaged);
+    // an ID area as sound as a console's.
+    EXPECT_EQ(CheckPak(pak)->state(), PakIdAreaState::Sound);
 }
 
 } // namespace

@@ -358,6 +358,11 @@ TEST_F(CardSaveTransferTest, ACardSwappedDuringACopyIsAskedBackUntilCancel) {
     EXPECT_EQ(texts(),
               (std::vector<std::string>{text(str::kNoCardSonyRetry), text(str::kInsertSameCard),
                                         text(str::kInsertSameCard)}));
+    // While the other card is in, the status bar says a card is in.
+    EXPECT_EQ(hooked.statusAtMessage,
+              (std::vector<int>{status::kCardNotInserted, status::kNewCardInserted,
+                                status::kNewCardInserted}));
+    EXPECT_EQ(str::statusText(status::kNewCardInserted), "New memory card inserted");
     EXPECT_FALSE(clipboard.holdsCompleteSave());
 }
 

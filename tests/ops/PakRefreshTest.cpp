@@ -44,6 +44,22 @@ TEST_F(RefreshTest, PakWithAnOlderIdAreaIsListedWithoutAQuestion) {
     EXPECT_EQ(user.statuses.back(), status::kPakIdAreaDamaged);
 }
 
+TEST_F(RefreshTest, PakAnEmulatorFormattedIsListedAsSound) {
+    // FF FF 01 at bytes 56..58 of every copy of the ID block, with both checksums right.
+    TestPak pak;
+    pak.addNote(0, {5}, "GOLF");
+    for (int at : TestPak::kIdCopies) {
+        const Byte tail[8] = {0xFF, 0xFF, 0x01, 0x00, 0x00, 0xFF, 0xFE, 0xF3};
+        std::copy(std::begin(tail), std::end(tail), pak.page(0).begin() + at + 24);
+    }
+    start(vreader::ReaderKind::N64);
+    device().insert(pak.image());
+    refresh->Refresh();
+    EXPECT_EQ(lines().at(1), "  GOLF Game 1, 1 page(s) used");
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
+}
+
 TEST_F(RefreshTest, EmulatorFormattedSamplePakIsListedWithoutAQuestion) {
     const char* samples = std::getenv("OMBREL_SAMPLES");
     const auto path = std::filesystem::path(samples ? samples : "") / "n64-pak-5-notes.mpk";
@@ -59,7 +75,7 @@ TEST_F(RefreshTest, EmulatorFormattedSamplePakIsListedWithoutAQuestion) {
     ASSERT_EQ(lines().size(), 7u);
     EXPECT_EQ(lines()[1], "  TWINE Game 1, 2 page(s) used");
     EXPECT_EQ(lines()[6], " Total used pages=10, Empty pages=113");
-    EXPECT_EQ(user.statuses, std::vector<int>{status::kPakIdAreaDamaged});
+    EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
 }
 
 TEST_F(RefreshTest, PakWhosePrimaryIdBlockFailsIsStillAskedAbout) {

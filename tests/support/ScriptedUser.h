@@ -18,6 +18,7 @@ public:
 
     Answer showMessage(const Message& m) override {
         messages.push_back(m);
+        statusAtMessage.push_back(statuses.empty() ? kNoStatus : statuses.back());
         if (!m_answers.empty()) {
             Answer a = m_answers.front();
             m_answers.pop_front();
@@ -34,6 +35,9 @@ public:
 
     std::vector<Message> messages;
     std::vector<int> statuses;
+    // The status last reported when each message was shown (kNoStatus before any).
+    static constexpr int kNoStatus = -1;
+    std::vector<int> statusAtMessage;
     std::vector<bool> cursorChanges;
     std::vector<std::pair<int, int>> progress;
     std::vector<std::string> progressTexts;

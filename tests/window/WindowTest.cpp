@@ -21,6 +21,7 @@
 #include "ui/SaveTransfers.h"
 #include "vreader/VirtualReader.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -252,7 +253,26 @@ TEST_F(WindowTest, n64ModeUsesTheN64TextsAndGraysThePageCommands) {
     EXPECT_EQ(messages.back().text, textOf(str::kDeleteInN64FileQuestion));
 }
 
-TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
+// One key of a typed sequence: pressed or released, perhaps as an auto-repeat.
+struct Stroke {
+    bool press;
+    Qt::Key key;
+    bool repeat = false;
+};
+
+void type(QWindow* window, const std::vector<Stroke>& strokes) {
+    bool ctrl = false;
+    for (const Stroke& s : strokes) {
+        if (s.key == Qt::Key_Control)
+            ctrl = s.press;
+        QKeyEvent event(s.press ? QEvent::KeyPress : QEvent::KeyRelease, s.key,
+                        ctrl ? Qt::ControlModifier : Qt::NoModifier, QString(), s.repeat);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST_F(WindowTest, ctrlCAndCtrlVRunOnceWhicheverKeyComesUpFirst) {
     test::PsCard card;
     card.addSave({2}, test::sjis("KEYS"));
     test::writeFile(m_dir.file("keys.GME"), card.gmeFile());
@@ -263,41 +283,58 @@ TEST_F(WindowTest, ctrlCAndCtrlVAreSeenOnKeyRelease) {
     files->setFocus();
     files->setCurrentItem(files->rootItem()->child(0));
     QWindow* handle = window().windowHandle();
-    // The paste mark follows the clipboard once the copy has ended; the clipboard itself belongs
-    // to the worker while the copy runs.
-    const auto copied = [&] { return window().filePanel()->hasPasteMark(); };
+    constexpr Qt::Key Ctrl = Qt::Key_Control, C = Qt::Key_C, V = Qt::Key_V;
 
-    // Ctrl+V with nothing copied: the paste rule does not hold.
-    QTest::keyPress(handle, Qt::Key_Control);
-    QTest::keyPress(handle, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyRelease(handle, Qt::Key_V, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // Each sequence is answered Cancel at the copy question, if it asks it.
+    const struct {
+        const char* what;
+        std::vector<Stroke> keys;
+        std::size_t questions;
+    } cases[] = {
+        {"C released first", {{true, Ctrl}, {true, C}, {false, C}, {false, Ctrl}}, 1},
+        {"Ctrl released first", {{true, Ctrl}, {true, C}, {false, Ctrl}, {false, C}}, 1},
+        {"C held down and repeating",
+         {{true, Ctrl},
+          {true, C},
+          {false, C, true},
+          {true, C, true},
+          {false, C, true},
+          {true, C, true},
+          {false, C},
+          {false, Ctrl}},
+         1},
+        {"C alone", {{true, C}, {false, C}}, 0},
+        {"Ctrl up before C goes down", {{true, Ctrl}, {false, Ctrl}, {true, C}, {false, C}}, 0},
+        {"Ctrl+V with nothing copied", {{true, Ctrl}, {true, V}, {false, Ctrl}, {false, V}}, 0},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        type(handle, c.keys);
+        QTest::qWait(20);
+        EXPECT_EQ(messages.size(), c.questions) << c.what;
+        if (!messages.empty()) {
+            EXPECT_EQ(messages[0].text, "Preparing for COPY operation .....?");
+            EXPECT_EQ(messages[0].buttons, Buttons::OkCancel);
+            EXPECT_TRUE(messages[0].negativeDefault);
+        }
+    }
+    // Nothing is asked on the key press: the letter's release runs the command.
+    messages.clear();
+    type(handle, {{true, Ctrl}, {true, C}});
     EXPECT_TRUE(messages.empty());
-
-    // Cancel at the question copies nothing.
-    QTest::keyPress(handle, Qt::Key_Control);
-    QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(messages.empty()); // nothing on the key press
-    QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, kWaitMs));
-    EXPECT_EQ(messages[0].text, "Preparing for COPY operation .....?");
-    EXPECT_EQ(messages[0].buttons, Buttons::OkCancel);
-    EXPECT_TRUE(messages[0].negativeDefault);
-    QTest::keyRelease(handle, Qt::Key_Control);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(copied());
-
-    // OK copies the selected save.
+    type(handle, {{false, Ctrl}});
+    EXPECT_TRUE(messages.empty());
     answers.push_back(Answer::Ok);
-    QTest::keyPress(handle, Qt::Key_Control);
-    QTest::keyPress(handle, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyRelease(handle, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor(copied, kWaitMs));
-    EXPECT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(window().pasteAllowed());
+    type(handle, {{false, C}});
+    // The paste mark follows the clipboard once the copy has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().filePanel()->hasPasteMark(); }, kWaitMs));
+    EXPECT_EQ(messages.size(), 1u);
+
+    // Ctrl+V typed as xdotool types it asks the paste question.
+    messages.clear();
+    type(handle, {{true, Ctrl}, {true, V}, {false, Ctrl}, {false, V}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_EQ(messages[0].text, textOf(str::kPasteQuestion));
 }
 
 TEST_F(WindowTest, shiftF1StartsHelpPickModeAndEscEndsIt) {
