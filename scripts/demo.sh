@@ -5,8 +5,9 @@
 # the terminal with ombrel-cli instead, over the virtual reader on a pseudo-terminal.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build="$here/build"
-# The tests are left out: the demo needs neither them nor GoogleTest.
+# A tree of its own, without the tests: the demo needs neither them nor GoogleTest, and
+# scripts/test.sh's tree (build/) is not reconfigured by it, nor it by that.
+build="$here/build-demo"
 "$here/scripts/build.sh" "$build" -DOMBREL_TESTS=OFF
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
     echo "The demo card has three pages. Memory Card > Change Page > Next Page (or Jump Relative)" \

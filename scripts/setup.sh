@@ -5,12 +5,24 @@
 #   build  compiler, CMake, Ninja and Qt 6: what building and running the program need (default)
 #   test   GoogleTest and GoogleMock, for the tests
 #   clang  clang with its sanitizer and libFuzzer runtime, for the fuzz build
+#   scripts/setup.sh --check [NEED...]
+#   looks up the packages of the needs (all three by default), installed or not, and fails on
+#   any that the system does not offer; it installs nothing.
 # Package names differ between releases: a need lists every name it goes by ("a|b"), and the
 # first one the system offers is installed. A name marked "?" is installed where it exists.
 set -euo pipefail
 
-needs=("$@")
-[ ${#needs[@]} -gt 0 ] || needs=(build)
+check=false
+needs=()
+for arg in "$@"; do
+    case $arg in
+    --check) check=true ;;
+    *) needs+=("$arg") ;;
+    esac
+done
+if [ ${#needs[@]} -eq 0 ]; then
+    if $check; then needs=(build test clang); else needs=(build); fi
+fi
 
 # clang's runtime package carries clang's major version in its name; before clang's own
 # package is known it stands as this placeholder.
@@ -86,6 +98,52 @@ satisfied() {
     return 1
 }
 
+# The entry's names as a reader says them: "a or b".
+spoken() {
+    local names=${1#\?}
+    if [ "$names" = "$clang_runtime" ]; then
+        echo "the clang runtime"
+    else
+        echo "${names//|/ or }"
+    fi
+}
+
+# The first name of the entry that the system offers, if any.
+pick_offered() {
+    local name
+    for name in $(names_of "$1"); do
+        if offered "$name"; then
+            echo "$name"
+            return 0
+        fi
+    done
+    return 1
+}
+
+not_offered() {
+    local names
+    names=$(names_of "$1" | tr '\n' ' ')
+    echo "setup.sh: this system offers no package for $(spoken "$1"):" \
+        "'apt-cache policy ${names% }' shows no candidate." >&2
+    echo "  Try 'apt-get update' as root, then run this again; on Ubuntu, the universe" \
+        "component must be enabled ('add-apt-repository universe')." >&2
+}
+
+if $check; then
+    status=0
+    for entry in "${wanted[@]}"; do
+        if pick=$(pick_offered "$entry"); then
+            echo "offered: $pick"
+        elif [ "${entry:0:1}" = "?" ]; then
+            echo "not offered, not needed: $(spoken "$entry")"
+        else
+            not_offered "$entry"
+            status=1
+        fi
+    done
+    exit $status
+fi
+
 missing=()
 for entry in "${wanted[@]}"; do
     satisfied "$entry" || missing+=("$entry")
@@ -93,7 +151,25 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        listed=()
+        for entry in "${missing[@]}"; do
+            listed+=("$(spoken "$entry")")
+        done
+        printf -v joined '%s, ' "${listed[@]}"
+        here=$(cd "$(dirname "$0")" && pwd)
+        {
+            echo "setup.sh: packages are missing (${joined%, })," \
+                "and installing them needs root: you are not root, and sudo is not installed."
+            echo "  As root (for example after 'su -'), run: $here/setup.sh ${needs[*]}"
+            echo "  then run your command again. Or, as root, install sudo and let yourself use" \
+                "it: apt-get install sudo; usermod -aG sudo $(id -un); then log in again."
+        } >&2
+        exit 1
+    fi
+    sudo_cmd=(sudo)
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 
 # clang first, so that its runtime's name is known when it comes to that.
@@ -109,17 +185,10 @@ for entry in "${missing[@]}"; do
         later+=("$entry")
         continue
     fi
-    pick=""
-    for name in $(names_of "$entry"); do
-        if offered "$name"; then
-            pick=$name
-            break
-        fi
-    done
-    if [ -n "$pick" ]; then
+    if pick=$(pick_offered "$entry"); then
         chosen+=("$pick")
     elif [ "${entry:0:1}" != "?" ]; then
-        echo "setup.sh: this system offers no package for ${entry//|/ or }" >&2
+        not_offered "$entry"
         exit 1
     fi
 done
