@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "dbfile/DatabaseFile.h"
 #include "tests/support/MemoryFileStore.h"
+#include <algorithm>
 
 namespace ombrel::fuzz {
 

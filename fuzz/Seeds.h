@@ -3,6 +3,7 @@
 // line (when there is one) unless a seed of that name is there already. Seeds built from the
 // virtual reader's demo media take the fuzzer past the checks that random bytes rarely pass.
 #include "FuzzInput.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>

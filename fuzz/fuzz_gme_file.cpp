@@ -11,6 +11,7 @@
 #include "dbfile/GmeListing.h"
 #include "dbfile/GmeNotes.h"
 #include "vreader/VirtualReader.h"
+#include <algorithm>
 #include <utility>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // Icon decoding of arbitrary icon frames and icon flags.
 #include "FuzzInput.h"
 #include "card/IconDecoder.h"
+#include <algorithm>
 #include <array>
 
 using namespace ombrel;

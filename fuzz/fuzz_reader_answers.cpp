@@ -11,6 +11,7 @@
 #include "Seeds.h"
 #include "reader/Reader.h"
 #include "vreader/VirtualReader.h"
+#include <algorithm>
 #include <array>
 #include <deque>
 

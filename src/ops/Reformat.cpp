@@ -2,6 +2,7 @@
 #include "card/PakIdBlock.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
+#include <algorithm>
 #include <ctime>
 #include <random>
 

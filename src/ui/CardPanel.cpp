@@ -13,6 +13,7 @@
 #include "ui/SaveTransfers.h"
 #include <QMenu>
 #include <QResizeEvent>
+#include <algorithm>
 #include <memory>
 
 namespace ombrel::ui {

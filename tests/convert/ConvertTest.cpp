@@ -1,6 +1,7 @@
 #include "ConvertFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::test {

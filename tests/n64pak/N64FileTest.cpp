@@ -6,6 +6,7 @@
 #include "dbfile/N64FileScan.h"
 #include "platform/QtFileStore.h"
 #include "support/TempDir.h"
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 

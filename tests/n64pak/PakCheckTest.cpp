@@ -1,6 +1,7 @@
 #include "card/PakCheck.h"
 #include "PakFixture.h"
 #include "card/PakIdArea.h"
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "PakFixture.h"
 #include "card/PakCheck.h"
 #include "card/PakListing.h"
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 

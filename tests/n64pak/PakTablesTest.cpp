@@ -1,6 +1,7 @@
 #include "card/PakTables.h"
 #include "PakFixture.h"
 #include "card/PakListing.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::test {

@@ -5,6 +5,7 @@
 #include "reader/Protocol.h"
 #include "support/FailingFileStore.h"
 #include "support/MemoryFileStore.h"
+#include <algorithm>
 #include <functional>
 
 namespace ombrel::test {

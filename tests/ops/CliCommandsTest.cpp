@@ -6,6 +6,7 @@
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
+#include <algorithm>
 #include <sstream>
 
 namespace ombrel::test {

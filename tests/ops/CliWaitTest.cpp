@@ -9,6 +9,7 @@
 #include "reader/Protocol.h"
 #include "res/ToolTexts.h"
 #include "vreader/VirtualClock.h"
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>

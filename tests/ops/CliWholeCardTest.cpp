@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 #include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>

@@ -9,6 +9,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TempDir.h"
 #include "vreader/VirtualReader.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::test {

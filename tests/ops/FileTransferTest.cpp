@@ -11,6 +11,7 @@
 #include "support/FailingFileStore.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::test {

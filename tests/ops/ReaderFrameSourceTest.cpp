@@ -3,6 +3,7 @@
 #include "card/PsLayout.h"
 #include "reader/Protocol.h"
 #include "reader/ReaderFixture.h"
+#include <algorithm>
 #include <array>
 
 namespace ombrel::test {

@@ -1,6 +1,7 @@
 #include "ops/Reformat.h"
 #include "WholeCardFixture.h"
 #include "reader/Protocol.h"
+#include <algorithm>
 
 namespace ombrel::test {
 namespace {

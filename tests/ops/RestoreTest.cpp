@@ -1,5 +1,6 @@
 #include "ops/Restore.h"
 #include "WholeCardFixture.h"
+#include <algorithm>
 
 namespace ombrel::test {
 namespace {

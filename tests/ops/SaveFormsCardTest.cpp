@@ -4,6 +4,7 @@
 #include "ops/CardSaveImport.h"
 #include "pscard/PsCardFixture.h"
 #include "res/SaveFormTexts.h"
+#include <algorithm>
 
 namespace ombrel::test {
 namespace {

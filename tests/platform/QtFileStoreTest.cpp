@@ -1,5 +1,6 @@
 #include "platform/QtFileStore.h"
 #include "support/TempDir.h"
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "platform/QtFileStore.h"
 #include "support/FailingFileStore.h"
 #include "support/TempDir.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ombrel;

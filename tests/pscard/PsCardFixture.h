@@ -4,6 +4,7 @@
 #include "card/FrameSource.h"
 #include "card/PsLayout.h"
 #include "dbfile/DbLayout.h"
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

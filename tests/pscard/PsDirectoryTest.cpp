@@ -1,6 +1,7 @@
 #include "card/PsDirectory.h"
 #include "PsCardFixture.h"
 #include "card/PsEntries.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>

@@ -1,5 +1,6 @@
 #include "card/TitleDecoder.h"
 #include "PsCardFixture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ombrel;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::ui {

@@ -2,6 +2,7 @@
 #include "WireCommands.h"
 #include "dbfile/DbLayout.h"
 #include "support/TempDir.h"
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>

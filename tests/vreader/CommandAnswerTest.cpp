@@ -3,6 +3,7 @@
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "reader/VerifyChallenge.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::vreader::test {

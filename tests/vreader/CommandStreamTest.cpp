@@ -1,5 +1,6 @@
 // The reader's input side: commands split, joined, mixed with garbage, and the wake-up probe.
 #include "WireCommands.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ombrel::vreader::test {

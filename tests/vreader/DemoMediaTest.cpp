@@ -2,6 +2,7 @@
 #include "WireCommands.h"
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
