@@ -26,6 +26,16 @@ inline constexpr int kFormPsv = 65513;
 inline constexpr int kFormNote = 65514;
 inline constexpr int kFormRawPages = 65515;
 
+// Where a PlayStation game was sold.
+inline constexpr int kRegionNorthAmerica = 65520;
+inline constexpr int kRegionEurope = 65521;
+inline constexpr int kRegionJapan = 65522;
+
+// A save's game beside its entry: "%1, %2" the product and region (or game and publisher
+// codes), and "%1  [%2]" the entry's text with that.
+inline constexpr int kGameTextPair = 65524;
+inline constexpr int kListedWithGame = 65525;
+
 // Names under which no save is written.
 inline constexpr int kPsvReadOnly = 65516;
 inline constexpr int kNoPsSaveName = 65517; // %1 = the extension

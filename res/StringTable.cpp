@@ -361,7 +361,12 @@ constexpr Entry kEntries[] = {
     {65518, "no single N64 note is written as \"%1\" (write .note, or raw pages under another "
             "name)"},
     {65519, "%1 bytes, the size of a .mcs save, but its byte 0 is %2, not a first block's 81"},
+    {65520, "North America"},
+    {65521, "Europe"},
+    {65522, "Japan"},
     {65523, "a .PSV file of neither a PlayStation nor a PS2 save (%1 at 0x38, %2 at 0x3C)"},
+    {65524, "%1, %2"},
+    {65525, "%1  [%2]"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

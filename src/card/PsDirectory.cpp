@@ -75,7 +75,7 @@ DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame) {
         }
         bytes.state[b] = frame[kDirStateOffset];
         bytes.link[b] = frame[kDirLinkOffset];
-        bytes.productCode[b] = productCodeOf(frame);
+        bytes.productCode[b] = saveCodesOf(frame);
     }
     return bytes;
 }

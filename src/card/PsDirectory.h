@@ -9,6 +9,7 @@
 // closes, and a block claimed by two saves stays with the save whose first block is lower.
 #include "card/FrameSource.h"
 #include "card/PsLayout.h"
+#include "card/SaveCodes.h"
 #include "platform/Bytes.h"
 #include <array>
 #include <span>
@@ -46,12 +47,12 @@ void buildDisplayOrder(DirectoryTables& tables);
 
 // The state and link bytes of directory frames firstFrame..15 as read (entries before firstFrame
 // stay 0). A frame that cannot be read gives zeros and is flagged.
-using ProductCodes = std::array<std::string, kTableSize>;
+using ProductCodes = std::array<SaveCodes, kTableSize>;
 struct DirectoryBytes {
     std::array<Byte, kTableSize> state{};
     std::array<Byte, kTableSize> link{};
     std::array<bool, kTableSize> unreadable{};
-    ProductCodes productCode; // from each frame's file name (see productCodeOf)
+    ProductCodes productCode; // from each frame's file name (see saveCodesOf)
     bool allRead() const;
 };
 DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame);

@@ -1,4 +1,6 @@
 #include "ops/Listing.h"
+#include "res/SaveFormTexts.h"
+#include "res/StringTable.h"
 
 namespace ombrel::ops {
 
@@ -12,10 +14,26 @@ bool mayTransfer(const ListingEntry& entry) {
     return !entry.unreadable && entry.kind != EntryKind::Unreadable;
 }
 
-std::string listingText(const Listing& listing) {
+std::string gameText(const ListingEntry& entry) {
+    if (entry.kind == EntryKind::Note)
+        return entry.code.empty() ? std::string()
+                                  : str::format(str::kGameTextPair, {entry.code, entry.publisher});
+    if (entry.kind != EntryKind::Title)
+        return {};
+    const std::string_view region = regionName(entry.region);
+    if (entry.product.empty() || region.empty())
+        return entry.product.empty() ? std::string(region) : entry.product;
+    return str::format(str::kGameTextPair, {entry.product, region});
+}
+
+std::string listingText(const Listing& listing, bool withGames) {
     std::string text = listing.rootText + '\n';
     for (const ListingEntry& entry : listing.entries) {
-        text += "  " + entry.text + '\n';
+        const std::string game = withGames ? gameText(entry) : std::string();
+        text +=
+            "  " +
+            (game.empty() ? entry.text : str::format(str::kListedWithGame, {entry.text, game})) +
+            '\n';
         if (entry.note)
             text += "    " + *entry.note + '\n';
     }

@@ -6,6 +6,7 @@
 #include "card/IconDecoder.h"
 #include "card/PakListing.h"
 #include "card/PsEntries.h"
+#include "card/SaveCodes.h"
 #include "platform/CardMode.h"
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ struct ListingEntry {
     // on its first block's entry only. N64: the note's game code and publisher code.
     std::string code;
     std::string publisher;
+    // PlayStation: the game's product code ("SLUS-00594") and region, read from the save's
+    // directory name; empty and Unknown when it holds none.
+    std::string product;
+    Region region = Region::Unknown;
     // What the entry stands for was not wholly read (its own frame, or a frame its save runs
     // into): copy, paste and delete refuse it.
     bool unreadable = false;
@@ -82,8 +87,14 @@ const ListingEntry* entryAtRow(const Listing& listing, int row);
 // Copy, paste (onto the entry) and delete act only on entries whose contents were read.
 bool mayTransfer(const ListingEntry& entry);
 
+// The game of an entry's save as the panels and the text form show it beside the entry: the
+// product code and region of a PlayStation save's first block ("SLUS-00594, North America"), the
+// game code and publisher code of an N64 note ("NSME, 01"); empty when the entry names none.
+std::string gameText(const ListingEntry& entry);
+
 // The text form: the root, the entries indented by two blanks with their note lines by four, then
-// the totals line; every line followed by a line feed.
-std::string listingText(const Listing& listing);
+// the totals line; every line followed by a line feed. withGames: each entry that has a game text
+// shows it in brackets after its own, as the command-line tool prints a listing.
+std::string listingText(const Listing& listing, bool withGames = false);
 
 } // namespace ombrel::ops

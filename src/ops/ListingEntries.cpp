@@ -112,8 +112,12 @@ void addDirectoryEntries(Listing& listing, const ps::DirectoryTables& tables,
 
 void addProductCodes(Listing& listing, const ps::ProductCodes& codes) {
     for (ListingEntry& entry : listing.entries) {
-        if (entry.kind == EntryKind::Title && ps::isSaveBlock(entry.block))
-            entry.code = codes[std::size_t(entry.block)];
+        if (entry.kind == EntryKind::Title && ps::isSaveBlock(entry.block)) {
+            const SaveCodes& save = codes[std::size_t(entry.block)];
+            entry.code = save.code;
+            entry.product = save.game.product;
+            entry.region = save.game.region;
+        }
     }
 }
 

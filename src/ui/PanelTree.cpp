@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QUrl>
 
@@ -20,6 +21,17 @@ QTreeWidgetItem* newItem(const std::string& text, int imagePair) {
     return item;
 }
 
+// An entry's item: its text, and its save's game in the second column.
+QTreeWidgetItem* entryItem(const ops::ListingEntry& entry) {
+    QTreeWidgetItem* item = newItem(entry.text, entry.imagePair);
+    const std::string game = ops::gameText(entry);
+    if (!game.empty()) {
+        item->setText(1, QString::fromStdString(game));
+        item->setForeground(1, QPalette().placeholderText());
+    }
+    return item;
+}
+
 QByteArray sideTag(PanelSide side) {
     return side == PanelSide::Card ? QByteArrayLiteral("card") : QByteArrayLiteral("file");
 }
@@ -28,7 +40,8 @@ QByteArray sideTag(PanelSide side) {
 
 PanelTree::PanelTree(PanelSide side, QWidget* parent) : QTreeWidget(parent), m_side(side) {
     setHeaderHidden(true);
-    setColumnCount(1);
+    // The item texts, then the game and region of each save.
+    setColumnCount(2);
     // Long texts are shown whole: the tree scrolls sideways instead of cutting them.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
@@ -56,7 +69,7 @@ void PanelTree::showListing(const ops::Listing& listing) {
     auto* root = newItem(listing.rootText, listing.rootImagePair);
     addTopLevelItem(root);
     for (const ops::ListingEntry& entry : listing.entries) {
-        QTreeWidgetItem* item = newItem(entry.text, entry.imagePair);
+        QTreeWidgetItem* item = entryItem(entry);
         root->addChild(item);
         if (entry.icon)
             m_icons.add(item, entry.icon->images);

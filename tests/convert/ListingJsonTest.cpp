@@ -80,6 +80,10 @@ TEST(ListingJson, FileEntriesCarryProductAndGameCodes) {
     EXPECT_EQ(title["blocks"].toInt(), 2);
     EXPECT_EQ(title["code"].toString(), "SLES-05");
     EXPECT_FALSE(title.contains("publisher"));
+    // Too short for a product code; the region code BE still names the region.
+    EXPECT_TRUE(title["product"].isNull());
+    EXPECT_EQ(title["region"].toString(), "Europe");
+    EXPECT_TRUE(psEntries[1].toObject()["region"].isNull());
     EXPECT_EQ(psEntries[1].toObject()["kind"].toString(), "last");
     EXPECT_EQ(psEntries[1].toObject()["code"].toString(), "");
     EXPECT_EQ(psEntries[2].toObject()["code"].toString(), "");
@@ -96,10 +100,24 @@ TEST(ListingJson, FileEntriesCarryProductAndGameCodes) {
     EXPECT_EQ(note["pages"].toInt(), 2);
     EXPECT_EQ(note["code"].toString(), "NTWE");
     EXPECT_EQ(note["publisher"].toString(), "?1");
+    EXPECT_TRUE(note["product"].isNull());
+}
 
-    // The text form is not touched by the codes.
-    const ToolRun text = runTool({"file-list", dir.file("codes.GME").string()});
-    EXPECT_EQ(text.out.find("SLES"), std::string::npos) << text.out;
+TEST(ListingJson, ASavesProductCodeAndRegionAreListed) {
+    TempDir dir;
+    conv::Image card = conv::psCard();
+    conv::addPsSave(card, {1}, 5);
+    std::memcpy(conv::psFrame(card, 1) + 10, "BASLUS00594GAME\0\0\0\0", 20); // no hyphen
+    conv::sealPsFrame(conv::psFrame(card, 1));
+    writeBytes(dir.file("us.GME"), conv::gmeFile(card));
+
+    const ToolRun json = runTool({"--json", "file-list", dir.file("us.GME").string()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const QJsonObject title = documentOf(json)["entries"].toArray()[0].toObject();
+    EXPECT_EQ(title["product"].toString(), "SLUS-00594");
+    EXPECT_EQ(title["region"].toString(), "North America");
+    const ToolRun text = runTool({"file-list", dir.file("us.GME").string()});
+    EXPECT_NE(text.out.find("  [SLUS-00594, North America]\n"), std::string::npos) << text.out;
 }
 
 } // namespace

@@ -36,7 +36,12 @@ std::vector<Byte> demoN64File() {
 TEST(CliCommands, ListPrintsTheDemoCard) {
     ToolRun run = runTool({"--virtual", "list"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, joined(kDemoCardLines));
+    // Each save's product code and region, from its directory name, after its title.
+    std::vector<std::string> lines = kDemoCardLines;
+    lines[1] += "  [DEMO-00101, Europe]";
+    lines[2] += "  [DEMO-00202, Europe]";
+    lines[5] += "  [DEMO-00303, Europe]";
+    EXPECT_EQ(run.out, joined(lines));
 }
 
 TEST(CliCommands, ListWithoutAReaderPrintsTheRootAndFails) {
@@ -114,10 +119,10 @@ TEST(CliCommands, N64ListingShowsNoteLinesAndTheTotalsAtTheTop) {
     writeFile(path, demoN64File());
     ToolRun run = runTool({"file-list", path.string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, joined({path.string(), "  GARDEN DIARY Game 1, 2 page(s) used", "    Day 12",
-                               "  STAR RACE 3 Game 2, 3 page(s) used", "    ",
-                               "  PUZZLE BOX Game 3, 1 page(s) used", "    Solved",
-                               " Total used pages=6, Empty pages=117"}));
+    EXPECT_EQ(run.out, joined({path.string(), "  GARDEN DIARY Game 1, 2 page(s) used  [NDGE, 01]",
+                               "    Day 12", "  STAR RACE 3 Game 2, 3 page(s) used  [NDSR, 01]",
+                               "    ", "  PUZZLE BOX Game 3, 1 page(s) used  [NDPB, 01]",
+                               "    Solved", " Total used pages=6, Empty pages=117"}));
 }
 
 TEST(CliCommands, FileListRefusesOtherExtensionsLikeThePanel) {

@@ -58,7 +58,7 @@ TEST_F(RefreshTest, ADirectoryFrameThatStaysBadIsListedUnreadable) {
 
     const Printed printed = print(*refresh);
     EXPECT_EQ(printed.status, 1);
-    EXPECT_EQ(printed.out, ops::listingText(listing));
+    EXPECT_EQ(printed.out, ops::listingText(listing, true));
     EXPECT_EQ(printed.err, "ombrel-cli: unreadable directory frame 3\n");
 }
 

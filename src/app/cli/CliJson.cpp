@@ -58,6 +58,21 @@ QString kindName(ops::EntryKind kind) {
     return "free";
 }
 
+// Regions by fixed names that scripts can match, whatever the string table says.
+QJsonValue regionValue(Region region) {
+    switch (region) {
+    case Region::NorthAmerica:
+        return "North America";
+    case Region::Europe:
+        return "Europe";
+    case Region::Japan:
+        return "Japan";
+    case Region::Unknown:
+        break;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
 } // namespace
 
 QJsonObject listingJson(const ops::Listing& listing) {
@@ -74,6 +89,10 @@ QJsonObject listingJson(const ops::Listing& listing) {
         };
         if (pak)
             item.insert("publisher", QString::fromStdString(entry.publisher));
+        item.insert("product", entry.product.empty()
+                                   ? QJsonValue(QJsonValue::Null)
+                                   : QJsonValue(QString::fromStdString(entry.product)));
+        item.insert("region", regionValue(entry.region));
         if (entry.note)
             item.insert("note", QString::fromStdString(*entry.note));
         entries.append(item);

@@ -17,7 +17,7 @@ QJsonObject findingsJson(const std::string& path, const std::vector<convert::Fin
 
 // {"root": text, "mode": "PlayStation"|"N64", "totals": text (N64), "unreadable": [frame or page],
 //  "entries": [{"position", "kind", "blocks" or "pages", "block" or "page", "text", "code",
-//               "publisher" (N64), "note"}]}
+//               "publisher" (N64), "product" (or null), "region" (or null), "note"}]}
 // with kind one of save, middle, last, free, deleted, note, unreadable; code is the product code
 // of a save's first block (empty elsewhere) or a note's game code.
 QJsonObject listingJson(const ops::Listing& listing);

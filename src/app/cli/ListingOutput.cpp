@@ -10,7 +10,7 @@ int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listi
     if (json)
         printJson(out, listingJson(listing));
     else
-        out << ops::listingText(listing);
+        out << ops::listingText(listing, true);
     for (int frame : listing.unreadableFrames) {
         const char* unit = listing.mode == CardMode::N64      ? "page"
                            : frame < int(ps::kFramesPerBlock) ? "directory frame"
