@@ -333,6 +333,47 @@ constexpr Entry kEntries[] = {
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
     {64306, "a PlayStation save cannot go onto an N64 controller pak"},
     {64307, "an N64 note cannot go onto a PlayStation memory card"},
+    {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
+            "Free some disk space, or turn on the setting to go on without history."},
+    {65410, "Paste"},
+    {65411, "Delete"},
+    {65412, "Undelete"},
+    {65413, "Restore"},
+    {65414, "Re-format"},
+    {65415, "Duplicate"},
+    {65416, "Note edit"},
+    {65417, "Repair"},
+    {65418, "Import"},
+    {65419, "Backup"},
+    {65420, "Undo"},
+    {65421, "Redo"},
+    {65422, " of '%1'"},
+    {65423, " onto the card"},
+    {65424, " in %1"},
+    {65425, "&Undo %1"},
+    {65426, "&Redo %1"},
+    {65427, "Undo %1?\nWhat the change overwrote is written back."},
+    {65428, "Redo %1?\nWhat the change wrote is written again."},
+    {65429, "Undone: %1."},
+    {65430, "Redone: %1."},
+    {65431, "%1 is not undone: %2 no longer holds what the change wrote; it was changed since. "
+            "Nothing was written. What the change overwrote can be saved as a file with "
+            "\"history export\"."},
+    {65432, "%1 is not redone: %2 no longer holds what the undo left; it was changed since. "
+            "Nothing was written."},
+    {65433, "%1 cannot be taken back or redone: what it kept is no longer in the history."},
+    {65434, "%1: the file could not be written. Nothing was changed."},
+    {65435, "There is no change to undo."},
+    {65436, "There is no change to redo."},
+    {65437, "There is no change numbered %1 in the history."},
+    {65438, "An interrupted change is in the history: %1 (record %2, %3). "
+            "\"ombrel-cli undo %2\" takes it back."},
+    {65439, "%1 record(s) removed; the history keeps %2 bytes."},
+    {65440, "What record %1 kept is saved as %2."},
+    {65441, "Record %1 kept no card or file."},
+    {65442, "The history of changes cannot be used: %1"},
+    {65443, "%1 is on the card: this version takes back changes to database files only. What "
+            "the change kept can be saved as a file with \"history export\"."},
     {65500, "%1 bytes: no single PlayStation save (a .mcs, .ps1, .psx, .mcb, .mcx, .pda, "
             ".PSV or raw-block save holds 1 to 15 blocks of 8192 bytes after a header of 128, "
             "54, 132 or no bytes)"},

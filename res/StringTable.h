@@ -41,6 +41,7 @@ inline constexpr int kFileCannotCreate = 62105;
 inline constexpr int kFileWriteFailed = 62106;
 inline constexpr int kFileCommitFailed = 62107;
 inline constexpr int kFileWrongSize = 62108;
+inline constexpr int kFileNoHistory = 65400;
 
 // An operation that failed inside (the worker stops it and goes on).
 inline constexpr int kOperationOutOfMemory = 62110;

@@ -32,7 +32,7 @@ wanted=()
 for need in "${needs[@]}"; do
     case $need in
     build)
-        wanted+=(cmake ninja-build g++ libgl-dev libx11-dev qt6-base-dev
+        wanted+=(cmake ninja-build g++ libgl-dev libx11-dev libsqlite3-dev qt6-base-dev
             "qt6-serialport-dev|libqt6serialport6-dev" "qt6-svg-dev|libqt6svg6-dev" libqt6svg6
             "?qt6-qpa-plugins")
         ;;

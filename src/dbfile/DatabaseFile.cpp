@@ -19,10 +19,10 @@ std::optional<FileError> DatabaseFile::load(FileStore& store) {
     return std::nullopt;
 }
 
-std::optional<FileError> DatabaseFile::commit(FileStore& store) const {
+std::optional<FileError> DatabaseFile::commit(FileStore& store, const ChangeNote& note) const {
     if (!hasLayoutSize())
         return FileError{FileProblem::WrongSize, m_path};
-    return store.commit(m_path, ConstBytes(m_bytes).first(m_layoutSize));
+    return store.commitChange(m_path, ConstBytes(m_bytes).first(m_layoutSize), note);
 }
 
 } // namespace ombrel::db

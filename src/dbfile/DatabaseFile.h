@@ -25,7 +25,8 @@ public:
 
     // Writes the bytes back as the file's whole contents. Only a file whose stored length is
     // the layout's is changed; any other gives WrongSize and stays as it was.
-    std::optional<FileError> commit(FileStore& store) const;
+    // The note says what the change is, for a store that keeps the history of changes.
+    std::optional<FileError> commit(FileStore& store, const ChangeNote& note = {}) const;
 
     const std::filesystem::path& path() const { return m_path; }
     // The file's length on disk when it was read.

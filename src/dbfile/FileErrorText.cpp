@@ -15,6 +15,7 @@ constexpr std::pair<FileProblem, int> kProblemTexts[] = {
     {FileProblem::WriteFailed, str::kFileWriteFailed},
     {FileProblem::CommitFailed, str::kFileCommitFailed},
     {FileProblem::WrongSize, str::kFileWrongSize},
+    {FileProblem::NoHistory, str::kFileNoHistory},
 };
 
 int textId(FileProblem problem) {

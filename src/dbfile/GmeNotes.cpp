@@ -28,7 +28,7 @@ std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::p
     if (auto error = file.load(store))
         return error;
     storeGmeNote(file.bytes(), slot, note);
-    return file.commit(store);
+    return file.commit(store, ChangeNote{ChangeKind::Note, std::nullopt});
 }
 
 } // namespace ombrel::db::gme

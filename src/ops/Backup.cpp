@@ -29,7 +29,8 @@ void finishStopped(UserInteraction& user, FileStore& files, const std::filesyste
     if (existed)
         return;
     const std::vector<Byte> empty = emptyDatabase(mode);
-    if (auto error = files.commit(path, empty); error && !reported)
+    if (auto error = files.commitChange(path, empty, ChangeNote{ChangeKind::Backup, std::nullopt});
+        error && !reported)
         db::tellFileError(user, *error);
 }
 
@@ -102,7 +103,8 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
 
     if (complete) {
         const auto error =
-            files.commit(target, convert::backupDatabase(image, mode == CardMode::PlayStation));
+            files.commitChange(target, convert::backupDatabase(image, mode == CardMode::PlayStation),
+                               ChangeNote{ChangeKind::Backup, std::nullopt});
         if (!error) {
             outcome.result = BackupResult::Completed;
             return outcome;

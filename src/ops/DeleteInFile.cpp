@@ -143,7 +143,7 @@ DeleteResult DeleteFromFile(const FileSide& side, int position, bool totalsLine,
     UndeleteRecord taken;
     recordFileUndelete(bytes, side, taken);
     clearNotesOfSave(bytes, side.mode, position);
-    if (!DeleteInFile(bytes, side.mode, position) || !commitFileSide(side, *file))
+    if (!DeleteInFile(bytes, side.mode, position) || !commitFileSide(side, *file, ChangeKind::Delete))
         return DeleteResult::Failed;
     clipboard = std::move(copy);
     clipboard.hasSave = false;

@@ -59,6 +59,7 @@ void FileMedium::directoryFrameWritten(int block, ConstBytes frame) {
 void FileMedium::saveDeleted(int position, std::span<const int> blocks) {
     if (!m_file)
         return;
+    m_deleted = true;
     Bytes file = m_file->bytes();
     if (m_side.mode == CardMode::N64) {
         if (position < 1 || position > int(db::n64file::kNoteSlots))
@@ -80,7 +81,8 @@ void FileMedium::saveDeleted(int position, std::span<const int> blocks) {
 }
 
 bool FileMedium::commit() {
-    if (!m_file || !commitFileSide(m_side, *m_file))
+    // A job over the medium pastes into the file, or deletes a save from it.
+    if (!m_file || !commitFileSide(m_side, *m_file, m_deleted ? ChangeKind::Delete : ChangeKind::Paste))
         return false;
     m_committed = true;
     return true;

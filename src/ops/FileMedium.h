@@ -44,6 +44,7 @@ private:
     std::optional<db::DatabaseFile> m_file;
     MemoryFrameSource m_frames;
     bool m_committed = false;
+    bool m_deleted = false; // a save was deleted: the commit is a delete, not a paste
 };
 
 } // namespace ombrel::ops

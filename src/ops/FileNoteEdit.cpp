@@ -59,7 +59,7 @@ NoteEditResult storeFileNote(FileStore& store, const std::filesystem::path& path
     const db::NoteSlotSpan note(file.bytes.data() + slotOffset(slot), db::kNoteSlotSize);
     db::storeNoteText(text, note);
     result.lineText = db::noteLineText(note);
-    result.error = store.commit(path, file.bytes);
+    result.error = store.commitChange(path, file.bytes, ChangeNote{ChangeKind::Note, std::nullopt});
     return result;
 }
 

@@ -1,7 +1,12 @@
 #include "ops/FileSide.h"
 #include "dbfile/CheckDatabaseFile.h"
 #include "dbfile/FileErrorText.h"
+#include "card/PakListing.h"
+#include "dbfile/GmeListing.h"
+#include "dbfile/N64FileScan.h"
 #include "ops/FrameCheck.h"
+#include "ops/ListingEntries.h"
+#include <algorithm>
 
 namespace ombrel::ops {
 
@@ -16,8 +21,43 @@ std::optional<db::DatabaseFile> openFileSide(const FileSide& side) {
     return file;
 }
 
-bool commitFileSide(const FileSide& side, const db::DatabaseFile& file) {
-    if (const auto error = file.commit(side.store)) {
+namespace {
+
+std::vector<std::string> savesListed(ConstBytes file, CardMode mode) {
+    std::vector<std::string> titles;
+    if (mode == CardMode::N64) {
+        PakTables tables;
+        PakDirectory directory;
+        ScanN64File(file, tables, directory);
+        for (const PakNoteItem& note : presentPakNotes(tables, directory.noteTable).notes)
+            titles.push_back(pakNoteEntry(note).text);
+        return titles;
+    }
+    for (const db::gme::GmeListingEntry& item : db::gme::ListGmeFile(file).entries)
+        if (item.entry.kind == ps::EntryKind::Title)
+            titles.push_back(item.entry.text);
+    return titles;
+}
+
+} // namespace
+
+std::optional<std::string> changedSaveTitle(ConstBytes before, ConstBytes after, CardMode mode) {
+    std::vector<std::string> was = savesListed(before, mode);
+    std::vector<std::string> is = savesListed(after, mode);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& title : is)
+            if (std::find(was.begin(), was.end(), title) == was.end())
+                return title;
+        std::swap(was, is);
+    }
+    return std::nullopt;
+}
+
+bool commitFileSide(const FileSide& side, const db::DatabaseFile& file, ChangeKind kind) {
+    ChangeNote note{kind, std::nullopt};
+    if (const FileBytes old = side.store.read(side.path, kMaxStoredFileSize); old.ok())
+        note.title = changedSaveTitle(old.bytes, file.bytes(), side.mode);
+    if (const auto error = file.commit(side.store, note)) {
         db::tellFileError(side.user, *error);
         return false;
     }

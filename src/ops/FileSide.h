@@ -28,9 +28,14 @@ inline constexpr int kNoFilePosition = 255;
 // told why, when the check or the read failed.
 std::optional<db::DatabaseFile> openFileSide(const FileSide& side);
 
-// Commits the changed bytes. False, after a message naming the file, when the file could not be
-// written; it is then as it was.
-bool commitFileSide(const FileSide& side, const db::DatabaseFile& file);
+// Commits the changed bytes as a change of that kind, titled with the save it adds or takes away.
+// False, after a message naming the file, when the file could not be written (or its history
+// record not made); it is then as it was.
+bool commitFileSide(const FileSide& side, const db::DatabaseFile& file, ChangeKind kind);
+
+// The title of the first save listed in one of two contents of a database file and not in the
+// other: the save a paste, delete, undelete or import adds or takes away.
+std::optional<std::string> changedSaveTitle(ConstBytes before, ConstBytes after, CardMode mode);
 
 // Shows a text of the string table under the program's caption with an OK button.
 void tellFileSide(const FileSide& side, int textId, MessageIcon icon);

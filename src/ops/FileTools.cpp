@@ -6,6 +6,7 @@
 #include "dbfile/DatabasePath.h"
 #include "dbfile/FileErrorText.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/FileSide.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cctype>
@@ -41,10 +42,10 @@ convert::ImageKind databaseKindOfFile(const std::filesystem::path& path) {
 }
 
 std::string commitToolFile(FileStore& files, const std::filesystem::path& path, ConstBytes bytes,
-                           bool mayReplace) {
+                           bool mayReplace, const ChangeNote& note) {
     if (!mayReplace && files.kind(path) != FileKind::Missing)
         return str::format(str::kOutputExists, path.string());
-    if (const std::optional<FileError> error = files.commit(path, bytes))
+    if (const std::optional<FileError> error = files.commitChange(path, bytes, note))
         return db::fileErrorText(*error);
     return {};
 }
@@ -142,7 +143,9 @@ ToolResult importSaveFile(FileStore& files, const std::filesystem::path& databas
         convert::importSave(file.bytes, kind, save.bytes, saveFile.filename().string());
     if (!placed.refusal.empty())
         return stopped(placed.refusal);
-    if (std::string why = commitToolFile(files, database, placed.bytes, true); !why.empty())
+    const ChangeNote note{ChangeKind::Import,
+                          changedSaveTitle(file.bytes, placed.bytes, cardModeOfFile(database))};
+    if (std::string why = commitToolFile(files, database, placed.bytes, true, note); !why.empty())
         return stopped(std::move(why));
     return done(str::format(str::kSaveImported, {saveFile.string(), database.string()}));
 }
@@ -177,7 +180,9 @@ RepairPlan planRepair(FileStore& files, const std::filesystem::path& path,
 
 ToolResult commitRepair(FileStore& files, const std::filesystem::path& path,
                         const RepairPlan& plan) {
-    if (std::string why = commitToolFile(files, path, plan.bytes, true); !why.empty())
+    if (std::string why = commitToolFile(files, path, plan.bytes, true,
+                                         ChangeNote{ChangeKind::Repair, std::nullopt});
+        !why.empty())
         return stopped(std::move(why));
     return done(str::format(str::kRepaired, {path.string(), std::to_string(plan.repaired)}));
 }

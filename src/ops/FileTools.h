@@ -37,9 +37,9 @@ struct ToolFile {
 };
 ToolFile readToolFile(FileStore& files, const std::filesystem::path& path);
 // Commits bytes at path at once; the text of why not, empty when committed. An existing file is
-// replaced only when mayReplace.
+// replaced only when mayReplace; the note says what the change to a database file is.
 std::string commitToolFile(FileStore& files, const std::filesystem::path& path, ConstBytes bytes,
-                           bool mayReplace);
+                           bool mayReplace, const ChangeNote& note = {});
 
 // ----- Whole images -----
 

@@ -160,7 +160,7 @@ PasteResult PasteIntoFile(const FileSide& side, int position, const SaveClipboar
                                    : pastePsSave(side, file->bytes(), position, clipboard);
     if (result != PasteResult::Pasted)
         return result;
-    return commitFileSide(side, *file) ? PasteResult::Pasted : PasteResult::Failed;
+    return commitFileSide(side, *file, ChangeKind::Paste) ? PasteResult::Pasted : PasteResult::Failed;
 }
 
 } // namespace ombrel::ops

@@ -54,7 +54,7 @@ UndeleteResult UndeleteInFile(const FileSide& side, const UndeleteRecord& record
         putBack(bytes, db::kNotesOffset,
                 ConstBytes(record.notesBackup).first(db::gme::kNoteSlots * db::kNoteSlotSize));
     }
-    return commitFileSide(side, *file) ? UndeleteResult::Undeleted : UndeleteResult::Failed;
+    return commitFileSide(side, *file, ChangeKind::Undelete) ? UndeleteResult::Undeleted : UndeleteResult::Failed;
 }
 
 } // namespace ombrel::ops

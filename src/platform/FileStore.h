@@ -4,6 +4,7 @@
 // changes the bytes in memory and commits them; a failed commit leaves the old file as it was.
 // QtFileStore is the implementation on disk; tests also use a store that fails on purpose.
 #include "platform/Bytes.h"
+#include "platform/ChangeNote.h"
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,7 @@ enum class FileProblem {
     WriteFailed,  // writing the new contents did not complete
     CommitFailed, // the new contents could not take the old file's place
     WrongSize,    // a database file whose length is not its layout's: it is not changed
+    NoHistory,    // the history of changes could not take the change's record: not changed
 };
 
 // A failure, with the file it concerns.
@@ -72,6 +74,15 @@ public:
     // temporary file is left behind, and the error names the file.
     virtual std::optional<FileError> commit(const std::filesystem::path& path,
                                             ConstBytes bytes) = 0;
+
+    // The same for a change to a database file, which a store that keeps the history of changes
+    // records (with what the file held) before the file is replaced. A store that keeps no
+    // history just commits.
+    virtual std::optional<FileError> commitChange(const std::filesystem::path& path,
+                                                  ConstBytes bytes, const ChangeNote& note) {
+        (void)note;
+        return commit(path, bytes);
+    }
 };
 
 } // namespace ombrel

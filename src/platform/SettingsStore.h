@@ -19,6 +19,12 @@ inline constexpr int kMailSelCount = 4;                  // clients with a store
 inline constexpr const char* kMailPath = "MailPath";     // program of the user-defined client
 inline constexpr const char* kDatelFlag = "DatelFlag";   // "Used with Massive Memory Card 1440"
 inline constexpr const char* kPorts = "Ports"; // up to four device paths standing for COM1..COM4
+// The history of changes: 1 makes a change whose record cannot be written all the same.
+inline constexpr const char* kHistoryOptional = "HistoryOptional";
+inline constexpr const char* kHistorySizeCap = "HistorySizeCap"; // MB of kept data, default 512
+inline constexpr int kDefaultHistorySizeCap = 512;
+// "Keep a copy of the card first" in the whole-card dialogs, 1 (the default) or 0.
+inline constexpr const char* kKeepCardCopy = "KeepCardCopy";
 } // namespace settings
 
 class SettingsStore {

@@ -29,7 +29,7 @@ int runCli(const std::vector<std::string>& arguments, const CliTerminal& termina
     TerminalUser user(terminal.err, TerminalUserSetup{terminal.input, options.assumeYes,
                                                       options.verbose, terminal.errIsTerminal,
                                                       options.waitSeconds, options.command});
-    CliSession session(options, terminal.out, terminal.err, user, settings);
+    CliSession session(options, terminal.out, terminal.err, user, settings, terminal.dataFolder);
     session.setVirtualReaderHook(virtualReaderHook);
     user.watchReader(session.reader(), session.clock());
     return command->run(session, options.arguments);

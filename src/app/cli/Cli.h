@@ -2,6 +2,7 @@
 // The tool from its arguments to its exit status: 0 done, 1 refused, cancelled or failed,
 // 2 usage error.
 #include "platform/SettingsStore.h"
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -19,6 +20,9 @@ struct CliTerminal {
     std::ostream& err;
     std::istream* input = nullptr; // null when standard input is not a terminal
     bool errIsTerminal = false;
+    // The program's data folder, where history.sqlite is; empty: a history held in memory for
+    // this run alone (tests that do not look at it).
+    std::filesystem::path dataFolder = {};
 };
 
 // Runs on the virtual reader of --virtual once it holds its card, before the command talks to

@@ -23,6 +23,9 @@ int writeOutput(CliSession& session, const std::filesystem::path& path, ConstByt
 // Prints "ombrel-cli: " and the text on standard error; returns the failure exit status.
 int refuse(CliSession& session, const std::string& text);
 
+// A history record's number as the user typed it: a positive integer, or nothing.
+std::optional<std::int64_t> recordId(const std::string& text);
+
 // The extension with its dot, as given.
 std::string extensionOf(const std::filesystem::path& path);
 

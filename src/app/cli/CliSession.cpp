@@ -29,12 +29,25 @@ std::unique_ptr<SerialLine> makeLine(const CliOptions& options, Clock& clock) {
 } // namespace
 
 CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostream& err,
-                       UserInteraction& user, const SettingsStore& settings)
+                       UserInteraction& user, const SettingsStore& settings,
+                       const std::filesystem::path& dataFolder)
     : m_options(options), m_out(out), m_err(err), m_user(user), m_settings(settings),
+      m_history(std::make_unique<history::SqliteHistoryStore>(
+          dataFolder.empty() ? std::filesystem::path(":memory:")
+                             : history::historyFile(dataFolder))),
+      m_recording(std::make_unique<history::RecordingFileStore>(
+          m_files, *m_history, historyOptional(),
+          std::int64_t(settings.getInt(settings::kHistorySizeCap,
+                                       settings::kDefaultHistorySizeCap)) *
+              1024 * 1024)),
       m_clock(makeClock(options)), m_line(makeLine(options, *m_clock)),
       m_virtualLine(options.virtualReader ? static_cast<vreader::InProcessLine*>(m_line.get())
                                           : nullptr),
       m_reader(*m_line, *m_clock, std::random_device{}()) {}
+
+bool CliSession::historyOptional() const {
+    return m_settings.getInt(settings::kHistoryOptional, 0) != 0;
+}
 
 CliSession::~CliSession() {
     if (m_reader.readerState() == ReaderState::Found)

@@ -5,6 +5,8 @@
 // virtual time. When the session ends, a reader that was found is switched off and its port
 // closed.
 #include "app/cli/CliOptions.h"
+#include "history/RecordingFileStore.h"
+#include "history/SqliteHistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/QtFileStore.h"
 #include "platform/SerialLine.h"
@@ -29,8 +31,10 @@ inline constexpr int kExitUsage = 2;
 
 class CliSession {
 public:
+    // dataFolder: where history.sqlite is; empty: a history in memory for this run.
     CliSession(const CliOptions& options, std::ostream& out, std::ostream& err,
-               UserInteraction& user, const SettingsStore& settings);
+               UserInteraction& user, const SettingsStore& settings,
+               const std::filesystem::path& dataFolder = {});
     ~CliSession();
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
@@ -40,7 +44,12 @@ public:
     std::ostream& err() { return m_err; }
     UserInteraction& user() { return m_user; }
     const SettingsStore& settings() const { return m_settings; }
-    FileStore& files() { return m_files; }
+    // The files on disk; every change to a database file is recorded in the history first.
+    FileStore& files() { return *m_recording; }
+    // The files without the history: for undo and redo, which write their own records.
+    FileStore& filesWithoutHistory() { return m_files; }
+    history::HistoryStore& history() { return *m_history; }
+    bool historyOptional() const;
 
     // Searches the reader as the program does at start (messages included). True when found.
     bool connect();
@@ -65,6 +74,8 @@ private:
     UserInteraction& m_user;
     const SettingsStore& m_settings;
     QtFileStore m_files;
+    std::unique_ptr<history::SqliteHistoryStore> m_history;
+    std::unique_ptr<history::RecordingFileStore> m_recording;
     std::unique_ptr<vreader::VirtualReader> m_virtual;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<SerialLine> m_line;

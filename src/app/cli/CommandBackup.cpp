@@ -1,7 +1,6 @@
 #include "app/cli/CliFileName.h"
 #include "app/cli/CliSession.h"
 #include "ops/Backup.h"
-#include "platform/QtFileStore.h"
 #include <ostream>
 
 namespace ombrel::cli {
@@ -9,7 +8,7 @@ namespace ombrel::cli {
 int runBackup(CliSession& session, const std::vector<std::string>& arguments) {
     if (!session.connect())
         return kExitFailed;
-    QtFileStore files;
+    FileStore& files = session.files();
     ops::BackupOutcome outcome;
     ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
         outcome = ops::RunBackup(context, files, {absoluteFileName(arguments.at(0)), true});

@@ -1,14 +1,13 @@
 #include "app/cli/CliFileName.h"
 #include "app/cli/CliSession.h"
 #include "ops/Restore.h"
-#include "platform/QtFileStore.h"
 
 namespace ombrel::cli {
 
 int runRestore(CliSession& session, const std::vector<std::string>& arguments) {
     if (!session.connect())
         return kExitFailed;
-    QtFileStore files;
+    FileStore& files = session.files();
     ops::RestoreOutcome outcome;
     ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
         outcome = ops::RunRestore(context, files, absoluteFileName(arguments.at(0)));

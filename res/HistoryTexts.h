@@ -1,0 +1,32 @@
+#pragma once
+// Ids of the texts of the history of changes, its undo and redo, the copy of a card kept before
+// a whole-card write, and the card check. The texts are in the string table.
+namespace ombrel::str {
+
+// The words for what a change was, in the order of ChangeKind: kHistoryVerbFirst + kind.
+inline constexpr int kHistoryVerbFirst = 65410; // "Paste" .. "Redo", 65410..65421
+inline constexpr int kHistoryOfTitle = 65422;   // %1 = the save's title
+inline constexpr int kHistoryOnTheCard = 65423;
+inline constexpr int kHistoryInFile = 65424; // %1 = the file
+
+inline constexpr int kHistoryUndoItem = 65425; // %1 = what the change was
+inline constexpr int kHistoryRedoItem = 65426; // %1 = what the change was
+inline constexpr int kHistoryUndoQuestion = 65427;
+inline constexpr int kHistoryRedoQuestion = 65428;
+inline constexpr int kHistoryUndone = 65429;
+inline constexpr int kHistoryRedone = 65430;
+inline constexpr int kHistoryUndoFileChanged = 65431; // %1 = what, %2 = the file
+inline constexpr int kHistoryRedoFileChanged = 65432; // %1 = what, %2 = the file
+inline constexpr int kHistoryKeptMissing = 65433;
+inline constexpr int kHistoryStepFailed = 65434;
+inline constexpr int kHistoryNothingToUndo = 65435;
+inline constexpr int kHistoryNothingToRedo = 65436;
+inline constexpr int kHistoryNoSuchRecord = 65437; // %1 = the id
+inline constexpr int kHistoryInterrupted = 65438;  // %1 = what, %2 = id, %3 = state
+inline constexpr int kHistoryPruned = 65439;       // %1 = records removed, %2 = bytes kept now
+inline constexpr int kHistoryExported = 65440;     // %1 = id, %2 = the file
+inline constexpr int kHistoryNothingKept = 65441;  // %1 = id
+inline constexpr int kHistoryUnavailable = 65442;  // %1 = why
+inline constexpr int kHistoryCardStepLater = 65443; // %1 = what
+
+} // namespace ombrel::str

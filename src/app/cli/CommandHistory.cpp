@@ -1,0 +1,130 @@
+#include "app/cli/CliFiles.h"
+#include "app/cli/CliSession.h"
+#include "app/cli/CommandTable.h"
+#include "convert/WholeImage.h"
+#include "history/Undo.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <charconv>
+#include <ostream>
+
+namespace ombrel::cli {
+
+namespace {
+
+QJsonValue textOrNull(const std::optional<std::string>& text) {
+    return text ? QJsonValue(QString::fromStdString(*text)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject recordJson(const history::HistoryRecord& r) {
+    QJsonObject o;
+    o["id"] = qint64(r.id);
+    o["time"] = QString::fromStdString(history::isoTime(r.timeMs));
+    o["action"] = QString::fromStdString(std::string(history::actionWord(r.action)));
+    o["medium"] = QString::fromStdString(std::string(history::mediumWord(r.medium)));
+    o["mode"] = QString::fromStdString(std::string(history::modeWord(r.mode)));
+    o["path"] = r.medium == history::Medium::File ? QJsonValue(QString::fromStdString(r.path))
+                                                  : QJsonValue(QJsonValue::Null);
+    o["title"] = textOrNull(r.title);
+    o["state"] = QString::fromStdString(std::string(history::stateWord(r.state)));
+    o["stoppedFrame"] = r.state == history::RecordState::Stopped && r.stoppedFrame >= 0
+                            ? QJsonValue(r.stoppedFrame)
+                            : QJsonValue(QJsonValue::Null);
+    o["page"] = r.page >= 0 ? QJsonValue(r.page) : QJsonValue(QJsonValue::Null);
+    o["before"] = QString::fromStdString(r.before);
+    o["after"] = QString::fromStdString(r.after);
+    o["target"] = r.target ? QJsonValue(qint64(*r.target)) : QJsonValue(QJsonValue::Null);
+    o["snapshotSkipped"] = r.snapshotSkipped;
+    o["keptBytes"] = qint64(r.keptBytes);
+    return o;
+}
+
+std::string recordLine(const history::HistoryRecord& r) {
+    std::string line = std::to_string(r.id) + "  " + history::isoTime(r.timeMs) + "  " +
+                       std::string(history::actionWord(r.action)) + "  ";
+    line += r.medium == history::Medium::Card
+                ? std::string(history::modeWord(r.mode)) + " card" +
+                      (r.page >= 0 ? " page " + std::to_string(r.page) : std::string())
+                : r.path;
+    if (r.title)
+        line += "  '" + *r.title + "'";
+    line += "  " + std::string(history::stateWord(r.state));
+    if (r.state == history::RecordState::Stopped && r.stoppedFrame >= 0)
+        line += " at frame " + std::to_string(r.stoppedFrame);
+    if (r.target)
+        line += "  (record " + std::to_string(*r.target) + ")";
+    return line;
+}
+
+int listHistory(CliSession& session) {
+    const std::vector<history::HistoryRecord> records = session.history().list();
+    if (session.options().json) {
+        QJsonArray array;
+        for (const history::HistoryRecord& r : records)
+            array.append(recordJson(r));
+        session.out() << QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+        return kExitDone;
+    }
+    for (const history::HistoryRecord& r : records)
+        session.out() << recordLine(r) << '\n';
+    return kExitDone;
+}
+
+int exportRecord(CliSession& session, const std::string& idText, const std::string& out) {
+    const std::optional<std::int64_t> id = recordId(idText);
+    if (!id)
+        return usageError(session.err(), "history export: ID is a record number");
+    const std::optional<history::HistoryRecord> record = session.history().find(*id);
+    if (!record)
+        return refuse(session, str::format(str::kHistoryNoSuchRecord, idText));
+    const std::optional<std::vector<Byte>> kept =
+        session.history().kept(*id, history::kKeptBefore);
+    if (!kept)
+        return refuse(session, str::format(str::kHistoryNothingKept, idText));
+    // A file comes back as it was; a card becomes a database file with empty notes.
+    const std::vector<Byte> bytes =
+        record->medium == history::Medium::File
+            ? *kept
+            : convert::backupDatabase(*kept, record->mode == CardMode::PlayStation);
+    if (const int status = writeOutput(session, out, bytes, false); status != kExitDone)
+        return status;
+    session.out() << str::format(str::kHistoryExported, {idText, out}) << '\n';
+    return kExitDone;
+}
+
+} // namespace
+
+std::optional<std::int64_t> recordId(const std::string& text) {
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+int runHistory(CliSession& session, const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return listHistory(session);
+    if (arguments[0] == "prune" && arguments.size() == 1) {
+        const std::int64_t cap = std::int64_t(session.settings().getInt(
+                                     settings::kHistorySizeCap, settings::kDefaultHistorySizeCap)) *
+                                 1024 * 1024;
+        const std::optional<int> removed = session.history().prune(cap);
+        if (!removed)
+            return refuse(session,
+                          str::format(str::kHistoryUnavailable, session.history().problem()));
+        session.out() << str::format(str::kHistoryPruned,
+                                     {std::to_string(*removed),
+                                      std::to_string(session.history().keptSize())})
+                      << '\n';
+        return kExitDone;
+    }
+    if (arguments[0] == "export" && arguments.size() == 3)
+        return exportRecord(session, arguments[1], arguments[2]);
+    return usageError(session.err(), "history takes nothing, prune, or export ID FILE");
+}
+
+} // namespace ombrel::cli

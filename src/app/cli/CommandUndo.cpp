@@ -1,0 +1,61 @@
+#include "app/cli/CliFiles.h"
+#include "app/cli/CliSession.h"
+#include "app/cli/CommandTable.h"
+#include "history/Undo.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+#include <ostream>
+
+namespace ombrel::cli {
+
+namespace {
+
+// One step, asked first as every write is. True when it was made.
+bool step(CliSession& session, const history::HistoryRecord& record, bool redo) {
+    const std::string what = history::describe(record);
+    const Message question{std::string(str::text(str::kProgramTitle)),
+                           str::format(redo ? str::kHistoryRedoQuestion
+                                            : str::kHistoryUndoQuestion,
+                                       what),
+                           Buttons::OkCancel, MessageIcon::Warning};
+    if (session.user().showMessage(question) != Answer::Ok)
+        return false;
+    history::StepOutcome outcome;
+    if (record.medium == history::Medium::File)
+        outcome = history::stepFile(session.history(), session.filesWithoutHistory(), record, redo,
+                                    session.historyOptional());
+    else
+        outcome = {history::StepResult::Refused, str::format(str::kHistoryCardStepLater, what)};
+    if (outcome.result != history::StepResult::Done) {
+        refuse(session, outcome.text);
+        return false;
+    }
+    session.out() << outcome.text << '\n';
+    return true;
+}
+
+} // namespace
+
+int runUndo(CliSession& session, const std::vector<std::string>& arguments) {
+    std::optional<std::int64_t> back;
+    if (!arguments.empty() && !(back = recordId(arguments[0])))
+        return usageError(session.err(), "undo: ID is a record number");
+    const std::vector<history::HistoryRecord> targets =
+        history::undoTargets(session.history(), back);
+    if (targets.empty())
+        return refuse(session, back ? str::format(str::kHistoryNoSuchRecord, arguments[0])
+                                    : std::string(str::text(str::kHistoryNothingToUndo)));
+    for (const history::HistoryRecord& record : targets)
+        if (!step(session, record, false))
+            return kExitFailed;
+    return kExitDone;
+}
+
+int runRedo(CliSession& session, const std::vector<std::string>&) {
+    const std::optional<history::HistoryRecord> target = history::redoTarget(session.history());
+    if (!target)
+        return refuse(session, std::string(str::text(str::kHistoryNothingToRedo)));
+    return step(session, *target, true) ? kExitDone : kExitFailed;
+}
+
+} // namespace ombrel::cli

@@ -1,0 +1,50 @@
+#pragma once
+// The file store through which every change to a database file passes: before a file that
+// exists is replaced, a record `begun` is written to the history with the file's whole content,
+// then the file is committed, then the record is finished `done` with what it now holds. When the
+// record cannot be written the file is not touched (NoHistory), unless the user chose to go on
+// without history.
+//
+// Files that do not exist yet are created without a record (they overwrite nothing), and so are
+// files that are not database files (exported saves, converted images).
+#include "history/HistoryStore.h"
+#include "platform/FileStore.h"
+
+namespace ombrel::history {
+
+class RecordingFileStore : public FileStore {
+public:
+    // After every change the oldest records go until the kept data fits sizeCap.
+    RecordingFileStore(FileStore& real, HistoryStore& history, bool goOnWithoutHistory,
+                       std::int64_t sizeCap = kDefaultSizeCap)
+        : m_real(real), m_history(history), m_goOnWithoutHistory(goOnWithoutHistory),
+          m_sizeCap(sizeCap) {}
+
+    FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
+    FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
+        return m_real.read(path, maxSize);
+    }
+    std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
+                                      std::vector<Byte>& bytes) override {
+        return m_real.readInto(path, maxSize, bytes);
+    }
+    // A database file that exists is recorded as an import (a converted image written over it).
+    std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override;
+    // A file that is no database file (.GME, .N64) is committed without a record.
+    std::optional<FileError> commitChange(const std::filesystem::path& path, ConstBytes bytes,
+                                          const ChangeNote& note) override;
+
+    FileStore& real() { return m_real; }
+    HistoryStore& history() { return m_history; }
+
+private:
+    FileStore& m_real;
+    HistoryStore& m_history;
+    bool m_goOnWithoutHistory;
+    std::int64_t m_sizeCap;
+};
+
+// .GME or .N64, in any case.
+bool isDatabaseFileName(const std::filesystem::path& path);
+
+} // namespace ombrel::history

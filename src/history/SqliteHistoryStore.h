@@ -1,0 +1,53 @@
+#pragma once
+// The history in an SQLite file. Several programs may use one file at once: it runs in WAL mode
+// and waits up to busyTimeoutMs for another writer before a call fails. One connection per
+// object, its calls serialised, so the window's threads may share it.
+#include "history/HistoryStore.h"
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+struct sqlite3;
+
+namespace ombrel::history {
+
+class SqliteHistoryStore : public HistoryStore {
+public:
+    // Opens (or creates) the file and its tables. A store that could not be opened fails every
+    // call, with problem() saying why.
+    explicit SqliteHistoryStore(const std::filesystem::path& file, int busyTimeoutMs = 5000);
+    ~SqliteHistoryStore() override;
+    SqliteHistoryStore(const SqliteHistoryStore&) = delete;
+    SqliteHistoryStore& operator=(const SqliteHistoryStore&) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+
+    std::optional<std::int64_t> add(const HistoryRecord& record,
+                                    std::span<const Kept> kept = {}) override;
+    bool finish(std::int64_t id, RecordState state, const std::string& after, int stoppedFrame,
+                std::span<const Kept> kept = {}) override;
+    bool setState(std::int64_t id, RecordState state) override;
+    bool discard(std::int64_t id) override;
+    std::vector<HistoryRecord> list(int limit = 0) override;
+    std::optional<HistoryRecord> find(std::int64_t id) override;
+    std::optional<std::vector<Byte>> kept(std::int64_t id, std::string_view role) override;
+    std::optional<int> prune(std::int64_t maxBytes) override;
+    std::int64_t keptSize() override;
+    std::string problem() const override;
+
+private:
+    class Statement;
+    bool exec(const char* sql);
+    bool fail(const std::string& what);
+    bool keep(std::int64_t id, std::span<const Kept> kept);
+    std::vector<HistoryRecord> select(const std::string& where, int limit, std::int64_t id);
+
+    sqlite3* m_db = nullptr;
+    mutable std::mutex m_mutex;
+    std::string m_problem;
+};
+
+// history.sqlite in the data folder.
+std::filesystem::path historyFile(const std::filesystem::path& dataFolder);
+
+} // namespace ombrel::history

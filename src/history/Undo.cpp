@@ -1,0 +1,104 @@
+#include "history/Undo.h"
+#include "history/ContentHash.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+
+namespace ombrel::history {
+
+namespace {
+
+bool undoable(RecordState state) {
+    return state != RecordState::Undone;
+}
+
+} // namespace
+
+bool isChange(const HistoryRecord& record) {
+    return record.action != Action::Undo && record.action != Action::Redo;
+}
+
+std::vector<HistoryRecord> undoTargets(HistoryStore& history, std::optional<std::int64_t> back) {
+    std::vector<HistoryRecord> targets;
+    if (!back) {
+        for (HistoryRecord& record : history.list())
+            if (isChange(record) &&
+                (record.state == RecordState::Done || record.state == RecordState::Stopped)) {
+                targets.push_back(std::move(record));
+                break;
+            }
+        return targets;
+    }
+    const std::optional<HistoryRecord> last = history.find(*back);
+    if (!last || !isChange(*last))
+        return targets;
+    for (HistoryRecord& record : history.list()) {
+        if (record.id < *back)
+            break;
+        if (isChange(record) && undoable(record.state))
+            targets.push_back(std::move(record));
+    }
+    return targets;
+}
+
+std::optional<HistoryRecord> redoTarget(HistoryStore& history) {
+    for (const HistoryRecord& record : history.list()) {
+        if (isChange(record))
+            return std::nullopt;
+        if (record.action != Action::Undo || !record.target)
+            continue;
+        std::optional<HistoryRecord> target = history.find(*record.target);
+        if (target && target->state == RecordState::Undone)
+            return target;
+    }
+    return std::nullopt;
+}
+
+std::string describe(const HistoryRecord& record) {
+    std::string text(str::text(str::kHistoryVerbFirst + int(record.action)));
+    if (record.title)
+        text += str::format(str::kHistoryOfTitle, *record.title);
+    text += record.medium == Medium::Card ? std::string(str::text(str::kHistoryOnTheCard))
+                                          : str::format(str::kHistoryInFile, record.path);
+    return text;
+}
+
+StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecord& record, bool redo,
+                     bool goOnWithoutHistory) {
+    const std::string what = describe(record);
+    // Undo: the file must hold what the change wrote; it gets back what the change overwrote.
+    const std::string& expected = redo ? record.before : record.after;
+    const std::string& wanted = redo ? record.after : record.before;
+    const std::optional<std::vector<Byte>> content =
+        history.kept(record.id, redo ? kKeptAfter : kKeptBefore);
+    if (!content || contentHash(*content) != wanted)
+        return {StepResult::Refused, str::format(str::kHistoryKeptMissing, what)};
+    const FileBytes now = files.read(record.path, kMaxStoredFileSize);
+    if (!now.ok() || contentHash(now.bytes) != expected)
+        return {StepResult::Refused,
+                str::format(redo ? str::kHistoryRedoFileChanged : str::kHistoryUndoFileChanged,
+                            {what, record.path})};
+
+    HistoryRecord step;
+    step.action = redo ? Action::Redo : Action::Undo;
+    step.medium = Medium::File;
+    step.mode = record.mode;
+    step.path = record.path;
+    step.before = expected;
+    step.title = record.title;
+    step.target = record.id;
+    const std::optional<std::int64_t> id = history.add(step);
+    if (!id && !goOnWithoutHistory)
+        return {StepResult::Refused, str::format(str::kFileNoHistory, record.path) + "\n" +
+                                         history.problem()};
+    if (std::optional<FileError> error = files.commit(record.path, *content)) {
+        if (id)
+            (void)history.discard(*id);
+        return {StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+    }
+    if (id)
+        (void)history.finish(*id, RecordState::Done, wanted, -1);
+    (void)history.setState(record.id, redo ? RecordState::Done : RecordState::Undone);
+    return {StepResult::Done, str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what)};
+}
+
+} // namespace ombrel::history

@@ -1,0 +1,41 @@
+#pragma once
+// Undo and redo over the history: which records a step takes, and the step on a database file.
+// An undo writes back what a change overwrote, only when the file still holds what the change
+// wrote; a redo writes what the change wrote again, only when the file still holds what the undo
+// left. Each step is itself a record (`undo` or `redo`, naming the record it took), written
+// before the file is touched.
+#include "history/HistoryStore.h"
+#include "platform/FileStore.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombrel::history {
+
+// A change of its own, not an undo or redo of one.
+bool isChange(const HistoryRecord& record);
+
+// Undo without an id: the newest change that is done or stopped. With an id: every change from
+// the newest back to and including that one that has not been undone, newest first. Nothing when
+// the id names no change.
+std::vector<HistoryRecord> undoTargets(HistoryStore& history, std::optional<std::int64_t> back);
+
+// The change the newest undo took back, while no change was made since; redos in between pass
+// on to the undo before.
+std::optional<HistoryRecord> redoTarget(HistoryStore& history);
+
+enum class StepResult { Done, Refused, Failed };
+struct StepOutcome {
+    StepResult result = StepResult::Failed;
+    std::string text; // what was done, or why not
+};
+
+// Undoes (redo false) or redoes a change to a database file, through the store without history
+// of its own. goOnWithoutHistory: a step whose record cannot be written is made all the same.
+StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecord& record, bool redo,
+                     bool goOnWithoutHistory);
+
+// "Paste of 'TITLE' onto the card", "Note of 'TITLE' in /path/x.GME".
+std::string describe(const HistoryRecord& record);
+
+} // namespace ombrel::history

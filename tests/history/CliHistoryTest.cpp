@@ -1,0 +1,112 @@
+// The history from the command line: a change to a database file listed, undone, redone, kept
+// content exported, and a history that cannot be written refusing the change.
+#include "app/cli/Cli.h"
+#include "convert/ConvertFixture.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace ombrel::test {
+namespace {
+
+class CliHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conv::Image card = conv::psCard();
+        conv::addPsSave(card, {1}, 3);
+        conv::addPsSave(card, {2, 3}, 5);
+        original = conv::gmeFile(card);
+        writeBytes(file, original);
+    }
+    ToolRun tool(std::vector<std::string> args, const std::filesystem::path& data) {
+        std::ostringstream out, err;
+        ToolRun run;
+        run.status = cli::runCli(args, cli::CliTerminal{out, err, nullptr, false, data},
+                                 MemorySettings{});
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+    ToolRun tool(std::vector<std::string> args) { return tool(std::move(args), dir.file("data")); }
+    QJsonArray history() {
+        const ToolRun run = tool({"--json", "history"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array();
+    }
+
+    TempDir dir;
+    std::filesystem::path file = dir.file("CARD.GME");
+    std::vector<Byte> original;
+};
+
+TEST_F(CliHistoryTest, aDeleteIsListedUndoneRedoneAndItsKeptFileExported) {
+    ASSERT_EQ(tool({"--yes", "save-delete", file.string(), "1"}).status, 0);
+    const std::vector<Byte> deleted = readBytes(file);
+    EXPECT_EQ(deleted[conv::kGmeImage + 128], 0xA1);
+
+    QJsonArray records = history();
+    ASSERT_EQ(records.size(), 1);
+    const QJsonObject r = records[0].toObject();
+    EXPECT_TRUE(r["id"].isDouble());
+    EXPECT_EQ(r["action"].toString(), "delete");
+    EXPECT_EQ(r["medium"].toString(), "file");
+    EXPECT_EQ(r["mode"].toString(), "PlayStation");
+    EXPECT_EQ(r["path"].toString().toStdString(), file.string());
+    EXPECT_TRUE(r["title"].isString());
+    EXPECT_EQ(r["state"].toString(), "done");
+    EXPECT_TRUE(r["time"].toString().endsWith('Z')) << r["time"].toString().toStdString();
+    const std::string id = std::to_string(r["id"].toInt());
+
+    // Without --yes and a terminal the question is declined: nothing is written.
+    EXPECT_EQ(tool({"undo"}).status, 1);
+    EXPECT_EQ(readBytes(file), deleted);
+    ASSERT_EQ(tool({"--yes", "undo"}).status, 0);
+    EXPECT_EQ(readBytes(file), original);
+    EXPECT_EQ(history()[1].toObject()["state"].toString(), "undone");
+    ToolRun run = tool({"--yes", "undo"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(str::text(str::kHistoryNothingToUndo)), std::string::npos) << run.err;
+
+    ASSERT_EQ(tool({"--yes", "redo"}).status, 0);
+    EXPECT_EQ(readBytes(file), deleted);
+    records = history();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].toObject()["action"].toString(), "redo");
+    EXPECT_EQ(records[1].toObject()["action"].toString(), "undo");
+    EXPECT_EQ(tool({"--yes", "redo"}).status, 1);
+
+    const std::filesystem::path out = dir.file("was.GME");
+    ASSERT_EQ(tool({"history", "export", id, out.string()}).status, 0);
+    EXPECT_EQ(readBytes(out), original);
+    EXPECT_EQ(tool({"history", "export", "999", dir.file("x.GME").string()}).status, 1);
+    EXPECT_EQ(tool({"history", "export", "one", dir.file("x.GME").string()}).status, 2);
+}
+
+TEST_F(CliHistoryTest, anUndoOfAFileChangedSinceWritesNothing) {
+    ASSERT_EQ(tool({"--yes", "save-delete", file.string(), "1"}).status, 0);
+    std::vector<Byte> changed = readBytes(file);
+    changed[conv::kGmeImage + 2 * 8192 + 9] ^= 0x40;
+    writeBytes(file, changed);
+    const ToolRun run = tool({"--yes", "undo"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("was changed since"), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(file), changed);
+}
+
+TEST_F(CliHistoryTest, aHistoryThatCannotBeWrittenRefusesTheChange) {
+    // The data folder is a plain file: no history can be made in it.
+    writeBytes(dir.file("data"), {1});
+    const ToolRun run = tool({"--yes", "save-delete", file.string(), "1"}, dir.file("data"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(str::format(str::kFileNoHistory, file.string())), std::string::npos)
+        << run.err;
+    EXPECT_EQ(readBytes(file), original);
+}
+
+} // namespace
+} // namespace ombrel::test
