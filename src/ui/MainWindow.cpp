@@ -38,8 +38,8 @@ SaveTransfers::Panel transferPanel(int panel) {
 } // namespace
 
 MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
-                       QWidget* parent)
-    : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work),
+                       FileStore& files, QWidget* parent)
+    : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work), m_files(files),
       m_commandBarReader(std::make_unique<ReaderForCommandBar>(work, user)),
       m_pageCommands(std::make_unique<PageCommands>(
           settings, user,

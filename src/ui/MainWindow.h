@@ -8,7 +8,7 @@
 // MainWindowMenus.cpp (menus and edit rules), MainWindowKeys.cpp (key watch, help pick, help)
 // and MainWindowLayout.cpp (panes, status bar, sizes).
 #include "platform/CardMode.h"
-#include "platform/QtFileStore.h"
+#include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
 #include "ui/FileChooser.h"
@@ -59,8 +59,9 @@ public:
                                               str::kCmdReformat, str::kCmdRefresh};
 
     // work: where every job on the reader runs; the window reads the reader's state from it.
+    // files: the files on disk, every change to a database file recorded in the history first.
     MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
-               QWidget* parent = nullptr);
+               FileStore& files, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The commands the application handles (menu items and buttons it owns), by command id.
@@ -187,7 +188,7 @@ private:
     WindowUserInteraction& m_user;
     SettingsStore& m_settings;
     ops::ReaderWork& m_work;
-    QtFileStore m_files;
+    FileStore& m_files;
     std::function<void(int)> m_applicationCommand;
     FileChooser m_fileChooser;
     QSize m_screenOverride;

@@ -59,7 +59,7 @@ cat >"$bin/id" <<'STUB'
 STUB
 chmod +x "$bin"/*
 
-build_names="cmake ninja-build g++ libgl-dev libx11-dev qt6-base-dev libqt6serialport6-dev qt6-svg-dev libqt6svg6"
+build_names="cmake ninja-build g++ libgl-dev libx11-dev libsqlite3-dev qt6-base-dev libqt6serialport6-dev qt6-svg-dev libqt6svg6"
 test_names="libgtest-dev libgmock-dev"
 failures=0
 

@@ -115,9 +115,16 @@ bool Program::start(std::string& error) {
 
     // Every window of the program, the main window first, shows the program icon.
     QApplication::setWindowIcon(ui::programIcon());
-    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker);
+    m_history = std::make_unique<history::SqliteHistoryStore>(
+        history::historyFile(base.toStdString()));
+    m_files = std::make_unique<history::RecordingFileStore>(
+        m_disk, *m_history, m_settings.getInt(settings::kHistoryOptional, 0) != 0,
+        std::int64_t(m_settings.getInt(settings::kHistorySizeCap,
+                                       settings::kDefaultHistorySizeCap)) *
+            1024 * 1024);
+    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files);
     m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
-    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, m_files);
+    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, *m_files);
     m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });

@@ -6,6 +6,8 @@
 #include "app/QtUiDispatcher.h"
 #include "app/ReaderOptions.h"
 #include "ops/OperationWorker.h"
+#include "history/RecordingFileStore.h"
+#include "history/SqliteHistoryStore.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
 #include "ui/WindowUserInteraction.h"
@@ -70,7 +72,10 @@ private:
     SettingsStore& m_settings;
     QString m_dataFolderBase;
     ui::WindowUserInteraction m_user;
-    QtFileStore m_files;
+    QtFileStore m_disk;
+    // Made at start, in the data folder: every change to a database file is recorded first.
+    std::unique_ptr<history::SqliteHistoryStore> m_history;
+    std::unique_ptr<history::RecordingFileStore> m_files;
     std::unique_ptr<vreader::VirtualReader> m_virtual;
     // With --virtual the line talks to the virtual reader in-process, on virtual time.
     vreader::InProcessLine* m_virtualLine = nullptr;
