@@ -333,6 +333,17 @@ constexpr Entry kEntries[] = {
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
     {64306, "a PlayStation save cannot go onto an N64 controller pak"},
     {64307, "an N64 note cannot go onto a PlayStation memory card"},
+    {65300, "The memory card did not keep what was written to frame %1 (%2): it still reads back "
+            "otherwise after being written again.\nThe operation has stopped."},
+    {65301, "The controller pak did not keep what was written to page %1 (%2): it still reads "
+            "back otherwise after being written again.\nThe operation has stopped."},
+    {65302, "the directory of the card"},
+    {65303, "note %1"},
+    {65304, "no game save"},
+    {65305, "The memory card in the Vellox does not answer for frame %1.\nClick \"Retry\" to try "
+            "again."},
+    {65306, "The controller pak in the Vellox does not answer for page %1.\nClick \"Retry\" to "
+            "try again."},
     {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
             "Free some disk space, or turn on the setting to go on without history."},
     {65410, "Paste"},

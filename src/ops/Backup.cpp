@@ -54,9 +54,6 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
     const CardMode mode = reader.CardMode();
     BackupOutcome outcome;
 
-    Fingerprint fingerprint;
-    readFingerprint(reader, fingerprint);
-
     const std::filesystem::path target = backupTarget(request.fileName, mode);
     if (target.empty()) {
         ask(user, str::kInputFilename, Buttons::Ok, MessageIcon::Question);
@@ -76,10 +73,12 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
     const std::size_t frameSize = reader.frameSize();
     const int frameCount = int(imageSize(mode) / frameSize);
     std::vector<Byte> image(imageSize(mode), 0);
+    // The card is known by the directory frames, the first frames the loop reads.
+    CardIdentity identity(mode);
     FrameCheck check(
         context,
         {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, true},
-        fingerprint, reformat);
+        identity, reformat);
     const int noCardTextId = noCardText(reader);
 
     user.setBusyCursor(true);
@@ -87,13 +86,11 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
     bool complete = true;
     for (int f = 0; f < frameCount; ++f) {
         if (context.cancel.requested() ||
-            check.run(
-                std::uint16_t(f), [&] { return reader.ReadFrame(std::uint16_t(f)); },
-                noCardTextId) == FrameVerdict::Stop) {
+            check.read(std::uint16_t(f), noCardTextId) == FrameVerdict::Stop) {
             complete = false;
             break;
         }
-        const ConstBytes data = reader.AnswerData();
+        const ConstBytes data = check.data();
         std::copy_n(data.begin(), std::min(frameSize, data.size()),
                     image.begin() + std::ptrdiff_t(std::size_t(f) * frameSize));
         user.setProgress(f + 1, frameCount);

@@ -19,7 +19,8 @@ void copyFingerprint(ConstBytes frame, Fingerprint& out) {
 } // namespace
 
 CheckedCard::CheckedCard(OperationContext& context)
-    : m_context(context), m_check(context, transferRules(context.reader), m_fingerprint, {}) {}
+    : m_context(context), m_identity(context.reader.CardMode()),
+      m_check(context, transferRules(context.reader), m_identity, {}) {}
 
 bool CheckedCard::start() {
     Reader& reader = m_context.reader;
@@ -37,6 +38,7 @@ bool CheckedCard::start() {
     }
     const ConstBytes frame = reader.AnswerData().first(frameSize());
     copyFingerprint(frame, m_fingerprint);
+    m_identity.learn(ps::kFingerprintFrame, frame);
     m_startFrame.assign(frame.begin(), frame.end());
     return true;
 }
@@ -45,49 +47,39 @@ std::size_t CheckedCard::frameSize() const {
     return m_context.reader.frameSize();
 }
 
-bool CheckedCard::transfer(unsigned frame, const std::function<bool()>& command, int noCardTextId) {
-    if (m_stopped || frame > 0xFFFF)
-        return false;
-    int attempts = 0;
-    const auto counted = [&] {
-        ++attempts;
-        return command();
-    };
-    if (m_context.cancel.requested() ||
-        m_check.run(std::uint16_t(frame), counted, noCardTextId) == FrameVerdict::Stop) {
-        m_stopped = true;
-        return false;
-    }
-    if (attempts > 1)
-        m_startFrame.clear(); // the card may have been out in between
-    return true;
+bool CheckedCard::stop() {
+    m_stopped = true;
+    return false;
 }
 
 bool CheckedCard::readFrame(unsigned frame, Bytes out) {
-    Reader& reader = m_context.reader;
     std::fill(out.begin(), out.end(), Byte(0));
-    if (out.size() < frameSize())
+    if (out.size() < frameSize() || m_stopped || frame > 0xFFFF)
         return false;
-    if (frame == ps::kFingerprintFrame && !m_startFrame.empty() && !m_stopped &&
-        !m_context.cancel.requested()) {
+    if (m_context.cancel.requested())
+        return stop();
+    if (frame == ps::kFingerprintFrame && !m_startFrame.empty()) {
         std::copy(m_startFrame.begin(), m_startFrame.end(), out.begin());
         m_startFrame.clear();
         return true;
     }
-    if (!transfer(
-            frame, [&] { return reader.ReadFrame(std::uint16_t(frame)); }, noCardText(reader)))
-        return false;
-    std::copy_n(reader.AnswerData().begin(), frameSize(), out.begin());
+    if (m_check.read(std::uint16_t(frame), noCardText(m_context.reader)) == FrameVerdict::Stop)
+        return stop();
+    if (m_check.doubted())
+        m_startFrame.clear(); // the card may have been out in between
+    std::copy_n(m_check.data().begin(), frameSize(), out.begin());
     return true;
 }
 
 bool CheckedCard::writeFrame(unsigned frame, ConstBytes data) {
-    Reader& reader = m_context.reader;
-    if (data.size() < frameSize() ||
-        !transfer(
-            frame, [&] { return reader.WriteFrame(std::uint16_t(frame), data); },
-            noCardWarningText(reader)))
+    if (data.size() < frameSize() || m_stopped || frame > 0xFFFF)
         return false;
+    const int noCardTextId = noCardWarningText(m_context.reader);
+    // Before the first write the whole directory is known, so that any other card is told.
+    if (m_context.cancel.requested() ||
+        (!m_written && m_check.learnCard(noCardText(m_context.reader)) == FrameVerdict::Stop) ||
+        m_check.write(std::uint16_t(frame), data, noCardTextId) == FrameVerdict::Stop)
+        return stop();
     m_written = true;
     m_startFrame.clear();
     if (frame == ps::kFingerprintFrame)

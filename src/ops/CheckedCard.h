@@ -5,8 +5,10 @@
 // first makes sure the same card is back; Cancel, the reader's repeated failure answers or the
 // user's Cancel request stop the transfer, and from then on every frame fails at once.
 //
-// The same card is told by its fingerprint, the first 128 bytes of frame (page) 1: taken by
-// start(), and kept up to date by every write of frame 1 that went through.
+// The same card is told by its identity (CardIdentity: the directory frames, or the pak's pages
+// 0..4), learned from the directory the transfer reads and completed before its first write, and
+// kept up to date by every write there that went through. Every frame written is read back.
+// The fingerprint (the first 128 bytes of frame 1) is what an Undelete keeps of the card.
 //
 // The frame start() read also stands in for the first read of frame 1 that follows (part of
 // every directory read), so that it does not cross the line twice: as long as nothing has been
@@ -42,9 +44,10 @@ public:
     const Fingerprint& fingerprint() const { return m_fingerprint; }
 
 private:
-    bool transfer(unsigned frame, const std::function<bool()>& command, int noCardTextId);
+    bool stop();
 
     OperationContext& m_context;
+    CardIdentity m_identity;
     Fingerprint m_fingerprint{};
     std::vector<Byte> m_startFrame; // frame 1 as start() read it, until used or out of date
     FrameCheck m_check;

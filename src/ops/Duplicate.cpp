@@ -16,10 +16,14 @@ constexpr int kDirectoryFrames = 16;
 class Duplicator {
 public:
     Duplicator(OperationContext& context, DuplicateView& view, std::atomic<DuplicateStage>& stage,
-               const ReformatHook& reformat)
+               const ReformatHook& reformat, bool verify)
         : m_context(context), m_reader(context.reader), m_view(view), m_stage(stage),
-          m_reformat(reformat),
-          m_check(context, {status::kCardNotRecognized, true}, m_fingerprint, reformat) {}
+          m_reformat(reformat), m_source(context.reader.CardMode()),
+          m_target(context.reader.CardMode()),
+          m_check(context, {status::kCardNotRecognized, true}, m_source, reformat),
+          m_targetCheck(context, {status::kCardNotRecognized, true, verify}, m_target, reformat) {}
+
+    std::uint32_t verifyMs() const { return m_targetCheck.verifyMs(); }
 
     DuplicateOutcome run();
 
@@ -45,8 +49,12 @@ private:
     DuplicateView& m_view;
     std::atomic<DuplicateStage>& m_stage;
     const ReformatHook& m_reformat;
-    Fingerprint m_fingerprint{};
+    // The source card, known by the frames read first, and the target being written, known by
+    // its directory as it was and then as written.
+    CardIdentity m_source;
+    CardIdentity m_target;
     FrameCheck m_check;
+    FrameCheck m_targetCheck;
     std::vector<Byte> m_image;
     int m_lastReport = -1;
 };
@@ -91,7 +99,6 @@ int Duplicator::countN64Saves() {
 
 bool Duplicator::readSource() {
     m_view.showActivity(str::kReading);
-    readFingerprint(m_reader, m_fingerprint);
     const std::size_t frameSize = m_reader.frameSize();
     const int frameCount = m_reader.isPlayStation() ? int(ps::kFrameCount) : int(n64::kPageCount);
     m_image.assign(frameSize * std::size_t(frameCount), 0);
@@ -101,12 +108,10 @@ bool Duplicator::readSource() {
     bool stopped = false;
     for (int f = 0; f < frameCount && !stopped; ++f) {
         stopped = m_context.cancel.requested() ||
-                  m_check.run(
-                      std::uint16_t(f), [&] { return m_reader.ReadFrame(std::uint16_t(f)); },
-                      noCardText(m_reader)) == FrameVerdict::Stop;
+                  m_check.read(std::uint16_t(f), noCardText(m_reader)) == FrameVerdict::Stop;
         if (stopped)
             break;
-        const ConstBytes data = m_reader.AnswerData();
+        const ConstBytes data = m_check.data();
         std::copy_n(data.begin(), frameSize,
                     m_image.begin() + std::ptrdiff_t(std::size_t(f) * frameSize));
         user.setProgress(f + 1, frameCount);
@@ -125,13 +130,13 @@ bool Duplicator::writeTarget() {
     UserInteraction& user = m_context.user;
     user.setBusyCursor(true);
     user.setProgress(0, frameCount);
-    bool stopped = false;
-    for (int f = 0; f < frameCount; ++f) {
+    m_target.clear();
+    bool stopped = m_targetCheck.learnCard(noCardText(m_reader)) == FrameVerdict::Stop;
+    for (int f = 0; f < frameCount && !stopped; ++f) {
         const ConstBytes data(m_image.data() + std::size_t(f) * frameSize, frameSize);
         stopped = m_context.cancel.requested() ||
-                  m_check.run(
-                      std::uint16_t(f), [&] { return m_reader.WriteFrame(std::uint16_t(f), data); },
-                      noCardWarningText(m_reader)) == FrameVerdict::Stop;
+                  m_targetCheck.write(std::uint16_t(f), data, noCardWarningText(m_reader)) ==
+                      FrameVerdict::Stop;
         if (stopped)
             break;
         user.setProgress(f + 1, frameCount);
@@ -234,9 +239,12 @@ DuplicateOutcome Duplicator::run() {
 } // namespace
 
 DuplicateOutcome RunDuplicate(OperationContext& context, DuplicateView& view,
-                              std::atomic<DuplicateStage>& stage, const ReformatHook& reformat) {
-    Duplicator duplicator(context, view, stage, reformat);
-    return duplicator.run();
+                              std::atomic<DuplicateStage>& stage, const ReformatHook& reformat,
+                              bool verify) {
+    Duplicator duplicator(context, view, stage, reformat, verify);
+    DuplicateOutcome outcome = duplicator.run();
+    outcome.verifyMs = duplicator.verifyMs();
+    return outcome;
 }
 
 } // namespace ombrel::ops

@@ -30,6 +30,7 @@ public:
 struct DuplicateOutcome {
     bool sourceRead = false;
     int targetsWritten = 0;
+    std::uint32_t verifyMs = 0; // spent reading the written frames back
 };
 
 // Saves on the card, by the count of its directory (PlayStation) or inode table (N64).
@@ -37,10 +38,11 @@ inline constexpr int kCountCancelled = 255;   // the no-card prompt was cancelle
 inline constexpr int kCountUnformatted = 254; // frame 0 shows no format (PlayStation)
 inline constexpr int kCountUnreadable = 253;  // a frame of the count could not be read
 
+// verify: every frame written is read back and compared (it doubles the time of the writes).
 // Start in the Idle stage: waits for a card, then the whole series, until a target stops it,
 // the user cancels it, or Cancel is pressed while waiting.
 DuplicateOutcome RunDuplicate(OperationContext& context, DuplicateView& view,
                               std::atomic<DuplicateStage>& stage,
-                              const ReformatHook& reformat = {});
+                              const ReformatHook& reformat = {}, bool verify = true);
 
 } // namespace ombrel::ops

@@ -7,21 +7,26 @@
 // a frame goes on only when the reader accepted it. A read or write that got no accepted answer
 // at all is handled like a reader that does not answer (Retry/Cancel). Retry does the same
 // transfer of the same frame again, so a frame that failed is never skipped.
+//
+// A frame answered "no card" is a pulled card. After it, and after any try that failed, the card
+// is made sure of (CardIdentity) before one more frame is taken into a result or written: while
+// another card answers, the user is asked for the same card. A write is sent one try at a time,
+// so that no second try lands on a card that arrived after the first; once accepted it is read
+// back and compared, and a frame that reads back otherwise is written again.
+#include "ops/CardIdentity.h"
 #include "ops/Operation.h"
 #include "platform/Bytes.h"
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace ombrel::ops {
 
 // Runs the Re-format command when the user accepts formatting an unformatted card; empty: nothing
 // runs (the card stays as it is).
 using ReformatHook = std::function<void()>;
-
-// The first bytes of frame 1 that tell the same card from another.
-inline constexpr std::size_t kFingerprintSize = 128;
-using Fingerprint = std::array<Byte, kFingerprintSize>;
 
 // Shows a message box with the program's caption.
 Answer ask(UserInteraction& user, int textId, Buttons buttons, MessageIcon icon);
@@ -62,6 +67,7 @@ enum class StopReason {
     NoCard,      // the user cancelled the no-card or the same-card prompt
     UserStopped, // the user cancelled another prompt, or declined formatting
     Failures,    // the reader answered "failure" too often for one frame
+    NotKept,     // a written frame kept reading back otherwise
 };
 
 class FrameCheck {
@@ -72,35 +78,64 @@ public:
         int unformattedReport = 0;
         // Report "card ready" whenever a frame went through.
         bool reportReady = true;
+        // Every frame written is read back and compared before it counts as written.
+        bool verifyWrites = true;
     };
-    // The same-card test compares frame 1 of the card with fingerprint.
-    FrameCheck(OperationContext& context, Rules rules, const Fingerprint& fingerprint,
+    // identity tells the card of the operation; the check keeps it up to date with every frame
+    // of it that is read or written.
+    FrameCheck(OperationContext& context, Rules rules, CardIdentity& identity,
                ReformatHook reformat);
 
-    // Runs transfer (the read or write of frame `frame`, true when accepted) and then checks
-    // its answer until the frame went through (Go) or the transfer must stop (Stop). noCardTextId
-    // is the text of the no-card prompt. A stop the user did not choose (the reader's failure
-    // answers) is told here, naming the frame, so that no operation ends without a word.
-    FrameVerdict run(std::uint16_t frame, const std::function<bool()>& transfer, int noCardTextId);
+    // Reads frame until it came from the card of the identity (Go: data() holds it) or the
+    // transfer must stop. noCardTextId is the text of the no-card prompt. A stop the user did
+    // not choose (the reader's failure answers) is told here, naming the frame, so that no
+    // operation ends without a word.
+    FrameVerdict read(std::uint16_t frame, int noCardTextId);
+    // Writes data (frameSize() bytes) as frame until the card of the identity holds it (Go) or
+    // the transfer must stop; the same messages as read, and the one of a frame not kept.
+    FrameVerdict write(std::uint16_t frame, ConstBytes data, int noCardTextId);
+    // The data of the last frame read.
+    ConstBytes data() const { return m_data; }
+
+    // Reads every frame of the identity not known yet (the start of an operation that writes).
+    FrameVerdict learnCard(int noCardTextId);
+    // Makes sure now that the card in the reader is the identity's: Go, or Stop when the user
+    // cancelled the no-card or same-card question.
+    FrameVerdict confirmCard(int noCardTextId);
 
     StopReason stopReason() const { return m_stopReason; }
     // The last status reported, so that a run of good frames reports it once.
     int lastReport() const { return m_lastReport; }
+    // Some try failed since the check was made: the card may have been out in between.
+    bool doubted() const { return m_everDoubted; }
+    // Milliseconds spent reading written frames back.
+    std::uint32_t verifyMs() const { return m_verifyMs; }
+    void setVerifyWrites(bool on) { m_rules.verifyWrites = on; }
 
-    // At most this many silent retries of one frame answered with "failure" (0x21).
+    // At most this many silent retries of one frame answered with "failure" (0x21), and at most
+    // this many rewrites of a frame that reads back otherwise.
     static constexpr int kMaxFailureRetries = 10;
 
 private:
-    enum class Step { Redo, LookAgain, Stop };
-    Step noCard(int noCardTextId, bool& accepted, Byte& code);
+    enum class Step { Redo, Stop };
+    enum class Confirm { Same, Stop, Unreadable };
+    FrameVerdict run(std::uint16_t frame, const ConstBytes* writeData, int noCardTextId);
+    Confirm confirm(int noCardTextId, const std::optional<PendingWrite>& pending);
+    Step react(std::uint16_t frame, Byte code, int& failures, int noCardTextId);
+    void doubt() { m_doubt = m_everDoubted = true; }
     void report(int code);
     void tellFailures(std::uint16_t frame);
+    void tellNotKept(std::uint16_t frame);
 
     OperationContext& m_context;
     Rules m_rules;
-    const Fingerprint& m_fingerprint;
+    CardIdentity& m_identity;
     ReformatHook m_reformat;
     StopReason m_stopReason = StopReason::None;
+    std::vector<Byte> m_data;
+    bool m_doubt = false;
+    bool m_everDoubted = false;
+    std::uint32_t m_verifyMs = 0;
     int m_lastReport = -1;
 };
 

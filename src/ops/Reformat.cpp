@@ -27,112 +27,57 @@ constexpr Byte kIdTrailer[4] = {0x00, 0x01, 0x01, 0x00};
 constexpr std::uint32_t kIdWordRange = 0x8000;
 constexpr int kN64ProgressRange = n64::kDataPageCount; // the data pages step it
 
+// Writes the frames of a format through one frame check: the card is known by its directory
+// as it was before the format and then as written, a pulled or swapped card is asked back, and
+// every frame is read back unless the user turned that off.
 class Formatter {
 public:
-    explicit Formatter(OperationContext& context) : m_context(context) {}
+    Formatter(OperationContext& context, bool verify)
+        : m_context(context), m_identity(context.reader.CardMode()),
+          m_check(context,
+                  {context.reader.isPlayStation() ? status::kCardNotFormatted
+                                                  : status::kCardNotRecognized,
+                   false, verify},
+                  m_identity, {}) {}
 
     ReformatResult formatPlayStation();
     ReformatResult formatN64(std::uint32_t seed);
+    std::uint32_t verifyMs() const { return m_check.verifyMs(); }
 
 private:
-    enum class Wait { Go, End };
-    Wait noCardWait(bool sameCard);
-    // Writes one frame: before every pass the PlayStation card is awaited (sameCard: and
-    // recognised); a write that fails is done again. After kMaxRewrites rewrites the format
-    // stops, told, when the reader answered "failure"; otherwise the user decides. False: the
-    // format ends here.
-    bool writeFrame(int frame, ConstBytes data, bool awaitCard, bool sameCard);
-    Answer askError(int textId) {
-        return ask(m_context.user, textId, Buttons::RetryCancel, MessageIcon::Error);
+    // A card that cannot be read (the reason for a format, often) is known by what is written.
+    void learnCard() { (void)m_identity.complete(m_context.reader); }
+    bool write(int frame, ConstBytes data) {
+        return !m_context.cancel.requested() &&
+               m_check.write(std::uint16_t(frame), data, noCardText(m_context.reader)) ==
+                   FrameVerdict::Go;
     }
 
     OperationContext& m_context;
-    Fingerprint m_fingerprint{};
+    CardIdentity m_identity;
+    FrameCheck m_check;
     int m_progress = 0;
 };
 
-Formatter::Wait Formatter::noCardWait(bool sameCard) {
-    Reader& reader = m_context.reader;
-    Byte s = reader.GetStatus();
-    while (s == protocol::kStatusNoCard) {
-        if (askError(noCardText(reader)) != Answer::Retry)
-            return Wait::End;
-        if (sameCard && reader.ReadFrame(1) && isReadyCode(lastAnswerCode(reader))) {
-            for (;;) {
-                Fingerprint current;
-                if (readFingerprint(reader, current) && current == m_fingerprint)
-                    break;
-                m_context.user.reportStatus(status::kNewCardInserted);
-                if (askError(str::kInsertSameCard) != Answer::Retry)
-                    return Wait::End;
-            }
-            m_context.user.reportStatus(status::kCardReady);
-        }
-        s = reader.GetStatus();
-    }
-    return Wait::Go;
-}
-
-bool Formatter::writeFrame(int frame, ConstBytes data, bool awaitCard, bool sameCard) {
-    Reader& reader = m_context.reader;
-    int rewrites = 0;
-    for (;;) {
-        if (awaitCard && noCardWait(sameCard) == Wait::End)
-            return false;
-        if (reader.WriteFrame(std::uint16_t(frame), data))
-            return true;
-        if (++rewrites > kMaxRewrites) {
-            if (lastAnswerCode(reader) == protocol::kStatusFailure) {
-                m_context.user.reportStatus(protocol::kStatusFailure);
-                tellReaderFailure(m_context, std::uint16_t(frame));
-                return false;
-            }
-            if (askError(str::kReaderNotFound) != Answer::Retry)
-                return false;
-            rewrites = 0;
-        }
-    }
-}
-
 ReformatResult Formatter::formatPlayStation() {
-    Reader& reader = m_context.reader;
     UserInteraction& user = m_context.user;
-    // Until frame 1 is written, the same card is the one whose frame 1 was read before the format.
-    readFingerprint(reader, m_fingerprint);
+    learnCard();
     user.setBusyCursor(true);
     user.setProgress(0, kPsProgressRange);
     auto step = [&] { user.setProgress(++m_progress, kPsProgressRange); };
-    ReformatResult result = ReformatResult::Formatted;
     auto run = [&]() -> bool {
-        for (int f = kHeaderFrame; f < kFirstBrokenListFrame; ++f) {
-            if (m_context.cancel.requested())
-                return false;
-            if (noCardWait(false) == Wait::End)
-                return false;
+        for (int f = kHeaderFrame; f < kWriteTestFrame; ++f) {
             const auto frame = formattedPsFrame(f);
-            if (f == kHeaderFrame) {
-                if (!writeFrame(f, frame, true, false))
-                    return false;
-                reader.WriteFrame(kWriteTestFrame, frame);
-            } else {
-                if (!writeFrame(f, frame, true, true))
-                    return false;
-            }
-            step();
-            // From now on the same card is the one with the new frame 1; when it cannot be read
-            // back, the bytes just written stand for it.
-            if (f == kFirstDirectoryFrame && !readFingerprint(reader, m_fingerprint))
-                std::copy_n(frame.begin(), m_fingerprint.size(), m_fingerprint.begin());
-        }
-        for (int f = kFirstBrokenListFrame; f < kWriteTestFrame; ++f) {
-            if (!writeFrame(f, formattedPsFrame(f), true, true))
+            if (!write(f, frame))
+                return false;
+            // The header goes to the write-test frame as well, right after it.
+            if (f == kHeaderFrame && !write(kWriteTestFrame, frame))
                 return false;
             step();
         }
         return true;
     };
-    if (!run())
-        result = ReformatResult::Stopped;
+    const ReformatResult result = run() ? ReformatResult::Formatted : ReformatResult::Stopped;
     user.setProgress(0, 0);
     user.setBusyCursor(false);
     return result;
@@ -140,11 +85,12 @@ ReformatResult Formatter::formatPlayStation() {
 
 ReformatResult Formatter::formatN64(std::uint32_t seed) {
     UserInteraction& user = m_context.user;
+    learnCard();
     user.setBusyCursor(true);
     user.setProgress(0, kN64ProgressRange);
     ReformatResult result = ReformatResult::Formatted;
     for (int p = 0; p < int(n64::kPageCount); ++p) {
-        if (!writeFrame(p, formattedN64Page(p, seed), false, false)) {
+        if (!write(p, formattedN64Page(p, seed))) {
             result = ReformatResult::Stopped;
             break;
         }
@@ -202,7 +148,7 @@ std::array<Byte, n64::kPageSize> formattedN64Page(int page, std::uint32_t seed) 
     return bytes;
 }
 
-ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed) {
+ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed, bool verify) {
     Reader& reader = context.reader;
     ReformatOutcome outcome;
     while (reader.GetStatus() == protocol::kStatusNoCard) {
@@ -221,14 +167,19 @@ ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed) {
     if (confirm && ask(context.user, str::kReformatQuestion, Buttons::OkCancel,
                        MessageIcon::Warning) != Answer::Ok)
         return outcome;
-    Formatter formatter(context);
+    Formatter formatter(context, verify);
     outcome.result =
         reader.isPlayStation() ? formatter.formatPlayStation() : formatter.formatN64(seed);
+    outcome.verifyMs = formatter.verifyMs();
     return outcome;
 }
 
+std::uint32_t formatSeed() {
+    return std::uint32_t(std::time(nullptr));
+}
+
 ReformatOutcome RunReformat(OperationContext& context) {
-    return RunReformat(context, std::uint32_t(std::time(nullptr)));
+    return RunReformat(context, formatSeed());
 }
 
 } // namespace ombrel::ops

@@ -4,9 +4,10 @@
 // frames, write-test frame); the data blocks keep their bytes. On an N64 pak it is the ID area,
 // the inode table and its copy, the note table and zeroed data pages.
 //
-// A frame whose write fails is written again, at most kMaxRewrites times in a row. Then, when
-// the reader's last answer was "failure", the format stops and says at which frame or page;
-// otherwise the user is asked (Retry writes it again, Cancel ends the format).
+// Every frame goes through the frame check of the whole-card transfers: a write answered with
+// "failure" is written again, at most kMaxRewrites times, and then the format stops and says at
+// which frame or page; a write without an answer is asked about (Retry writes it again, Cancel
+// ends the format); a pulled or swapped card is asked back before anything more is written.
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "ops/FrameCheck.h"
@@ -24,12 +25,13 @@ enum class ReformatResult {
 
 struct ReformatOutcome {
     ReformatResult result = ReformatResult::NotStarted;
+    std::uint32_t verifyMs = 0; // spent reading the written frames back
     // Something was written: the card is to be read again.
     bool refreshCard() const { return result != ReformatResult::NotStarted; }
 };
 
 // A failing frame is written again at most this often before the user is asked.
-inline constexpr int kMaxRewrites = 10;
+inline constexpr int kMaxRewrites = FrameCheck::kMaxFailureRetries;
 
 // The frames of a formatted PlayStation block 0, as written: frame f of 0..63.
 std::array<Byte, ps::kFrameSize> formattedPsFrame(int frame);
@@ -39,9 +41,12 @@ std::array<Byte, n64::kPageSize> formattedN64Page(int page, std::uint32_t seed);
 
 // ReformatDecision and the format: the no-card prompt, the confirmation (always for an N64 pak,
 // for a PlayStation card only when frame 0 shows a format or could not be read), then the
-// writes. seed feeds the N64 ID block (the time in seconds in the program).
-ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed);
-// The same, seeded with the time in seconds.
+// writes. seed feeds the N64 ID block (the time in seconds in the program). verify: every frame
+// written is read back and compared.
+ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed, bool verify = true);
+// The seed of a format: the time in seconds.
+std::uint32_t formatSeed();
+// The same, seeded with the time in seconds, frames read back.
 ReformatOutcome RunReformat(OperationContext& context);
 
 } // namespace ombrel::ops

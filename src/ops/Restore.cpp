@@ -62,7 +62,7 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
 }
 
 RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
-                          const ReformatHook& reformat) {
+                          const ReformatHook& reformat, bool verify) {
     Reader& reader = context.reader;
     UserInteraction& user = context.user;
     const CardMode mode = reader.CardMode();
@@ -106,22 +106,25 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
             repairPakIdArea(image.first(n64::kPageSize));
     }
 
-    // The same card is recognised by frame 1 of the image being restored.
-    Fingerprint fingerprint{};
-    const std::size_t frame1 = offset + frameSize;
-    if (bytes.size() > frame1)
-        std::copy_n(bytes.begin() + std::ptrdiff_t(frame1),
-                    std::min(kFingerprintSize, bytes.size() - frame1), fingerprint.begin());
-
     outcome.result = RestoreResult::Transferred;
     outcome.source = source;
+    // The card is known by its directory as it is before the restore, and then by what the
+    // restore writes there.
+    CardIdentity identity(mode);
     FrameCheck check(
         context,
-        {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, false},
-        fingerprint, reformat);
+        {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, false,
+         verify},
+        identity, reformat);
     const int total = int(plan.frames.size());
     user.setBusyCursor(true);
     user.setProgress(0, total);
+    if (plan.send && total > 0 && check.learnCard(noCardText(reader)) == FrameVerdict::Stop) {
+        outcome.stopped = true;
+        user.setProgress(0, 0);
+        user.setBusyCursor(false);
+        return outcome;
+    }
     for (int i = 0; i < total; ++i) {
         if (context.cancel.requested()) {
             outcome.stopped = true;
@@ -134,9 +137,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
             // then on, the first frame of every block included, the no-card prompt says so.
             const int noCardTextId =
                 outcome.framesWritten == 0 ? noCardText(reader) : noCardWarningText(reader);
-            if (check.run(
-                    item.frame, [&] { return reader.WriteFrame(item.frame, data); },
-                    noCardTextId) == FrameVerdict::Stop) {
+            if (check.write(item.frame, data, noCardTextId) == FrameVerdict::Stop) {
                 outcome.stopped = true;
                 break;
             }
@@ -146,6 +147,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     }
     user.setProgress(0, 0);
     user.setBusyCursor(false);
+    outcome.verifyMs = check.verifyMs();
     return outcome;
 }
 

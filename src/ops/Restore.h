@@ -23,6 +23,7 @@ struct RestoreOutcome {
     std::filesystem::path source;
     bool stopped = false; // the transfer did not reach its end: the card holds part of the image
     int framesWritten = 0;
+    std::uint32_t verifyMs = 0; // spent reading the written frames back
 };
 
 // The message for a source file that is not there, with its caption ("Restore Error" when the
@@ -45,7 +46,8 @@ struct RestorePlan {
 };
 RestorePlan planRestore(ConstBytes file, CardMode mode);
 
+// verify: every frame written is read back and compared (it doubles the time of the writes).
 RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
-                          const ReformatHook& reformat = {});
+                          const ReformatHook& reformat = {}, bool verify = true);
 
 } // namespace ombrel::ops

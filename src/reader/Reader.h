@@ -57,9 +57,14 @@ public:
 
     bool InitReader();
     Byte GetStatus();
+    // A frame answered "no card" ends ReadFrame and WriteFrame at once, with that answer in the
+    // buffer: the card is out, and a card that answers a later attempt need not be the same.
     bool ReadFrame(std::uint16_t frame);
-    // data holds at least frameSize() bytes; the first frameSize() are written.
-    bool WriteFrame(std::uint16_t frame, ConstBytes data);
+    // data holds at least frameSize() bytes; the first frameSize() are written. attempts (at most
+    // the command's own count) lets a caller look at the card between two attempts.
+    bool WriteFrame(std::uint16_t frame, ConstBytes data, int attempts = kFrameWriteAttempts);
+    // The attempts the last ReadFrame or WriteFrame made: more than 1 means that one failed.
+    int lastFrameAttempts() const { return m_frameAttempts; }
     Byte ChangePage(int kind, Byte count, int multiPageFlag);
     void SetOnOff(int on);
     // Payload of the last accepted answer; valid until the next command.
@@ -67,10 +72,12 @@ public:
 
     // ChangePage waits on a reader that keeps answering "busy" at most this long in total.
     static constexpr std::uint32_t kPageBusyLimitMs = 60000;
+    static constexpr int kFrameWriteAttempts = 5;
 
 private:
     enum class PageWait { Done, Busy, Nothing };
     void sendAfterHandshakeCommands();
+    static bool answeredNoCard(const ReaderLink& link);
     bool readChecksumMatches(std::uint16_t frame, std::size_t answerLength) const;
     bool writeAddress(std::uint16_t frame);
     PageWait waitForPage();
@@ -94,6 +101,7 @@ private:
     ReaderState m_state = ReaderState::NotSearched;
     Byte m_lastStatus = 0xFF;
     bool m_detectionStarted = false;
+    int m_frameAttempts = 0;
 };
 
 } // namespace ombrel

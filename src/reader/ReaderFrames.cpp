@@ -6,6 +6,8 @@ namespace ombrel {
 
 using namespace protocol;
 
+static_assert(Reader::kFrameWriteAttempts == kWriteAttempts);
+
 bool Reader::ReadFrame(std::uint16_t frame) {
     auto request = command<kArgumentOffset + 2>(kOpReadFrame);
     request[kArgumentOffset] = lowByte(frame);
@@ -13,17 +15,29 @@ bool Reader::ReadFrame(std::uint16_t frame) {
     const std::size_t answerLength = frameSize() + kReadAnswerOverhead;
     const std::uint32_t budget = FrameAnswerTimeout();
     auto complete = [answerLength](const ReaderLink& l) {
-        return l.hasAnswer(kCodeFrameData) && l.receiveCount() >= answerLength;
+        return (l.hasAnswer(kCodeFrameData) && l.receiveCount() >= answerLength) ||
+               answeredNoCard(l);
     };
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        m_frameAttempts = attempt + 1;
         m_link.Purge();
         m_link.send(request);
-        if (m_link.AnswerWait(budget, complete) && readChecksumMatches(frame, answerLength))
-            return true;
+        if (m_link.AnswerWait(budget, complete)) {
+            // Without a card there is nothing to read again: the card is out, and a card that
+            // answers a later attempt may be another one.
+            if (answeredNoCard(m_link))
+                return false;
+            if (readChecksumMatches(frame, answerLength))
+                return true;
+        }
         if (attempt >= kReadAttemptsWithoutPause)
             m_link.clock().sleepMs(kReadRetryPauseMs);
     }
     return false;
+}
+
+bool Reader::answeredNoCard(const ReaderLink& link) {
+    return link.hasAnswer(kStatusNoCard) || link.hasAnswer(kStatusNoCardToo);
 }
 
 bool Reader::readChecksumMatches(std::uint16_t frame, std::size_t answerLength) const {
@@ -34,8 +48,9 @@ bool Reader::readChecksumMatches(std::uint16_t frame, std::size_t answerLength) 
     return sum == answer[answerLength - 1];
 }
 
-bool Reader::WriteFrame(std::uint16_t frame, ConstBytes data) {
+bool Reader::WriteFrame(std::uint16_t frame, ConstBytes data, int attempts) {
     const std::size_t size = frameSize();
+    m_frameAttempts = 0;
     if (data.size() < size)
         return false;
     auto request = command<kN64WriteLength>(kOpWriteData);
@@ -60,14 +75,16 @@ bool Reader::WriteFrame(std::uint16_t frame, ConstBytes data) {
     }
     const ConstBytes phase(request.data(), length);
     const std::uint32_t budget = FrameAnswerTimeout();
-    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    for (int attempt = 0; attempt < std::min(attempts, kWriteAttempts); ++attempt) {
+        m_frameAttempts = attempt + 1;
         if (!isPlayStation() && !writeAddress(frame))
             continue;
         m_link.Purge();
         m_link.send(phase);
-        if (m_link.AnswerWait(budget,
-                              [](const ReaderLink& l) { return l.hasAnswer(kCodeWritten); }))
-            return true;
+        if (m_link.AnswerWait(budget, [](const ReaderLink& l) {
+                return l.hasAnswer(kCodeWritten) || answeredNoCard(l);
+            }))
+            return !answeredNoCard(m_link);
     }
     return false;
 }

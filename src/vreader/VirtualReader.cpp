@@ -131,6 +131,8 @@ std::vector<Answer> VirtualReader::State::handshake(const std::vector<Byte>& byt
 
 std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& bytes) {
     ++counters.frameReads;
+    if (pulled && faults.silentWhilePulled && !card.hasCard())
+        return {};
     if (!cardFits())
         return {{answerWithCode(wire::kStatusNoCard)}};
     const Byte low = bytes[wire::kFrameLowOffset];
@@ -196,14 +198,40 @@ std::vector<Answer> VirtualReader::State::writeData(const std::vector<Byte>& byt
     return storeFrame(*frame, ConstBytes(bytes).subspan(offset, bytes.size() - offset - 1));
 }
 
+namespace {
+
+// A write fault of frame that applies to this write: the frame is listed and the count (0 =
+// every write) is not used up.
+bool takeWriteFault(const std::vector<unsigned>& frames, int& count, unsigned frame) {
+    if (std::find(frames.begin(), frames.end(), frame) == frames.end() || count < 0)
+        return false;
+    if (count > 0 && --count == 0)
+        count = -1; // used up
+    return true;
+}
+
+} // namespace
+
 std::vector<Answer> VirtualReader::State::storeFrame(unsigned frame, ConstBytes data) {
     ++counters.frameWrites;
+    if (pulled && faults.silentWhilePulled && !card.hasCard())
+        return {};
     if (!cardFits())
         return {{answerWithCode(wire::kStatusNoCard)}};
     const std::vector<unsigned>& failing = faults.failingWriteFrames;
     if (std::find(failing.begin(), failing.end(), frame) != failing.end())
         return {{answerWithCode(wire::kStatusFailure)}};
-    if (!card.writeFrame(frame, data))
+    if (takeWriteFault(faults.unkeptWriteFrames, faults.unkeptWrites, frame)) {
+        ++counters.unkeptWrites;
+        countFrameTransfer();
+        return {{answerWithCode(wire::kWriteAccepted)}};
+    }
+    std::vector<Byte> kept(data.begin(), data.end());
+    if (!kept.empty() && takeWriteFault(faults.changedWriteFrames, faults.changedWrites, frame)) {
+        ++counters.changedWrites;
+        kept[0] = Byte(~kept[0]);
+    }
+    if (!card.writeFrame(frame, kept))
         return {{answerWithCode(wire::kStatusReadError)}};
     countFrameTransfer();
     return {{answerWithCode(wire::kWriteAccepted)}};

@@ -65,6 +65,18 @@ struct Faults {
     std::vector<Byte> reinsertImage;
     bool reinsertSameCard = false;
     int reinsertAfterCommands = 0;
+    // While the card is out after pullCardAfterFrames, frame reads and writes get no answer at
+    // all (a reader that lost the card mid-exchange) instead of "no card": a card swapped then
+    // arrives within one frame's attempts.
+    bool silentWhilePulled = false;
+    // Writes of these frames are answered as done and not kept (the card keeps its old bytes),
+    // the first `unkeptWrites` of them, or every one while unkeptWrites is 0.
+    std::vector<unsigned> unkeptWriteFrames;
+    int unkeptWrites = 0;
+    // Writes of these frames are answered as done and kept with byte 0 inverted, the first
+    // `changedWrites` of them, or every one while changedWrites is 0.
+    std::vector<unsigned> changedWriteFrames;
+    int changedWrites = 0;
 };
 
 struct Counters {
@@ -83,6 +95,8 @@ struct Counters {
     int lastChangePageCount = -1;
     int cardPulls = 0;
     int cardReinserts = 0;
+    int unkeptWrites = 0;  // writes answered as done and not kept
+    int changedWrites = 0; // writes kept changed
 };
 
 class VirtualReader {

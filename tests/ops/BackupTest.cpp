@@ -55,8 +55,8 @@ TEST_F(BackupTest, WritesTheWholeCardByteForByteInBothModes) {
         EXPECT_EQ(file.size(), n64 ? 36928u : 134976u);
         EXPECT_EQ(file, expectedBackup(device().image(), n64));
         EXPECT_TRUE(hooked.messages.empty());
-        // One read for the same-card fingerprint and one per frame, nothing more.
-        EXPECT_EQ(device().counters().frameReads, 1 + (n64 ? 128 : 1024));
+        // One read per frame, nothing more: the card is known by the frames read first.
+        EXPECT_EQ(device().counters().frameReads, n64 ? 128 : 1024);
         EXPECT_EQ(hooked.progress.back(), (std::pair<int, int>{0, 0}));
         EXPECT_EQ(hooked.progress[hooked.progress.size() - 2].first, n64 ? 128 : 1024);
     }
@@ -158,7 +158,7 @@ TEST_F(BackupTest, AnotherCardIsRefusedUntilCancel) {
     vreader::Faults faults;
     faults.pullCardAfterFrames = 300;
     faults.reinsertImage = patternCard();
-    faults.reinsertAfterCommands = 12;
+    faults.reinsertAfterCommands = 1;
     device().setFaults(faults);
     hooked.answerNext(Answer::Retry);
     hooked.answerNext(Answer::Retry);

@@ -345,7 +345,7 @@ TEST_F(CardSaveTransferTest, ACardSwappedDuringACopyIsAskedBackUntilCancel) {
     vreader::Faults faults;
     faults.pullCardAfterFrames = 40;
     faults.reinsertImage = other.bytes;
-    faults.reinsertAfterCommands = 10; // once the reader's own attempts at the frame are over
+    faults.reinsertAfterCommands = 1; // right after the read that found no card
     device().setFaults(faults);
     hooked.answerNext(Answer::Retry);  // no card: try again
     hooked.answerNext(Answer::Retry);  // another card: look again

@@ -33,16 +33,13 @@ TEST_F(CheckedCardTest, FrameOneReadByTheStartIsNotFetchedAgainByTheNextReadOfIt
 }
 
 TEST_F(CheckedCardTest, AfterTheCardWasOutFrameOneIsReadFromTheCardAgain) {
-    // Two paks that the fingerprint (the first half of page 1) does not tell apart.
     start(vreader::ReaderKind::N64);
-    TestPak before;
-    TestPak after;
-    after.page(1)[200] = 0x07;
-    ASSERT_TRUE(device().insert(before.image()));
+    TestPak pak;
+    ASSERT_TRUE(device().insert(pak.image()));
     vreader::Faults faults;
     faults.pullCardAfterFrames = 1; // pulled once the start has read page 1
-    faults.reinsertImage = after.image();
-    faults.reinsertAfterCommands = 10; // once the reader's own attempts at the next page are over
+    faults.reinsertSameCard = true;
+    faults.reinsertAfterCommands = 1; // back right after the read that found no card
     device().setFaults(faults);
     hooked.answerNext(Answer::Retry);
     auto c = context();
@@ -51,10 +48,12 @@ TEST_F(CheckedCardTest, AfterTheCardWasOutFrameOneIsReadFromTheCardAgain) {
     std::array<Byte, 256> page{};
 
     ASSERT_TRUE(card.readFrame(3, page));
+    const int readsBefore = device().counters().frameReads;
     ASSERT_TRUE(card.readFrame(1, page));
 
     EXPECT_EQ(texts(), std::vector<std::string>{text(str::kNoCardN64Retry)});
-    EXPECT_EQ(bytesOf(page), bytesOf(after.page(1)));
+    EXPECT_EQ(bytesOf(page), bytesOf(pak.page(1)));
+    EXPECT_EQ(device().counters().frameReads, readsBefore + 1);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST(CliWait, ACardThatStaysOutOrAnotherCardCancelsAfterTheWait) {
          {text(str::kNoCardSonyRetry), str::format(str::kWaitCardOut, "2"),
           str::format(str::kWaitTimedOut, "2"), "> Cancel"}},
         {"another card",
-         pullCard(300, 14, patternCard()),
+         pullCard(300, 4, patternCard()),
          {text(str::kNoCardSonyRetry), text(str::kInsertSameCard), text(str::kWaitOtherCard),
           str::format(str::kWaitTimedOut, "2"), "> Cancel"}},
     };

@@ -88,7 +88,7 @@ TEST_F(DuplicateTest, CancelWhileWaitingWritesNothing) {
     EXPECT_TRUE(outcome.sourceRead);
     EXPECT_EQ(outcome.targetsWritten, 0);
     EXPECT_EQ(device().counters().frameWrites, 0);
-    EXPECT_EQ(device().counters().frameReads, 16 + 1 + 1024);
+    EXPECT_EQ(device().counters().frameReads, 16 + 1024);
 }
 
 TEST_F(DuplicateTest, ASourceWithoutSavesIsNotRead) {

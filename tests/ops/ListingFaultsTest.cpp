@@ -125,8 +125,8 @@ TEST_F(RefreshTest, AnInodePageThatStaysBadIsNotOfferedAFormat) {
     EXPECT_EQ(print(*refresh).status, 1);
 }
 
-// Pulled after frame 3 has been served, so the read of frame 4 finds no card. The reader is asked
-// for no frame after that read's own attempts.
+// Pulled after frame 3 has been served, so the read of frame 4 finds no card: that read ends at
+// its first "no card" answer, and the reader is asked for no frame after it.
 class CardPulledTest : public RefreshTest,
                        public ::testing::WithParamInterface<vreader::ReaderKind> {};
 
@@ -142,7 +142,7 @@ TEST_P(CardPulledTest, ACardPulledDuringTheListingEndsItAtOnce) {
     EXPECT_EQ(user.statuses.back(), status::kCardNotInserted);
     EXPECT_TRUE(user.messages.empty());
     EXPECT_FALSE(refresh->cardListed());
-    EXPECT_EQ(device().counters().frameReads, 4 + protocol::kReadAttempts);
+    EXPECT_EQ(device().counters().frameReads, 4 + 1);
 
     const Printed printed = print(*refresh);
     EXPECT_EQ(printed.status, 1);

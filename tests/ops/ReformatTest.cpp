@@ -135,7 +135,7 @@ TEST_F(ReformatTest, FailureAnswersToAWriteStopTheFormatAndAreTold) {
     }
 }
 
-TEST_F(ReformatTest, AFrameWithoutAnswerIsAskedAboutAfterTenRewrites) {
+TEST_F(ReformatTest, AFrameWithoutAnswerIsAskedAboutAfterItsTries) {
     start();
     vreader::Faults faults;
     faults.noAnswer = true;
@@ -149,48 +149,8 @@ TEST_F(ReformatTest, AFrameWithoutAnswerIsAskedAboutAfterTenRewrites) {
     EXPECT_EQ(texts(),
               (std::vector<std::string>{text(str::kReformatQuestion), text(str::kReaderNotFound),
                                         text(str::kReaderNotFound)}));
-    // Frame 0 was sent eleven times per round, each write with its own attempts.
-    EXPECT_EQ(device().counters().frameWrites, 2 * 11 * protocol::kWriteAttempts);
-}
-
-TEST_F(ReformatTest, BeforeFrameOneIsWrittenTheSameCardIsTheOneBeforeTheFormat) {
-    // The write of frame 1 is not accepted and the card is pulled; a card comes back.
-    struct Case {
-        Byte frame1;
-        ops::ReformatResult result;
-        std::vector<int> texts;
-    } cases[] = {
-        {0x5A, ops::ReformatResult::Formatted, {str::kNoCardSonyRetry}},
-        {0x77, ops::ReformatResult::Stopped, {str::kNoCardSonyRetry, str::kInsertSameCard}},
-    };
-    start();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.frame1));
-        std::vector<Byte> card(131072, 0);
-        card[128] = 0x5A;
-        device().insert(card);
-        hooked = HookedUser{};
-        hooked.answerNext(Answer::Retry);
-        hooked.answerNext(Answer::Cancel);
-        hooked.onProgress = [&](int value, int) {
-            if (value != 1)
-                return;
-            std::vector<Byte> back(131072, 0);
-            back[128] = c.frame1;
-            vreader::Faults faults;
-            faults.forcedCode = protocol::kStatusFailure;
-            faults.forcedCodeCount = 2 + protocol::kWriteAttempts; // two status queries, a write
-            faults.pullCardAfterFrames = 1;
-            faults.reinsertImage = back;
-            faults.reinsertAfterCommands = protocol::kWriteAttempts;
-            device().setFaults(faults);
-        };
-        EXPECT_EQ(format().result, c.result);
-        std::vector<std::string> expected;
-        for (int id : c.texts)
-            expected.push_back(text(id));
-        EXPECT_EQ(texts(), expected);
-    }
+    // Frame 0 was sent its tries in each round, one at a time.
+    EXPECT_EQ(device().counters().frameWrites, 2 * protocol::kWriteAttempts);
 }
 
 } // namespace

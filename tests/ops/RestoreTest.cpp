@@ -101,7 +101,8 @@ TEST_F(RestoreTest, RefusalsBeforeAnythingIsWritten) {
     EXPECT_EQ(device().counters().frameWrites, 0);
 }
 
-// The card is pulled as frame `pulledAt` is written. Once anything was written, the no-card
+// The card is pulled as frame `pulledAt` is written (after the 16 reads that tell the card and a
+// write and its read back per frame before it). Once anything was written, the no-card
 // prompt warns that Cancel spoils the card: at the first frame of a later block too, as the
 // blocks before it are already on the card.
 class RestorePulledTest : public RestoreTest,
@@ -112,9 +113,9 @@ TEST_P(RestorePulledTest, ACardPulledWarnsOnceWrittenAndRetryWritesTheFrameAgain
     start();
     const std::vector<Byte> source = patternCard({0x51, 0x53});
     vreader::Faults faults;
-    faults.pullCardAfterFrames = pulledAt;
+    faults.pullCardAfterFrames = 16 + 2 * pulledAt;
     faults.reinsertSameCard = true;
-    faults.reinsertAfterCommands = 6;
+    faults.reinsertAfterCommands = 1;
     device().setFaults(faults);
     hooked.answerNext(Answer::Ok);
     hooked.answerNext(Answer::Retry);

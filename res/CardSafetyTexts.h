@@ -1,0 +1,20 @@
+#pragma once
+// Ids of the texts told when a card is not the one an operation started on, when a write does not
+// read back as written, and when a database file cannot be safely changed or read. The texts are
+// in the string table.
+
+namespace ombrel::str {
+
+// A frame or page that still read back otherwise after its rewrites. %1 = the frame or page,
+// %2 = the saves on it.
+inline constexpr int kWriteNotKeptFrame = 65300;
+inline constexpr int kWriteNotKeptPage = 65301;
+// The saves on a frame: the directory, a note without a name (%1 = its entry number), none.
+inline constexpr int kSavesOnDirectory = 65302;
+inline constexpr int kUnnamedNote = 65303;
+inline constexpr int kSavesOnNothing = 65304;
+// A frame that does not answer while a card is in the reader. %1 = the frame or page.
+inline constexpr int kCardDoesNotAnswerFrame = 65305;
+inline constexpr int kCardDoesNotAnswerPage = 65306;
+
+} // namespace ombrel::str
