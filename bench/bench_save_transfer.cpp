@@ -8,10 +8,9 @@
 #include "card/PsDirectory.h"
 #include "dbfile/GmeNewFile.h"
 #include "ops/CardMedium.h"
-#include "ops/CardSavePaste.h"
 #include "ops/FileMedium.h"
-#include "ops/PasteIntoFile.h"
 #include "ops/SaveCopy.h"
+#include "ops/SavePaste.h"
 #include "platform/QtFileStore.h"
 #include "vreader/VirtualReader.h"
 #include <QCoreApplication>
@@ -59,19 +58,19 @@ struct Transfers {
     bool copy() {
         ops::SaveClipboard clipboard;
         ops::CardMedium card(session.context);
-        return ops::CopySave(card, session.context.user, clipboard, kThreeBlockSavePosition)
-                   .done() &&
+        ops::FileMedium target(file);
+        return ops::CopySave(card, file.user, clipboard, kThreeBlockSavePosition).done() &&
                clipboard.psBlockCount() == 3 &&
-               ops::PasteIntoFile(file, ops::kFileItemPosition, clipboard) ==
-                   ops::PasteResult::Pasted;
+               ops::PasteSave(target, file.user, clipboard, ops::kFileItemPosition).done();
     }
 
     void preparePaste() { device.insert(cardWithoutSave); }
     bool paste() {
         ops::SaveClipboard clipboard;
-        ops::FileMedium medium(file);
-        return ops::CopySave(medium, file.user, clipboard, kSaveInFile).done() &&
-               ops::PasteSave(session.context, clipboard, kFreeBlocks).done();
+        ops::FileMedium source(file);
+        ops::CardMedium card(session.context);
+        return ops::CopySave(source, file.user, clipboard, kSaveInFile).done() &&
+               ops::PasteSave(card, file.user, clipboard, kFreeBlocks).done();
     }
     // The save is back in the blocks it was copied from, with directory frames as before.
     bool pasted() const { return device.image() == cardWithSave; }

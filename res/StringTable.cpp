@@ -333,6 +333,14 @@ constexpr Entry kEntries[] = {
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
     {64306, "a PlayStation save cannot go onto an N64 controller pak"},
     {64307, "an N64 note cannot go onto a PlayStation memory card"},
+    {65100, "Copied \"%1\" from the memory card"},
+    {65101, "Copied \"%1\" from %2"},
+    {65102, "Pasted \"%1\" onto the memory card"},
+    {65103, "Pasted \"%1\" into %2"},
+    {65104, "Deleted \"%1\" from the memory card"},
+    {65105, "Deleted \"%1\" from %2"},
+    {65106, "Undeleted \"%1\" on the memory card"},
+    {65107, "Undeleted \"%1\" in %2"},
     {65300, "The memory card did not keep what was written to frame %1 (%2): it still reads back "
             "otherwise after being written again.\nThe operation has stopped."},
     {65301, "The controller pak did not keep what was written to page %1 (%2): it still reads "

@@ -1,6 +1,6 @@
 #include "ops/CardMedium.h"
-#include "res/StringTable.h"
 #include "res/SaveTransferTexts.h"
+#include "res/StringTable.h"
 #include <algorithm>
 
 namespace ombrel::ops {

@@ -17,7 +17,7 @@ public:
     bool open() override { return m_card.start(); }
     FrameSource& frames() override { return m_card; }
     bool stopped() const override { return m_card.stopped(); }
-    bool commit() override { return !m_card.stopped(); }
+    bool commit(ChangeKind) override { return !m_card.stopped(); }
     bool changed() const override { return m_card.written(); }
     Leftovers leftovers() const override { return Leftovers::MarkDeleted; }
     bool showsProgress() const override { return true; }

@@ -3,9 +3,10 @@
 // tool's save-export does with the card, and what a save dragged off the card onto a file
 // manager's folder becomes. The save is copied as Copy copies it, into a clipboard of its own, so
 // what Paste would paste stays as it was.
+#include "ops/SaveMedium.h"
 #include "ops/TransferOutcome.h"
-#include "ops/Operation.h"
 #include "platform/FileStore.h"
+#include "platform/UserInteraction.h"
 #include <filesystem>
 #include <string>
 
@@ -29,7 +30,7 @@ struct CardSaveExport {
 
 // The extension of out chooses the form (.mcs and .note with the directory part, anything else
 // raw). The file is committed at once.
-CardSaveExport ExportCardSave(OperationContext& context, FileStore& files, int position,
-                              const std::filesystem::path& out, ExistingFile existing);
+CardSaveExport ExportSave(SaveMedium& medium, UserInteraction& user, FileStore& files, int position,
+                          const std::filesystem::path& out, ExistingFile existing);
 
 } // namespace ombrel::ops

@@ -15,8 +15,8 @@
 // written and every transfer since went through at its first try, the card is the one it was
 // read from and frame 1 is as it was.
 #include "card/FrameSource.h"
-#include "ops/TransferOutcome.h"
 #include "ops/FrameCheck.h"
+#include "ops/TransferOutcome.h"
 #include <vector>
 
 namespace ombrel::ops {
@@ -54,12 +54,6 @@ private:
     bool m_stopped = false;
     bool m_written = false;
 };
-
-// A transfer refused before anything was written: the refusal is told with OK.
-inline TransferOutcome refuseTransfer(UserInteraction& user, int textId) {
-    ask(user, textId, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, textId, false, {}};
-}
 
 // Whether a card answers, and whether it is the card of the fingerprint. While another card
 // answers, the user is asked to insert the same card (Retry) or to give up (Cancel).

@@ -2,8 +2,8 @@
 #include "dbfile/DbLayout.h"
 #include "dbfile/GmeDirectory.h"
 #include "dbfile/GmeFrameSource.h"
-#include "res/StringTable.h"
 #include "res/SaveTransferTexts.h"
+#include "res/StringTable.h"
 #include <algorithm>
 
 namespace ombrel::ops {
@@ -53,13 +53,13 @@ void FileMedium::directoryFrameWritten(int block, ConstBytes frame) {
     const bool free = ps::isFreeState(state);
     Bytes file = m_file->bytes();
     file[db::kStateMirrorOffset + std::size_t(block)] = free ? ps::kFreeBlockMask : state;
-    file[db::kLinkMirrorOffset + std::size_t(block)] = free ? ps::kNoLink : frame[ps::kDirLinkOffset];
+    file[db::kLinkMirrorOffset + std::size_t(block)] =
+        free ? ps::kNoLink : frame[ps::kDirLinkOffset];
 }
 
 void FileMedium::saveDeleted(int position, std::span<const int> blocks) {
     if (!m_file)
         return;
-    m_deleted = true;
     Bytes file = m_file->bytes();
     if (m_side.mode == CardMode::N64) {
         if (position < 1 || position > int(db::n64file::kNoteSlots))
@@ -80,9 +80,8 @@ void FileMedium::saveDeleted(int position, std::span<const int> blocks) {
     }
 }
 
-bool FileMedium::commit() {
-    // A job over the medium pastes into the file, or deletes a save from it.
-    if (!m_file || !commitFileSide(m_side, *m_file, m_deleted ? ChangeKind::Delete : ChangeKind::Paste))
+bool FileMedium::commit(ChangeKind kind) {
+    if (!m_file || !commitFileSide(m_side, *m_file, kind))
         return false;
     m_committed = true;
     return true;

@@ -23,7 +23,7 @@ public:
     bool stopped() const override { return false; }
     void directoryFrameWritten(int block, ConstBytes frame) override;
     void saveDeleted(int position, std::span<const int> blocks) override;
-    bool commit() override;
+    bool commit(ChangeKind kind) override;
     bool changed() const override { return m_committed; }
     Leftovers leftovers() const override { return Leftovers::CutLinks; }
     bool showsProgress() const override { return false; }
@@ -44,7 +44,6 @@ private:
     std::optional<db::DatabaseFile> m_file;
     MemoryFrameSource m_frames;
     bool m_committed = false;
-    bool m_deleted = false; // a save was deleted: the commit is a delete, not a paste
 };
 
 } // namespace ombrel::ops

@@ -78,10 +78,11 @@ PsPasteDecision decidePsPaste(UserInteraction& user, const SaveClipboard& clipbo
     };
     const ps::SaveSpan span = ps::saveAtPosition(tables, position);
     if (span.blockCount > 0) {
-        if (!confirmChange(user, str::kOverwriteSaveQuestion))
-            return decision;
+        // Too small a save is refused before the user is asked whether to overwrite it.
         if (std::size_t(span.blockCount) < clipboard.psBlockCount())
             return refuse(str::kNotEnoughSpace);
+        if (!confirmChange(user, str::kOverwriteSaveQuestion))
+            return decision;
         decision.plan = planPsOverwrite(clipboard, tables, span);
     } else {
         decision.plan = planPsFreeBlocks(clipboard, tables);

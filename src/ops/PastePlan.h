@@ -29,8 +29,9 @@ PsPastePlan planPsOverwrite(const SaveClipboard& clipboard, const ps::DirectoryT
 PsPastePlan planPsFreeBlocks(const SaveClipboard& clipboard, const ps::DirectoryTables& tables);
 
 // A paste at a listing position: over the save listed there once the user said OK to
-// overwriting it (refused when it has fewer blocks than the copied save), else into the first
-// free blocks (refused when too few are free). A refusal is told here.
+// overwriting it (refused first, without the question, when it has fewer blocks than the copied
+// save), else into the first free blocks (refused when too few are free). A refusal is told
+// here.
 struct PsPasteDecision {
     enum class Kind { Paste, Declined, Refused };
     Kind kind = Kind::Declined;

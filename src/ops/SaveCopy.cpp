@@ -3,6 +3,7 @@
 #include "card/PakInode.h"
 #include "card/TitleDecoder.h"
 #include "ops/FrameCheck.h"
+#include "ops/TransferSteps.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -23,15 +24,6 @@ int progressText(CopyPurpose purpose) {
     return str::kProgressCopying;
 }
 
-TransferOutcome stopped(const SaveMedium& medium) {
-    return {TransferResult::Stopped, 0, medium.changed(), {}};
-}
-
-TransferOutcome refuse(UserInteraction& user, int textId) {
-    ask(user, textId, Buttons::Ok, MessageIcon::Error);
-    return {TransferResult::Refused, textId, false, {}};
-}
-
 void append(std::vector<Byte>& to, ConstBytes bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
@@ -45,14 +37,14 @@ void dropSave(SaveClipboard& clipboard) {
 }
 
 TransferOutcome copyPsSave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
-                           int position, CopyPurpose purpose) {
+                           int position, CopyPurpose purpose, SaveLocation& found) {
     PsCardDirectory directory;
     if (!medium.readPsDirectory(directory))
-        return stopped(medium);
+        return stoppedOutcome(medium);
     // A position that names no block, or a block no save holds, is a free one here.
     const ps::SaveSpan span = ps::saveAtPosition(directory.tables, position);
     if (span.blockCount == 0)
-        return refuse(user, str::kNullGameSelected);
+        return refuseOutcome(user, str::kNullGameSelected);
 
     clipboard.startCopy(CardMode::PlayStation);
     clipboard.data.reserve(SaveClipboard::kLeadSize +
@@ -66,12 +58,13 @@ TransferOutcome copyPsSave(SaveMedium& medium, UserInteraction& user, SaveClipbo
     PsFrame frame;
     for (int i = 0; i < span.blockCount; ++i) {
         const int block = directory.tables.blockAt(span.firstPosition + i);
+        found.blocks.push_back(block);
         clipboard.directoryFrames.push_back(directory.frames[std::size_t(block)]);
         const std::size_t first = ps::frameOfBlock(block);
         for (std::size_t f = first; f < first + ps::kFramesPerBlock; ++f) {
             if (!frames.readFrame(unsigned(f), frame)) {
                 dropSave(clipboard);
-                return stopped(medium);
+                return stoppedOutcome(medium);
             }
             append(clipboard.data, frame);
             progress.step();
@@ -79,20 +72,20 @@ TransferOutcome copyPsSave(SaveMedium& medium, UserInteraction& user, SaveClipbo
     }
     clipboard.length =
         SaveClipboard::kLeadSize + std::size_t(span.blockCount) * SaveClipboard::kBlockSize;
-    return {TransferResult::Done, 0, false, savedTitle(clipboard)};
+    return doneOutcome(medium, savedTitle(clipboard));
 }
 
 TransferOutcome copyNote(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
-                         int noteNumber, CopyPurpose purpose) {
+                         int noteNumber, CopyPurpose purpose, SaveLocation& found) {
     PakCardDirectory directory;
     if (!medium.readPakDirectory(directory, false))
-        return stopped(medium);
+        return stoppedOutcome(medium);
     const PakTables& pak = directory.pak;
     const int start = noteNumber >= 1 && noteNumber <= n64::kMaxNotes ? pak.startPage(noteNumber)
                                                                       : PakTables::kEnd;
     const int position = pak.notePosition(noteNumber);
     if (!isPakDataPage(start) || position < 0)
-        return refuse(user, str::kNullGameSelected);
+        return refuseOutcome(user, str::kNullGameSelected);
 
     clipboard.startCopy(CardMode::N64);
     const int count = pak.pageCountAt(position);
@@ -105,7 +98,7 @@ TransferOutcome copyNote(SaveMedium& medium, UserInteraction& user, SaveClipboar
         const int number = pak.chainPages[std::size_t(i)];
         if (!frames.readFrame(unsigned(number), page)) {
             dropSave(clipboard); // part of a note is nothing to paste
-            return stopped(medium);
+            return stoppedOutcome(medium);
         }
         clipboard.pageList.push_back(Byte(number));
         append(clipboard.data, page);
@@ -124,16 +117,20 @@ TransferOutcome copyNote(SaveMedium& medium, UserInteraction& user, SaveClipboar
         std::copy_n(text.begin(), std::min(text.size(), clipboard.noteEntry.size() - 1),
                     clipboard.noteEntry.begin());
     }
-    return {TransferResult::Done, 0, false, savedTitle(clipboard)};
+    found.pak = pak;
+    return doneOutcome(medium, savedTitle(clipboard));
 }
 
 } // namespace
 
 TransferOutcome copyFromOpenMedium(SaveMedium& medium, UserInteraction& user,
-                                   SaveClipboard& clipboard, int position, CopyPurpose purpose) {
+                                   SaveClipboard& clipboard, int position, CopyPurpose purpose,
+                                   SaveLocation* found) {
+    SaveLocation unused;
+    SaveLocation& where = found ? *found : unused;
     if (medium.mode() == CardMode::N64)
-        return copyNote(medium, user, clipboard, position, purpose);
-    return copyPsSave(medium, user, clipboard, position, purpose);
+        return copyNote(medium, user, clipboard, position, purpose, where);
+    return copyPsSave(medium, user, clipboard, position, purpose, where);
 }
 
 TransferOutcome CopySave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
@@ -142,7 +139,7 @@ TransferOutcome CopySave(SaveMedium& medium, UserInteraction& user, SaveClipboar
         return {}; // nothing selected
     if (!medium.open()) {
         dropSave(clipboard);
-        return stopped(medium);
+        return stoppedOutcome(medium);
     }
     return copyFromOpenMedium(medium, user, clipboard, position, purpose);
 }

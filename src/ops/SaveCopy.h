@@ -7,6 +7,7 @@
 #include "ops/TransferOutcome.h"
 #include "platform/UserInteraction.h"
 #include <string>
+#include <vector>
 
 namespace ombrel::ops {
 
@@ -26,9 +27,18 @@ enum class CopyPurpose {
 TransferOutcome CopySave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
                          int position, CopyPurpose purpose = CopyPurpose::Copy);
 
-// The same on a medium already opened (the delete copies so before it frees the save).
+// Where a copied save was found: its PlayStation blocks in chain order, or the pak tables its
+// note was found in.
+struct SaveLocation {
+    std::vector<int> blocks;
+    PakTables pak;
+};
+
+// The same on a medium already opened (the delete copies so before it frees the save); found
+// (when given) says where the save was.
 TransferOutcome copyFromOpenMedium(SaveMedium& medium, UserInteraction& user,
-                                   SaveClipboard& clipboard, int position, CopyPurpose purpose);
+                                   SaveClipboard& clipboard, int position, CopyPurpose purpose,
+                                   SaveLocation* found = nullptr);
 
 // The title of the clipboard's save as the listings show it; empty when it holds none.
 std::string savedTitle(const SaveClipboard& clipboard);

@@ -52,7 +52,7 @@ bool SaveMedium::writeBack(const BeforeImage& image) {
 
 MediumChange::~MediumChange() {
     if (m_begun && !m_told && m_medium.journal())
-        m_medium.journal()->afterChange(false);
+        m_medium.journal()->afterChange(false, m_medium.place());
 }
 
 bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
@@ -71,9 +71,9 @@ bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
 }
 
 bool MediumChange::finish() {
-    const bool done = !m_medium.stopped() && m_medium.commit();
+    const bool done = !m_medium.stopped() && m_medium.commit(m_kind);
     if (m_begun && m_medium.journal()) {
-        m_medium.journal()->afterChange(done);
+        m_medium.journal()->afterChange(done, m_medium.place());
         m_told = true;
     }
     return done;

@@ -28,6 +28,7 @@
 #include "card/PsDirectory.h"
 #include "platform/Bytes.h"
 #include "platform/CardMode.h"
+#include "platform/ChangeNote.h"
 #include <array>
 #include <span>
 #include <string>
@@ -86,8 +87,9 @@ public:
     // The change is about to be written; image is what it will overwrite. False: the change is
     // not made (the journal has told why).
     [[nodiscard]] virtual bool beforeChange(const BeforeImage& image) = 0;
-    // The change is on the medium (done; for a file, committed), or it stopped part-way.
-    virtual void afterChange(bool done) = 0;
+    // The change is on the medium (done; for a file, committed), or it stopped part-way; after
+    // is where the medium is now (a card's fingerprint may have changed with the change).
+    virtual void afterChange(bool done, const MediumPlace& after) = 0;
 };
 
 class SaveMedium {
@@ -124,9 +126,10 @@ public:
         (void)blocks;
     }
 
-    // Writes what the job changed through to where it is kept. False, after the user was told
-    // why, when it could not be; a file is then as it was.
-    [[nodiscard]] virtual bool commit() = 0;
+    // Writes what the job changed through to where it is kept, as a change of that kind (a
+    // file's history of changes names it so). False, after the user was told why, when it could
+    // not be; a file is then as it was.
+    [[nodiscard]] virtual bool commit(ChangeKind kind) = 0;
     // Something was written where it is kept (the card: any frame; a file: a commit went
     // through), so that its listing is to be read again.
     virtual bool changed() const = 0;
@@ -148,8 +151,8 @@ public:
     // Where the medium is; a card's fingerprint as it is now.
     virtual MediumPlace place() const = 0;
     // Whether a change recorded at `recorded` may be written back here; asked before open().
-    // The card asks the user to insert the same card while another one answers. The refusal text to tell when not (0:
-    // it may), with its argument.
+    // The card asks the user to insert the same card while another one answers. The refusal text to
+    // tell when not (0: it may), with its argument.
     struct PlaceRefusal {
         int textId = 0;
         std::string argument;
@@ -184,7 +187,7 @@ private:
 // never reaches finish() (the job stopped at a frame) is told to the journal as not done.
 class MediumChange {
 public:
-    explicit MediumChange(SaveMedium& medium) : m_medium(medium) {}
+    MediumChange(SaveMedium& medium, ChangeKind kind) : m_medium(medium), m_kind(kind) {}
     ~MediumChange();
     MediumChange(const MediumChange&) = delete;
     MediumChange& operator=(const MediumChange&) = delete;
@@ -197,6 +200,7 @@ public:
 
 private:
     SaveMedium& m_medium;
+    ChangeKind m_kind;
     bool m_begun = false;
     bool m_told = false;
 };

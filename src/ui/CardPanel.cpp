@@ -125,17 +125,22 @@ void CardPanel::start() {
     m_pollTimer.start();
 }
 
-void CardPanel::Refresh() {
+void CardPanel::Refresh(std::function<void()> listed) {
     auto result = std::make_shared<WorkResult>();
     const bool started = m_work.start(
         [this, result](ops::OperationContext&) {
             m_refresh.Refresh();
             noteResult(*result);
         },
-        [this, result] { takeResult(*result); });
+        [this, result, listed] {
+            takeResult(*result);
+            if (listed)
+                listed();
+        });
     // Refused while another command runs: the refresh waits for a tick that finds the reader
     // free.
     m_refreshWaiting = !started;
+    m_listedWaiting = started ? std::function<void()>{} : std::move(listed);
     rebuildTitleBanner();
 }
 
@@ -148,7 +153,7 @@ void CardPanel::tick() {
     if (m_operationBusy)
         return;
     if (m_refreshWaiting && !m_work.busy()) {
-        Refresh();
+        Refresh(std::exchange(m_listedWaiting, {}));
         return;
     }
     auto result = std::make_shared<WorkResult>();

@@ -41,7 +41,9 @@ public:
 
     // Reads the card and starts the poll.
     void start();
-    void Refresh();
+    // Reads the card again; listed (when given) runs once the new listing is shown, after what
+    // the reading reported.
+    void Refresh(std::function<void()> listed = {});
     // Polling starts again after a declined question, and the title banner is built anew.
     void reopenPolling();
     // An operation starts or ends using the reader: polling and the icons pause meanwhile.
@@ -126,6 +128,7 @@ private:
     std::atomic<bool> m_openGate{false};
 
     bool m_refreshWaiting = false;
+    std::function<void()> m_listedWaiting; // for the refresh that waits
     int m_cardFormatted = 1;
     bool m_cardListed = false;
     bool m_compact = false;

@@ -58,6 +58,11 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
         [this] { listDatabaseFileAgain(); }, this);
     createPanes();
     createStatusBar();
+    // A transfer that went through says what it did.
+    connect(m_transfers, &SaveTransfers::transferred, this,
+            [this](SaveTransfers::Verb, SaveTransfers::Panel, const QString&, const QString& line) {
+                m_message->setText(line);
+            });
     createMenus();
     m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
                             *m_filePanel, m_fileChooser, [this] { return fileMode(); });

@@ -44,7 +44,8 @@ void MainWindow::createPanes() {
     connect(m_commandBar, &CommandBar::deletePlayStationRequested, this,
             [this] { deleteSelectedSave(); });
     connect(m_commandBar, &CommandBar::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
-    connect(m_commandBar, &CommandBar::refreshCardPanel, m_cardPanel, &CardPanel::Refresh);
+    connect(m_commandBar, &CommandBar::refreshCardPanel, m_cardPanel,
+            [this] { m_cardPanel->Refresh(); });
     connect(m_commandBar, &CommandBar::reopenDatabaseFile, this,
             &MainWindow::listDatabaseFileAgain);
     connect(m_commandBar, &CommandBar::rebuildTitleButton, m_cardPanel, &CardPanel::reopenPolling);

@@ -1,18 +1,17 @@
 #include "ui/SaveTransfers.h"
 #include "dbfile/DatabasePath.h"
 #include "ops/CardMedium.h"
-#include "ops/CardSaveDelete.h"
 #include "ops/CardSaveExport.h"
 #include "ops/CardSaveImport.h"
-#include "ops/CardSavePaste.h"
 #include "ops/FileMedium.h"
-#include "ops/DeleteInFile.h"
+#include "ops/FileSide.h"
 #include "ops/FileTools.h"
-#include "ops/PasteIntoFile.h"
+#include "ops/FrameCheck.h"
 #include "ops/ReaderBusy.h"
 #include "ops/ReaderWork.h"
 #include "ops/SaveCopy.h"
-#include "ops/UndeleteInFile.h"
+#include "ops/SaveDelete.h"
+#include "ops/SavePaste.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "ui/CardPanel.h"
@@ -31,40 +30,30 @@ SaveTransfers::SaveTransfers(ops::ReaderWork& work, UserInteraction& user,
 
 SaveTransfers::~SaveTransfers() = default;
 
+QString SaveTransfers::transferLine(Verb verb, Panel panel, const QString& title,
+                                    const std::filesystem::path& file) {
+    const bool card = panel == Panel::Card;
+    int id = 0;
+    switch (verb) {
+    case Verb::Copied:
+        id = card ? str::kCopiedFromCard : str::kCopiedFromFile;
+        break;
+    case Verb::Pasted:
+        id = card ? str::kPastedOntoCard : str::kPastedIntoFile;
+        break;
+    case Verb::Deleted:
+        id = card ? str::kDeletedFromCard : str::kDeletedFromFile;
+        break;
+    case Verb::Undeleted:
+        id = card ? str::kUndeletedOnCard : str::kUndeletedInFile;
+        break;
+    }
+    return QString::fromStdString(str::format(id, {title.toStdString(), file.filename().string()}));
+}
+
 SaveTransfers::FilePlace SaveTransfers::filePlace() const {
     const CardMode mode = m_fileMode();
     return {db::DatabasePath(m_settings, mode), mode};
-}
-
-void SaveTransfers::runOn(Panel panel, MediumJob job,
-                          std::function<void(const ops::TransferOutcome&)> then) {
-    if (panel == Panel::None)
-        return;
-    const bool onCard = panel == Panel::Card;
-    FilePlace place = onCard ? FilePlace{} : filePlace();
-    auto outcome = std::make_shared<ops::TransferOutcome>();
-    startWork(
-        [onCard, place = std::move(place), &files = m_files, job = std::move(job),
-         outcome](ops::OperationContext& context) {
-            if (onCard) {
-                ops::CardMedium card(context);
-                *outcome = job(card, context.user);
-            } else {
-                ops::FileMedium file(ops::FileSide{files, place.path, place.mode, context.user});
-                *outcome = job(file, context.user);
-            }
-        },
-        [this, onCard, outcome, then = std::move(then)] {
-            takeClipboardState();
-            if (outcome->written) {
-                if (onCard)
-                    m_cardPanel.Refresh();
-                else
-                    m_listFile();
-            }
-            if (then)
-                then(*outcome);
-        });
 }
 
 int SaveTransfers::filePosition() const {
@@ -77,61 +66,110 @@ int SaveTransfers::filePosition() const {
     return entries[std::size_t(row - 1)].position;
 }
 
+int SaveTransfers::position(Panel panel) const {
+    return panel == Panel::File ? filePosition() : m_cardPanel.SelectedPosition();
+}
+
 void SaveTransfers::takeClipboardState() {
     m_cardPanel.setPasteMark(m_clipboard.hasSave);
     m_filePanel.setPasteMark(m_clipboard.hasSave);
 }
 
-void SaveTransfers::startWork(ops::Operation op, std::function<void()> onDone) {
-    if (!m_work.start(std::move(op), std::move(onDone)))
+void SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
+                          std::function<void(const ops::TransferOutcome&)> then) {
+    if (panel == Panel::None)
+        return;
+    const bool onCard = panel == Panel::Card;
+    const FilePlace place = onCard ? FilePlace{} : filePlace();
+    auto outcome = std::make_shared<ops::TransferOutcome>();
+    const bool started = m_work.start(
+        [onCard, place, &files = m_files, job = std::move(job),
+         outcome](ops::OperationContext& context) {
+            if (onCard) {
+                ops::CardMedium card(context);
+                *outcome = job(card, context.user);
+            } else {
+                ops::FileMedium file(ops::FileSide{files, place.path, place.mode, context.user});
+                *outcome = job(file, context.user);
+            }
+        },
+        [this, panel, place, verb, outcome, then = std::move(then)] {
+            takeClipboardState();
+            // Told once the listing shows it, after what the card's reading reports.
+            const auto tell = [this, panel, place, verb, outcome] {
+                if (!verb || !outcome->done())
+                    return;
+                const QString title = QString::fromStdString(outcome->title);
+                emit transferred(*verb, panel, title,
+                                 transferLine(*verb, panel, title, place.path));
+            };
+            if (outcome->written && panel == Panel::Card) {
+                m_cardPanel.Refresh(tell);
+            } else {
+                if (outcome->written)
+                    m_listFile();
+                tell();
+            }
+            if (then)
+                then(*outcome);
+        });
+    if (!started)
         ops::tellReaderBusy(m_user);
 }
 
 void SaveTransfers::copy(Panel panel) {
-    copyFrom(panel, panel == Panel::File ? filePosition() : m_cardPanel.SelectedPosition(), {});
+    copyFrom(panel, position(panel), {});
 }
 
 void SaveTransfers::paste(Panel panel) {
     m_undeleteAvailable = false;
-    if (panel == Panel::File)
-        pasteIntoFile(filePosition());
-    else if (panel == Panel::Card)
-        pasteOnCard(m_cardPanel.SelectedPosition());
+    pasteOn(panel, position(panel));
 }
 
 void SaveTransfers::deleteSelected(Panel panel) {
-    if (panel == Panel::File)
-        deleteInFile();
-    else if (panel == Panel::Card)
-        deleteOnCard();
+    const PanelTree* tree = m_filePanel.tree();
+    const ops::DeleteTarget target =
+        panel == Panel::File && tree->totalsItem() && tree->selectedItem() == tree->totalsItem()
+            ? ops::DeleteTarget::TotalsLine
+            : ops::DeleteTarget::Entry;
+    runOn(
+        panel,
+        [&clipboard = m_clipboard, &record = m_record, position = position(panel),
+         target](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::DeleteSave(medium, user, clipboard, record, position, target);
+        },
+        Verb::Deleted,
+        [this](const ops::TransferOutcome& outcome) {
+            if (outcome.done())
+                m_undeleteAvailable = true;
+        });
 }
 
 void SaveTransfers::undelete() {
-    m_undeleteAvailable = false;
     if (!m_record.available)
         return;
-    if (m_record.side == ops::Side::File)
-        undeleteInFile();
-    else
-        undeleteOnCard();
+    m_undeleteAvailable = false;
+    runOn(
+        m_record.side() == ops::Side::File ? Panel::File : Panel::Card,
+        [&record = m_record](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::Undelete(medium, user, record);
+        },
+        Verb::Undeleted,
+        // A refused Undelete keeps its record: it can be used once the right file or card is back.
+        [this](const ops::TransferOutcome&) { m_undeleteAvailable = m_record.available; });
 }
 
 void SaveTransfers::dropped(bool toFile) {
     m_undeleteAvailable = false;
     // The drag selected its save and the drop its target: both are taken now, so that what is
     // selected while the copy runs does not change where the save goes.
-    const int filePlace = filePosition();
-    const int cardPlace = m_cardPanel.SelectedPosition();
-    if (toFile)
-        copyFrom(Panel::Card, cardPlace, [this, filePlace](bool copied) {
-            if (copied)
-                pasteIntoFile(filePlace);
-        });
-    else
-        copyFrom(Panel::File, filePlace, [this, cardPlace](bool copied) {
-            if (copied)
-                pasteOnCard(cardPlace);
-        });
+    const Panel from = toFile ? Panel::Card : Panel::File;
+    const Panel to = toFile ? Panel::File : Panel::Card;
+    const int target = position(to);
+    copyFrom(from, position(from), [this, to, target](bool copied) {
+        if (copied)
+            pasteOn(to, target);
+    });
 }
 
 void SaveTransfers::saveFileDroppedOnCard(const std::filesystem::path& saveFile) {
@@ -141,10 +179,13 @@ void SaveTransfers::saveFileDroppedOnCard(const std::filesystem::path& saveFile)
         ops::ask(m_user, file.error, Buttons::Ok, MessageIcon::Error);
         return;
     }
-    runOnCard([bytes = std::move(file.bytes),
-               name = saveFile.filename().string()](ops::OperationContext& context) {
-        return ops::ImportSaveOntoCard(context, bytes, name);
-    });
+    runOn(
+        Panel::Card,
+        [bytes = std::move(file.bytes),
+         name = saveFile.filename().string()](ops::SaveMedium& card, UserInteraction& user) {
+            return ops::ImportSaveOntoCard(card, user, bytes, name);
+        },
+        Verb::Pasted);
 }
 
 void SaveTransfers::saveDroppedOnDesktop(int position, const QString& uri, const QString& path) {
@@ -153,17 +194,18 @@ void SaveTransfers::saveDroppedOnDesktop(int position, const QString& uri, const
                  MessageIcon::Error);
         return;
     }
-    runOnCard([&files = m_files, position,
-               out = std::filesystem::path(path.toStdString())](ops::OperationContext& context) {
-        const ops::CardSaveExport exported =
-            ops::ExportCardSave(context, files, position, out, ops::ExistingFile::Ask);
-        if (!exported.fileRefusal.empty())
-            ops::ask(context.user, exported.fileRefusal, Buttons::Ok, MessageIcon::Error);
-        return exported.outcome;
-    });
+    runOn(
+        Panel::Card,
+        [&files = m_files, position, out = std::filesystem::path(path.toStdString())](
+            ops::SaveMedium& card, UserInteraction& user) {
+            const ops::CardSaveExport exported =
+                ops::ExportSave(card, user, files, position, out, ops::ExistingFile::Ask);
+            if (!exported.fileRefusal.empty())
+                ops::ask(user, exported.fileRefusal, Buttons::Ok, MessageIcon::Error);
+            return exported.outcome;
+        },
+        std::nullopt);
 }
-
-// ----- The database file's side -----
 
 void SaveTransfers::copyFrom(Panel panel, int position, std::function<void(bool copied)> then) {
     if (position < 1 || position == ops::kNoFilePosition)
@@ -173,95 +215,22 @@ void SaveTransfers::copyFrom(Panel panel, int position, std::function<void(bool 
         [position, &clipboard = m_clipboard](ops::SaveMedium& medium, UserInteraction& user) {
             return ops::CopySave(medium, user, clipboard, position);
         },
+        Verb::Copied,
         [then = std::move(then)](const ops::TransferOutcome& outcome) {
             if (then)
                 then(outcome.done());
         });
 }
 
-void SaveTransfers::pasteIntoFile(int position) {
+void SaveTransfers::pasteOn(Panel panel, int position) {
     if (position == ops::kNoFilePosition)
         return;
-    auto result = std::make_shared<ops::PasteResult>(ops::PasteResult::Cancelled);
-    startWork(
-        [place = filePlace(), &files = m_files, &clipboard = m_clipboard, position,
-         result](ops::OperationContext& context) {
-            *result = ops::PasteIntoFile({files, place.path, place.mode, context.user}, position,
-                                         clipboard);
+    runOn(
+        panel,
+        [position, &clipboard = m_clipboard](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::PasteSave(medium, user, clipboard, position);
         },
-        [this, result] {
-            if (*result != ops::PasteResult::Cancelled)
-                m_listFile();
-        });
-}
-
-void SaveTransfers::deleteInFile() {
-    const int position = filePosition();
-    const PanelTree* tree = m_filePanel.tree();
-    const bool totalsLine = tree->totalsItem() && tree->selectedItem() == tree->totalsItem();
-    auto result = std::make_shared<ops::DeleteResult>(ops::DeleteResult::Cancelled);
-    startWork(
-        [place = filePlace(), &files = m_files, &clipboard = m_clipboard, &record = m_record,
-         position, totalsLine, result](ops::OperationContext& context) {
-            *result = ops::DeleteFromFile({files, place.path, place.mode, context.user}, position,
-                                          totalsLine, clipboard, record);
-        },
-        [this, result] {
-            if (*result == ops::DeleteResult::Deleted) {
-                m_undeleteAvailable = true;
-                m_listFile();
-            }
-            takeClipboardState();
-        });
-}
-
-void SaveTransfers::undeleteInFile() {
-    startWork(
-        [place = filePlace(), &files = m_files, &record = m_record](ops::OperationContext& context) {
-            ops::UndeleteInFile({files, place.path, place.mode, context.user}, record);
-        },
-        [this] { m_listFile(); });
-}
-
-// ----- The card's side -----
-
-void SaveTransfers::runOnCard(std::function<ops::TransferOutcome(ops::OperationContext&)> op,
-                              std::function<void(const ops::TransferOutcome&)> then) {
-    auto outcome = std::make_shared<ops::TransferOutcome>();
-    startWork(
-        [op = std::move(op), outcome](ops::OperationContext& context) { *outcome = op(context); },
-        [this, outcome, then = std::move(then)] {
-            takeClipboardState();
-            if (outcome->written)
-                m_cardPanel.Refresh();
-            if (then)
-                then(*outcome);
-        });
-}
-
-void SaveTransfers::pasteOnCard(int position) {
-    runOnCard([&clipboard = m_clipboard, position](ops::OperationContext& context) {
-        return ops::PasteSave(context, clipboard, position);
-    });
-}
-
-void SaveTransfers::deleteOnCard() {
-    const int position = m_cardPanel.SelectedPosition();
-    runOnCard(
-        [&clipboard = m_clipboard, &record = m_record, position](ops::OperationContext& context) {
-            return ops::DeleteSaveOnCard(context, clipboard, record, position);
-        },
-        [this](const ops::TransferOutcome& outcome) {
-            if (outcome.done())
-                m_undeleteAvailable = true;
-        });
-}
-
-void SaveTransfers::undeleteOnCard() {
-    runOnCard(
-        [&record = m_record](ops::OperationContext& context) {
-            return ops::UndeleteOnCard(context, record);
-        });
+        Verb::Pasted);
 }
 
 } // namespace ombrel::ui

@@ -6,12 +6,11 @@
 #include "history/SqliteHistoryStore.h"
 #include "history/Undo.h"
 #include "ops/FileMedium.h"
-#include "ops/SaveCopy.h"
-#include "ops/DeleteInFile.h"
 #include "ops/FileNoteEdit.h"
 #include "ops/FileTools.h"
-#include "ops/PasteIntoFile.h"
-#include "ops/UndeleteInFile.h"
+#include "ops/SaveCopy.h"
+#include "ops/SaveDelete.h"
+#include "ops/SavePaste.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/MemoryFileStore.h"
@@ -75,21 +74,22 @@ const VerbCase kVerbs[] = {
      [](Fixture& f, CardMode mode) {
          const auto from = mode == CardMode::N64 ? "/db/OTHER.N64" : "/db/OTHER.GME";
          ops::FileMedium source(ops::FileSide{f.disk, from, mode, f.user});
+         ops::FileMedium target(f.side(mode));
          return ops::CopySave(source, f.user, f.clipboard, 1).done() &&
-                ops::PasteIntoFile(f.side(mode), 0, f.clipboard) == ops::PasteResult::Pasted;
+                ops::PasteSave(target, f.user, f.clipboard, 0).done();
      }},
     {"delete", Action::Delete,
      [](Fixture& f, CardMode mode) {
-         return ops::DeleteFromFile(f.side(mode), 1, false, f.clipboard, f.undelete) ==
-                ops::DeleteResult::Deleted;
+         ops::FileMedium file(f.side(mode));
+         return ops::DeleteSave(file, f.user, f.clipboard, f.undelete, 1).done();
      }},
     {"undelete", Action::Undelete,
      [](Fixture& f, CardMode mode) {
          // The delete goes by the store without history: only the undelete is recorded.
-         ops::FileSide plain{f.disk, f.side(mode).path, mode, f.user};
-         return ops::DeleteFromFile(plain, 1, false, f.clipboard, f.undelete) ==
-                    ops::DeleteResult::Deleted &&
-                ops::UndeleteInFile(f.side(mode), f.undelete) == ops::UndeleteResult::Undeleted;
+         ops::FileMedium plain(ops::FileSide{f.disk, f.side(mode).path, mode, f.user});
+         ops::FileMedium file(f.side(mode));
+         return ops::DeleteSave(plain, f.user, f.clipboard, f.undelete, 1).done() &&
+                ops::Undelete(file, f.user, f.undelete).done();
      }},
     {"note", Action::Note,
      [](Fixture& f, CardMode mode) {
@@ -167,8 +167,8 @@ TEST(FileHistory, repairAndImportAreRecordedWithTheirWords) {
     ASSERT_TRUE(exported.done) << exported.text;
     // Writing the .mcs is no change to a database file.
     EXPECT_EQ(f.history.list().size(), 1u);
-    ASSERT_TRUE(ops::importSaveFile(f.files, kGme, convert::ImageKind::GmeDatabase, "/db/one.mcs")
-                    .done);
+    ASSERT_TRUE(
+        ops::importSaveFile(f.files, kGme, convert::ImageKind::GmeDatabase, "/db/one.mcs").done);
     EXPECT_EQ(f.history.list().front().action, Action::Import);
     EXPECT_TRUE(f.history.list().front().title.has_value());
 }
@@ -207,12 +207,14 @@ TEST(FileHistory, aHistoryThatCannotBeWrittenRefusesTheChangeUnlessTheUserChoseT
         history::RecordingFileStore files(f.disk, cannot, goOn);
         ops::FileSide side{files, kGme, CardMode::PlayStation, f.user};
         f.user.messages.clear();
-        const ops::DeleteResult result = ops::DeleteFromFile(side, 1, false, f.clipboard, f.undelete);
+        ops::FileMedium file(side);
+        const ops::TransferOutcome result =
+            ops::DeleteSave(file, f.user, f.clipboard, f.undelete, 1);
         if (goOn) {
-            EXPECT_EQ(result, ops::DeleteResult::Deleted);
+            EXPECT_EQ(result.result, ops::TransferResult::Done);
             EXPECT_NE(f.disk.files[kGme], before);
         } else {
-            EXPECT_EQ(result, ops::DeleteResult::Failed);
+            EXPECT_EQ(result.result, ops::TransferResult::Stopped);
             EXPECT_EQ(f.disk.files[kGme], before);
             ASSERT_FALSE(f.user.messages.empty());
             EXPECT_EQ(f.user.messages.back().text, str::format(str::kFileNoHistory, kGme.string()));
@@ -225,7 +227,7 @@ TEST(FileHistory, undoBackToARecordTakesEveryLaterChangeNewestFirst) {
     ASSERT_TRUE(kVerbs[3].change(f, CardMode::PlayStation)); // note
     const std::int64_t first = f.history.list().front().id;
     ASSERT_TRUE(kVerbs[1].change(f, CardMode::PlayStation)); // delete
-    ASSERT_TRUE(kVerbs[3].change(f, CardMode::N64));          // note on the other file
+    ASSERT_TRUE(kVerbs[3].change(f, CardMode::N64));         // note on the other file
     const auto targets = history::undoTargets(f.history, first);
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_GT(targets[0].id, targets[1].id);

@@ -55,17 +55,16 @@ TEST_F(CliSaveTest, CopiesFromTheCardIntoAFileAndBack) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(says(run, str::kSameGameTwice)) << run.err;
 
-    // Onto a card without it: into free blocks, or over a save once the question is answered.
+    // Onto a card without it: into free blocks; over a save too small for it, refused before the
+    // overwrite question.
     PsCard other;
     other.addSave({3}, sjis("THREE"));
     writeBytes(dir.file("card.mcd"), other.bytes);
     EXPECT_EQ(tool({"save-copy", file, "1", "card"}).status, 0);
-    run = tool({"save-copy", file, "1", "card", "1"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(says(run, str::kOverwriteSaveQuestion)) << run.err;
     run = tool({"save-copy", file, "1", "card", "1"}, true);
     EXPECT_EQ(run.status, 1); // one block cannot take two
     EXPECT_TRUE(says(run, str::kNotEnoughSpace)) << run.err;
+    EXPECT_FALSE(says(run, str::kOverwriteSaveQuestion)) << run.err;
 }
 
 TEST_F(CliSaveTest, DeletesExportsAndImportsOnTheCard) {

@@ -1,6 +1,7 @@
 // Single saves of other programs' forms placed onto the card in the reader.
 #include "WholeCardFixture.h"
 #include "n64pak/PakFixture.h"
+#include "ops/CardMedium.h"
 #include "ops/CardSaveImport.h"
 #include "pscard/PsCardFixture.h"
 #include "res/SaveFormTexts.h"
@@ -8,6 +9,12 @@
 
 namespace ombrel::test {
 namespace {
+
+ops::TransferOutcome importOntoCard(ops::OperationContext& context, ConstBytes bytes,
+                                    std::string_view name) {
+    ops::CardMedium card(context);
+    return ops::ImportSaveOntoCard(card, context.user, bytes, name);
+}
 
 std::vector<Byte> slice(const std::vector<Byte>& bytes, std::size_t at, std::size_t size) {
     return {bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + size)};
@@ -49,7 +56,7 @@ TEST_F(SaveFormsCardTest, EveryPlayStationFormLandsWithItsDirectoryNameAndSize) 
         card.addSave({1}, sjis("OLD"));
         insert(card.bytes);
         auto context = this->context();
-        ASSERT_TRUE(ops::ImportSaveOntoCard(context, c.bytes, c.file).done());
+        ASSERT_TRUE(importOntoCard(context, c.bytes, c.file).done());
         const std::vector<Byte> after = this->device().image();
         const std::vector<Byte> frame = slice(after, 2 * 128, 128);
         EXPECT_EQ(frame[0], 0x51);
@@ -70,7 +77,7 @@ TEST_F(SaveFormsCardTest, RawPagesTakeTheirCodesFromTheNameAndOtherFilesAreRefus
     insert(pak.image());
     std::vector<Byte> pages(512, 0x77);
     auto context = this->context();
-    ASSERT_TRUE(ops::ImportSaveOntoCard(context, pages, "NSME_01 MARIO").done());
+    ASSERT_TRUE(importOntoCard(context, pages, "NSME_01 MARIO").done());
     const std::vector<Byte> after = device().image();
     EXPECT_EQ(std::string(after.begin() + 768, after.begin() + 774), "NSME01");
     EXPECT_EQ(after[768 + 7], 5);
@@ -78,7 +85,7 @@ TEST_F(SaveFormsCardTest, RawPagesTakeTheirCodesFromTheNameAndOtherFilesAreRefus
     EXPECT_EQ(slice(after, 768 + 16, 6), mario);
     EXPECT_EQ(slice(after, 5 * 256, 512), pages);
 
-    const ops::TransferOutcome refused = ops::ImportSaveOntoCard(context, pages, "pages.raw");
+    const ops::TransferOutcome refused = importOntoCard(context, pages, "pages.raw");
     EXPECT_FALSE(refused.done());
     ASSERT_FALSE(hooked.messages.empty());
     EXPECT_EQ(hooked.messages.back().text, str::format(str::kRawPagesNeedCodes, "pages.raw"));

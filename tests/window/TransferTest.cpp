@@ -121,6 +121,7 @@ TEST_F(TransferTest, aSaveCopiedFromOneFileIsPastedIntoAnother) {
     choose(str::kCmdPaste);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().value(0) != "Null"; }, kWaitMs));
     EXPECT_EQ(shownEntries().mid(0, 3), QStringList({"RIVER", "Last page of game  1", "Null"}));
+    EXPECT_EQ(window().statusText(), "Pasted \"RIVER\" into b.GME");
     // Pasted into blocks 1 and 2: the header mirrors say so.
     const std::vector<Byte> pasted = bytesOf("b.GME");
     EXPECT_EQ(pasted[22], 0x51);
@@ -161,6 +162,14 @@ TEST_F(TransferTest, deleteInTheFileIsUndoneByUndeleteOnlyInThatFile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
     EXPECT_NE(messages.back().text.find("a.GME"), std::string::npos) << messages.back().text;
     EXPECT_EQ(bytesOf("b.GME"), other);
+    // The refusal kept the record: back in a.GME, Undelete brings the save back.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window().saveTransfers().UndeleteAvailable(); }, kWaitMs));
+    useFile("a.GME");
+    selectFileEntry(0);
+    choose(str::kCmdUndelete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries().value(0) == "RIVER"; }, kWaitMs));
+    EXPECT_EQ(bytesOf("a.GME"), before);
 }
 
 TEST_F(TransferTest, aSaveDraggedFromTheCardToTheFileAndBackWhileTheCardLostIt) {
@@ -209,6 +218,7 @@ TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
     ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == title; }));
     EXPECT_EQ(m_program->virtualReader()->image(), before);
     EXPECT_FALSE(enabled(str::kCmdUndelete));
+    EXPECT_EQ(window().statusText(), "Undeleted \"" + title + "\" on the memory card");
 }
 
 TEST_F(TransferTest, aSaveDraggedOffTheCardOntoAFolderIsWrittenThereOnceRead) {

@@ -35,25 +35,22 @@ ops::FileSide fileSide(CliSession& session, const std::filesystem::path& path) {
     return ops::FileSide{session.files(), path, ops::cardModeOfFile(path), session.user()};
 }
 
-int runOnCard(CliSession& session,
-              const std::function<ops::TransferOutcome(ops::OperationContext&)>& operation) {
+int runOnCard(CliSession& session, const MediumJob& job) {
     if (!session.connect())
         return kExitFailed;
     ops::TransferOutcome outcome;
-    ops::runOperation(session.reader(), session.user(),
-                      [&](ops::OperationContext& context) { outcome = operation(context); });
+    ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
+        ops::CardMedium card(context);
+        outcome = job(card, context.user);
+    });
     return outcome.done() ? kExitDone : kExitFailed;
 }
 
 int runOnMedium(CliSession& session, const std::string& where, const MediumJob& job) {
-    if (!namesCard(where)) {
-        ops::FileMedium file(fileSide(session, where));
-        return job(file, session.user()).done() ? kExitDone : kExitFailed;
-    }
-    return runOnCard(session, [&](ops::OperationContext& context) {
-        ops::CardMedium card(context);
-        return job(card, context.user);
-    });
+    if (namesCard(where))
+        return runOnCard(session, job);
+    ops::FileMedium file(fileSide(session, where));
+    return job(file, session.user()).done() ? kExitDone : kExitFailed;
 }
 
 } // namespace ombrel::cli

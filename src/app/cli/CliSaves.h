@@ -2,11 +2,10 @@
 // What the single-save commands share: the word that names the card in place of a database
 // file, listing positions, and running a card-side copy, paste or delete as an operation on the
 // session's reader.
-#include "ops/TransferOutcome.h"
 #include "ops/FileSide.h"
-#include "ops/Operation.h"
 #include "ops/SaveClipboard.h"
 #include "ops/SaveMedium.h"
+#include "ops/TransferOutcome.h"
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,14 +26,11 @@ std::optional<int> positionArgument(CliSession& session, const std::string& text
 // and committed through the session's file store, questions and refusals told on the terminal.
 ops::FileSide fileSide(CliSession& session, const std::filesystem::path& path);
 
-// Runs a card-side single-save operation on the reader, found first. The exit status: done, or
-// refused, declined or stopped.
-int runOnCard(CliSession& session,
-              const std::function<ops::TransferOutcome(ops::OperationContext&)>& operation);
-
 // A single-save job on the medium `where` names: the card in the reader (found first) or the
 // database file at that path. The exit status: done, or refused, declined or stopped.
 using MediumJob = std::function<ops::TransferOutcome(ops::SaveMedium&, UserInteraction&)>;
 int runOnMedium(CliSession& session, const std::string& where, const MediumJob& job);
+// The same on the card.
+int runOnCard(CliSession& session, const MediumJob& job);
 
 } // namespace ombrel::cli

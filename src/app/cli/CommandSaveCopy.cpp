@@ -1,9 +1,8 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliSession.h"
-#include "ops/CardSavePaste.h"
-#include "ops/PasteIntoFile.h"
 #include "ops/SaveCopy.h"
+#include "ops/SavePaste.h"
 
 namespace ombrel::cli {
 
@@ -29,13 +28,9 @@ int runSaveCopy(CliSession& session, const std::vector<std::string>& arguments) 
     if (copied != kExitDone)
         return copied;
 
-    if (namesCard(to))
-        return runOnCard(session, [&](ops::OperationContext& context) {
-            return ops::PasteSave(context, clipboard, target);
-        });
-    return ops::PasteIntoFile(fileSide(session, to), target, clipboard) == ops::PasteResult::Pasted
-               ? kExitDone
-               : kExitFailed;
+    return runOnMedium(session, to, [&](ops::SaveMedium& medium, UserInteraction& user) {
+        return ops::PasteSave(medium, user, clipboard, target);
+    });
 }
 
 } // namespace ombrel::cli

@@ -1,8 +1,7 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliSession.h"
-#include "ops/CardSaveDelete.h"
-#include "ops/DeleteInFile.h"
+#include "ops/SaveDelete.h"
 
 namespace ombrel::cli {
 
@@ -12,14 +11,10 @@ int runSaveDelete(CliSession& session, const std::vector<std::string>& arguments
         return kExitFailed;
     ops::SaveClipboard clipboard;
     ops::UndeleteRecord record;
-    if (!namesCard(arguments.at(0)))
-        return ops::DeleteFromFile(fileSide(session, arguments.at(0)), *position, false, clipboard,
-                                   record) == ops::DeleteResult::Deleted
-                   ? kExitDone
-                   : kExitFailed;
-    return runOnCard(session, [&](ops::OperationContext& context) {
-        return ops::DeleteSaveOnCard(context, clipboard, record, *position);
-    });
+    return runOnMedium(session, arguments.at(0),
+                       [&](ops::SaveMedium& medium, UserInteraction& user) {
+                           return ops::DeleteSave(medium, user, clipboard, record, *position);
+                       });
 }
 
 } // namespace ombrel::cli

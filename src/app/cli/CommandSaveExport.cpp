@@ -11,10 +11,10 @@ namespace {
 // The save at a position of the card, read as Copy reads it and written to out.
 int exportFromCard(CliSession& session, int position, const std::filesystem::path& out) {
     ops::CardSaveExport exported;
-    const int status = runOnCard(session, [&](ops::OperationContext& context) {
-        exported = ops::ExportCardSave(context, session.files(), position, out,
-                                       session.options().assumeYes ? ops::ExistingFile::Replace
-                                                                   : ops::ExistingFile::Refuse);
+    const ops::ExistingFile existing =
+        session.options().assumeYes ? ops::ExistingFile::Replace : ops::ExistingFile::Refuse;
+    const int status = runOnCard(session, [&](ops::SaveMedium& card, UserInteraction& user) {
+        exported = ops::ExportSave(card, user, session.files(), position, out, existing);
         return exported.outcome;
     });
     if (status != kExitDone)

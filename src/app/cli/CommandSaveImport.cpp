@@ -12,9 +12,10 @@ int runSaveImport(CliSession& session, const std::vector<std::string>& arguments
         const std::optional<std::vector<Byte>> save = readInput(session, in);
         if (!save)
             return kExitFailed;
-        return runOnCard(session, [&](ops::OperationContext& context) {
-            return ops::ImportSaveOntoCard(context, *save, in.filename().string());
-        });
+        return runOnMedium(
+            session, arguments.at(0), [&](ops::SaveMedium& card, UserInteraction& user) {
+                return ops::ImportSaveOntoCard(card, user, *save, in.filename().string());
+            });
     }
     const std::filesystem::path path = arguments.at(0);
     const ops::ToolResult result =

@@ -1,0 +1,180 @@
+#include "ops/SavePaste.h"
+#include "card/PakInode.h"
+#include "card/PakPaste.h"
+#include "ops/FrameCheck.h"
+#include "ops/PastePlan.h"
+#include "ops/SaveCopy.h"
+#include "ops/TransferSteps.h"
+#include "res/SaveTransferTexts.h"
+#include "res/StringTable.h"
+#include <algorithm>
+#include <vector>
+
+namespace ombrel::ops {
+
+namespace {
+
+// --- PlayStation -----------------------------------------------------------------------------
+
+// A save on the medium whose title frame (bytes 0..95) is the copied save's.
+bool sameGameThere(FrameSource& frames, const ps::DirectoryTables& tables, ConstBytes titleFrame,
+                   bool& readFailed) {
+    PsFrame frame;
+    for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
+        if (tables.state[std::size_t(b)] != ps::kFirstBlock)
+            continue;
+        if (!frames.readFrame(unsigned(ps::frameOfBlock(b)), frame)) {
+            readFailed = true;
+            return false;
+        }
+        if (std::equal(frame.begin(), frame.begin() + ps::kIdentitySize, titleFrame.begin()))
+            return true;
+    }
+    return false;
+}
+
+// Every frame the plan writes: the data of its blocks, their directory frames, the leftovers'.
+std::vector<unsigned> framesOfPlan(const PsPastePlan& plan) {
+    std::vector<unsigned> frames;
+    for (int block : plan.targets)
+        for (std::size_t f = 0; f < ps::kFramesPerBlock; ++f)
+            frames.push_back(unsigned(ps::frameOfBlock(block) + f));
+    for (std::size_t i = plan.targets.size(); i-- > 0;)
+        frames.push_back(unsigned(plan.targets[i]));
+    for (int block : plan.leftovers)
+        frames.push_back(unsigned(block));
+    return frames;
+}
+
+bool writePsSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
+                 const PsPastePlan& plan) {
+    FrameSource& frames = medium.frames();
+    TransferProgress progress(user);
+    if (medium.showsProgress())
+        progress.show(std::string(str::text(str::kProgressCopying)),
+                      int(plan.targets.size() * ps::kFramesPerBlock));
+    ConstBytes blocks = ConstBytes(clipboard.data).subspan(SaveClipboard::kLeadSize);
+    for (std::size_t i = 0; i < plan.targets.size(); ++i) {
+        const std::size_t first = ps::frameOfBlock(plan.targets[i]);
+        for (std::size_t f = 0; f < ps::kFramesPerBlock; ++f) {
+            if (!frames.writeFrame(
+                    unsigned(first + f),
+                    blocks.subspan((i * ps::kFramesPerBlock + f) * ps::kFrameSize, ps::kFrameSize)))
+                return false;
+            progress.step();
+        }
+    }
+    // The first block's frame makes the save: it goes last, when its chain is in place.
+    for (std::size_t i = plan.targets.size(); i-- > 0;)
+        if (!writeDirectoryFrame(medium, plan.targets[i], plan.frames[i]))
+            return false;
+    for (int block : plan.leftovers)
+        if (!freeDirectoryFrame(medium, block, medium.leftovers()))
+            return false;
+    return true;
+}
+
+TransferOutcome pastePsSave(SaveMedium& medium, UserInteraction& user,
+                            const SaveClipboard& clipboard, int position) {
+    PsCardDirectory directory;
+    if (!medium.readPsDirectory(directory))
+        return stoppedOutcome(medium);
+    bool readFailed = false;
+    const ConstBytes title =
+        ConstBytes(clipboard.data).subspan(SaveClipboard::kLeadSize, ps::kIdentitySize);
+    if (sameGameThere(medium.frames(), directory.tables, title, readFailed))
+        return refuseOutcome(user, str::kSameGameTwice);
+    if (readFailed)
+        return stoppedOutcome(medium);
+
+    const PsPasteDecision decision = decidePsPaste(user, clipboard, directory.tables, position);
+    if (decision.kind != PsPasteDecision::Kind::Paste)
+        return {TransferResult::Refused, decision.refusalText, false, {}};
+    MediumChange change(medium, ChangeKind::Paste);
+    if (!change.begin(framesOfPlan(decision.plan)) ||
+        !writePsSave(medium, user, clipboard, decision.plan) || !change.finish())
+        return stoppedOutcome(medium);
+    return doneOutcome(medium, savedTitle(clipboard));
+}
+
+// --- N64 -------------------------------------------------------------------------------------
+
+bool sameNoteThere(FrameSource& frames, const PakTables& pak, ConstBytes firstPage,
+                   bool& readFailed) {
+    std::array<Byte, n64::kPageSize> page;
+    for (int note = 1; note <= pak.noteCount(); ++note) {
+        const int start = pak.startPage(note);
+        if (!isPakDataPage(start))
+            continue;
+        if (!frames.readFrame(unsigned(start), page)) {
+            readFailed = true;
+            return false;
+        }
+        if (std::equal(page.begin(), page.end(), firstPage.begin()))
+            return true;
+    }
+    return false;
+}
+
+std::vector<unsigned> pagesOfPlan(const PakPastePlan& plan) {
+    std::vector<unsigned> pages(plan.pages.begin(), plan.pages.end());
+    pages.insert(pages.end(), std::begin(kPakSystemPages), std::end(kPakSystemPages));
+    return pages;
+}
+
+bool writeNote(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
+               const PakPastePlan& plan) {
+    FrameSource& frames = medium.frames();
+    TransferProgress progress(user);
+    if (medium.showsProgress())
+        progress.show(std::string(str::text(str::kProgressCopying)), int(plan.pages.size()));
+    for (std::size_t i = 0; i < plan.pages.size(); ++i) {
+        if (!frames.writeFrame(
+                unsigned(plan.pages[i]),
+                ConstBytes(clipboard.data).subspan(i * n64::kPageSize, n64::kPageSize)))
+            return false;
+        progress.step();
+    }
+    return writePakTables(frames, plan.directory);
+}
+
+TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
+                          const SaveClipboard& clipboard) {
+    PakCardDirectory directory;
+    if (!medium.readPakDirectory(directory, true))
+        return stoppedOutcome(medium);
+    bool readFailed = false;
+    if (sameNoteThere(medium.frames(), directory.pak,
+                      ConstBytes(clipboard.data).first(n64::kPageSize), readFailed))
+        return refuseOutcome(user, str::kSameGameTwice);
+    if (readFailed)
+        return stoppedOutcome(medium);
+    const PakPastePlan plan = planPakPaste(directory.pak, directory.tables,
+                                           int(clipboard.n64PageCount()), clipboard.noteEntry);
+    if (const int refusal = pakPasteRefusalText(plan.refusal))
+        return refuseOutcome(user, refusal);
+    MediumChange change(medium, ChangeKind::Paste);
+    if (!change.begin(pagesOfPlan(plan)) || !writeNote(medium, user, clipboard, plan) ||
+        !change.finish())
+        return stoppedOutcome(medium);
+    return doneOutcome(medium, savedTitle(clipboard));
+}
+
+} // namespace
+
+TransferOutcome PasteSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
+                          int position) {
+    if (position == 255)
+        return {};
+    if (!clipboard.hasSave || clipboard.mode != medium.mode() || !clipboard.holdsCompleteSave()) {
+        ask(user, str::kPasteWithNothingCopied, Buttons::Ok, MessageIcon::Information);
+        return {TransferResult::Refused, str::kPasteWithNothingCopied, false, {}};
+    }
+    if (!medium.open())
+        return stoppedOutcome(medium);
+    if (medium.mode() == CardMode::N64)
+        return pasteNote(medium, user, clipboard);
+    return pastePsSave(medium, user, clipboard, position);
+}
+
+} // namespace ombrel::ops
