@@ -29,4 +29,14 @@ inline constexpr int kHistoryNothingKept = 65441;  // %1 = id
 inline constexpr int kHistoryUnavailable = 65442;  // %1 = why
 inline constexpr int kHistoryCardStepLater = 65443; // %1 = what
 
+// The card check.
+inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame
+inline constexpr int kCheckUnreadablePage = 65461;  // %1 = the page
+inline constexpr int kCheckHalfCapacity = 65462;
+inline constexpr int kHalfCapacityRefused = 65463;
+inline constexpr int kCardCheckPassed = 65464;
+inline constexpr int kCardCheckFound = 65465; // %1 = the number of findings
+inline constexpr int kToolsCheckCardItem = 65466;
+inline constexpr int kToolsCheckCardPrompt = 65467;
+
 } // namespace ombrel::str

@@ -393,6 +393,19 @@ constexpr Entry kEntries[] = {
     {65442, "The history of changes cannot be used: %1"},
     {65443, "%1 is on the card: this version takes back changes to database files only. What "
             "the change kept can be saved as a file with \"history export\"."},
+    {65460, "frame %1 does not read"},
+    {65461, "page %1 does not read"},
+    {65462, "half-capacity card: frames 512 to 1023 repeat frames 0 to 511, so the card holds "
+            "64 KB, not the 128 KB it claims; a write to block 8 or beyond lands on blocks 0 to 7 "
+            "and destroys the directory"},
+    {65463, "This memory card holds only half of what it claims (a half-capacity clone): its "
+            "frames 512 to 1023 repeat frames 0 to 511. The write would reach beyond its real "
+            "capacity and overwrite the directory, so nothing was written."},
+    {65464, "The card check found nothing wrong."},
+    {65465, "The card check found %1 thing(s) wrong:"},
+    {65466, "Check &Card"},
+    {65467, "Read the whole memory card and list what does not read, directory faults and a "
+            "card that holds only half of what it claims"},
     {65500, "%1 bytes: no single PlayStation save (a .mcs, .ps1, .psx, .mcb, .mcx, .pda, "
             ".PSV or raw-block save holds 1 to 15 blocks of 8192 bytes after a header of 128, "
             "54, 132 or no bytes)"},

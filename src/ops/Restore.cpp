@@ -4,6 +4,7 @@
 #include "dbfile/DbLayout.h"
 #include "dbfile/FileErrorText.h"
 #include "dbfile/GmeHeader.h"
+#include "ops/CardCheck.h"
 #include "res/StringTable.h"
 #include <algorithm>
 
@@ -91,6 +92,11 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
             MessageIcon::Warning);
         return outcome;
     }
+
+    // A half-capacity clone would take the upper blocks over its directory.
+    if (plan.send && !plan.frames.empty() && mode == CardMode::PlayStation &&
+        refuseBeyondCapacity(context, plan.frames.back().frame))
+        return outcome;
 
     const std::size_t frameSize = reader.frameSize();
     const std::size_t offset = db::imageOffset(mode);

@@ -1,9 +1,11 @@
 #include "ui/MainWindow.h"
 #include "dbfile/DatabasePath.h"
+#include "ops/CardCheck.h"
 #include "ops/CommandLineFile.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/ReaderWork.h"
 #include "reader/Reader.h"
+#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "ui/CardPanel.h"
 #include "ui/CommandBar.h"
@@ -24,6 +26,7 @@
 #include <QProgressBar>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <memory>
 
 namespace ombrel::ui {
 
@@ -66,6 +69,16 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     createMenus();
     m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
                             *m_filePanel, m_fileChooser, [this] { return fileMode(); });
+    m_tools->menu()->addSeparator();
+    QAction* checkCardItem = m_tools->menu()->addAction(uiText(str::kToolsCheckCardItem));
+    checkCardItem->setObjectName("actionCheckCard");
+    checkCardItem->setStatusTip(uiText(str::kToolsCheckCardPrompt));
+    connect(checkCardItem, &QAction::triggered, this, [this] { checkCard(); });
+    // It needs the reader: disabled while another command has it, as the reader commands are.
+    connect(m_tools->menu(), &QMenu::aboutToShow, this, [this, checkCardItem] {
+        checkCardItem->setEnabled(!m_work.busy() &&
+                                  m_work.facts().readerState() == ReaderState::Found);
+    });
     m_user.setStatusSink([this](int code) { showStatus(code); });
     m_user.setProgressSink([this](int value, int maximum) {
         m_progress->setVisible(maximum > 0);
@@ -239,6 +252,30 @@ void MainWindow::takeCommandLineFile(const QString& path) {
 }
 
 // ----- The message table -----
+
+void MainWindow::checkCard() {
+    auto report = std::make_shared<ops::CardCheckReport>();
+    const bool started = m_work.start(
+        [report](ops::OperationContext& context) { *report = ops::RunCardCheck(context); },
+        [this, report] {
+            if (!report->checked)
+                return;
+            std::string text = report->findings.empty()
+                                   ? std::string(str::text(str::kCardCheckPassed))
+                                   : str::format(str::kCardCheckFound,
+                                                 std::to_string(report->findings.size()));
+            for (const ops::CardFinding& finding : report->findings)
+                text += "\n- " + finding.text;
+            m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)), text,
+                                       Buttons::Ok,
+                                       report->findings.empty() ? MessageIcon::Information
+                                                                : MessageIcon::Warning});
+        });
+    if (!started)
+        m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+                                   std::string(str::text(str::kReaderBusy)), Buttons::Ok,
+                                   MessageIcon::Information});
+}
 
 void MainWindow::listDatabaseFileAgain() {
     m_filePanel->showDatabaseFile(fileMode());

@@ -155,6 +155,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tools > Check Card: the whole card read on the reader, then what was found told.
+    void checkCard();
     void createPanes();
     // What the panels ask of the window: deletes, their context menus' commands, drops, format.
     void connectPanelRequests();

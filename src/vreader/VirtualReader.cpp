@@ -137,9 +137,10 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
         return {{answerWithCode(wire::kStatusNoCard)}};
     const Byte low = bytes[wire::kFrameLowOffset];
     const Byte high = bytes[wire::kFrameHighOffset];
-    const unsigned frame = unsigned(low) | (unsigned(high) << 8);
-    auto listed = [frame](const std::vector<unsigned>& frames) {
-        return std::find(frames.begin(), frames.end(), frame) != frames.end();
+    const unsigned asked = unsigned(low) | (unsigned(high) << 8);
+    const unsigned frame = faults.wrapFrames ? asked % faults.wrapFrames : asked;
+    auto listed = [asked](const std::vector<unsigned>& frames) {
+        return std::find(frames.begin(), frames.end(), asked) != frames.end();
     };
     if (listed(faults.silentFrames))
         return {};
@@ -212,14 +213,15 @@ bool takeWriteFault(const std::vector<unsigned>& frames, int& count, unsigned fr
 
 } // namespace
 
-std::vector<Answer> VirtualReader::State::storeFrame(unsigned frame, ConstBytes data) {
+std::vector<Answer> VirtualReader::State::storeFrame(unsigned asked, ConstBytes data) {
     ++counters.frameWrites;
+    const unsigned frame = faults.wrapFrames ? asked % faults.wrapFrames : asked;
     if (pulled && faults.silentWhilePulled && !card.hasCard())
         return {};
     if (!cardFits())
         return {{answerWithCode(wire::kStatusNoCard)}};
     const std::vector<unsigned>& failing = faults.failingWriteFrames;
-    if (std::find(failing.begin(), failing.end(), frame) != failing.end())
+    if (std::find(failing.begin(), failing.end(), asked) != failing.end())
         return {{answerWithCode(wire::kStatusFailure)}};
     if (takeWriteFault(faults.unkeptWriteFrames, faults.unkeptWrites, frame)) {
         ++counters.unkeptWrites;

@@ -77,6 +77,10 @@ struct Faults {
     // `changedWrites` of them, or every one while changedWrites is 0.
     std::vector<unsigned> changedWriteFrames;
     int changedWrites = 0;
+    // The card decodes only the low address bits: frame f is frame f modulo this, as on a clone
+    // card that claims twice the memory it has (512 on a half-capacity PlayStation card; 0 = the
+    // whole card is there).
+    unsigned wrapFrames = 0;
 };
 
 struct Counters {

@@ -35,7 +35,9 @@ namespace ombrel::cli {
       "list the changes made (newest first); prune to the size cap; save what a record kept")    \
     X("undo", runUndo, "[ID]", 0,                                                                  \
       "take back the newest change, or every change back to record ID (asks first)")              \
-    X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")
+    X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")   \
+    X("card-check", runCardCheck, "", 0,                                                           \
+      "read the whole card and list unreadable frames, directory faults and half capacity")
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);
@@ -86,7 +88,8 @@ std::string usageText() {
         "                     operation, asking its status 4 times a second (default 30);\n"
         "                     then answer Cancel. 0 cancels at the first question\n"
         "  --verbose          show the ports tried and the status reports\n"
-        "  --json             list, page, file-list, file-check: print one JSON document\n"
+        "  --json             list, page, file-list, file-check, history, card-check: print\n"
+        "                     one JSON document\n"
         "  --pak N            convert: read (or write) pak N of four, 1 to 4 (default 1)\n"
         "  --four-paks        convert: a .mpk or .pak output holds four paks\n\n"
         "commands:\n";
