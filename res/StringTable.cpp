@@ -333,6 +333,31 @@ constexpr Entry kEntries[] = {
     {64300, "Nothing has been copied that could be pasted. Copy a game save first, then paste it."},
     {64306, "a PlayStation save cannot go onto an N64 controller pak"},
     {64307, "an N64 note cannot go onto a PlayStation memory card"},
+    {65000, "No serial port was found on this system. Connect the reader, or name its port "
+            "with --port DEVICE."},
+    {65001, "COM%1 %2: no such device (an adapter that was unplugged, or a wrong name)."},
+    {65002, "COM%1 %2: permission denied: you are not in the port's group %3. Run "
+            "sudo usermod -aG %3 $USER, then log out and in again."},
+    {65003, "COM%1 %2: permission denied: you were added to the port's group %3 after this "
+            "session began. Log out and in again."},
+    {65004, "COM%1 %2: permission denied: you may not read and write this port."},
+    {65005, "COM%1 %2: busy: %3 has it open. Close that program, then try again."},
+    {65006, "COM%1 %2: busy: another program has it open. Close it, then try again."},
+    {65007, "COM%1 %2: no device behind it (a built-in port without hardware)."},
+    {65008, "COM%1 %2: cannot be opened: %3"},
+    {65009, "COM%1 %2: no answer. Is the reader connected to this port and powered?"},
+    {65010, "COM%1 %2: no answer, and %3 has it open too and may be taking the reader's "
+            "answers. Close that program, then try again."},
+    {65011, "COM%1 %2: a device answered, but the handshake with it failed."},
+    {65012, "COM%1 %2: the reader answered."},
+    {65013, "A USB-serial adapter is plugged in but has no serial port (%1): brltty, the "
+            "braille display daemon, is running and has claimed it. Without a braille display: "
+            "sudo apt-get remove brltty, then unplug the adapter and plug it in again."},
+    {65014, "A USB-serial adapter is plugged in but has no serial port (%1): its port appeared "
+            "and vanished, or no driver took it. Unplug it and plug it in again."},
+    {65015, "brltty, the braille display daemon, is running: it claims some USB-serial adapters "
+            "(CH340, CH341, some CP210x) as soon as they are plugged in. Without a braille "
+            "display: sudo apt-get remove brltty, then plug the adapter in again."},
     {65100, "Copied \"%1\" from the memory card"},
     {65101, "Copied \"%1\" from %2"},
     {65102, "Pasted \"%1\" onto the memory card"},

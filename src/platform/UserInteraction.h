@@ -32,6 +32,8 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
     // The "stop" button (Cancel, No) is the default instead of the "go ahead" one.
     bool negativeDefault = false;
+    // More for those who want it, under the text; empty for none.
+    std::string details{};
 };
 
 // The answer that means "go ahead" for a set of buttons, and the one that means "stop".

@@ -17,6 +17,7 @@ void ReaderLink::setPorts(std::vector<std::string> devices) {
 
 bool ReaderLink::FindReader(Byte baudIndex, int* comNumber) {
     m_lastScan.clear();
+    m_lastAdapters = {};
     ClosePort();
     for (std::size_t i = 0; i < m_ports.size(); ++i) {
         ClosePort();
@@ -44,6 +45,12 @@ bool ReaderLink::FindReader(Byte baudIndex, int* comNumber) {
         }
     }
     // The last port that opened stays open until the next scan or ClosePort.
+    if (m_inspector) {
+        for (PortOutcome& port : m_lastScan)
+            port.facts = m_inspector->inspectPort(port.device,
+                                                  port.result != PortOutcome::Result::OpenFailed);
+        m_lastAdapters = m_inspector->inspectAdapters();
+    }
     return false;
 }
 

@@ -6,10 +6,12 @@
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
 #include "platform/SerialLine.h"
+#include "reader/PortInspector.h"
 #include "reader/PortList.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct PortOutcome {
     std::string device;
     Result result = Result::NoAnswer;
     std::string error; // why the open failed
+    // What the system said of a port that failed or did not answer, when an inspector was set.
+    std::optional<PortFacts> facts;
 };
 
 class ReaderLink {
@@ -38,6 +42,9 @@ public:
 
     // The devices standing for COM1..COM4, in that order (at most four are used).
     void setPorts(std::vector<std::string> devices);
+    // Asked about the ports of a scan that finds no reader, and about the system's USB-serial
+    // adapters; none by default.
+    void setPortInspector(PortInspector* inspector) { m_inspector = inspector; }
 
     // Scans COM1..COM4 at the speed of baudIndex. On success the port stays open and comNumber
     // (when given) is set to the COM number that answered.
@@ -47,6 +54,8 @@ public:
     // The device of the port in use, empty when none is open.
     const std::string& portDevice() const { return m_device; }
     const std::vector<PortOutcome>& lastScan() const { return m_lastScan; }
+    // The adapters as the inspector saw them after the last scan that found no reader.
+    const AdapterFacts& lastAdapters() const { return m_lastAdapters; }
 
     void Purge();
     void send(const Byte* data, std::size_t length);
@@ -93,6 +102,8 @@ private:
     std::vector<std::string> m_ports;
     std::string m_device;
     std::vector<PortOutcome> m_lastScan;
+    PortInspector* m_inspector = nullptr;
+    AdapterFacts m_lastAdapters;
     std::array<Byte, kReceiveBufferSize> m_buffer{};
     std::uint32_t m_count = 0;
     Byte m_baudIndex = 0;

@@ -25,9 +25,8 @@ void ReaderForCommandBar::findReader(std::function<void(bool found)> then) {
         [found](ops::OperationContext& c) {
             *found = ops::searchReaderAgain(c.reader, c.user);
             if (!*found)
-                c.user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
-                                           std::string(str::text(str::kReaderNotFound)),
-                                           Buttons::Ok, MessageIcon::Error});
+                c.user.showMessage(
+                    ops::readerNotFoundMessage(ops::describeSearch(c.reader.link(), false)));
         },
         [found, then = std::move(then)] {
             if (then)

@@ -81,6 +81,8 @@ Answer showMessageBox(const Message& message) {
             ? (set.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No)
             : set.defaultButton);
     box.setObjectName("messageBox");
+    if (!message.details.empty())
+        box.setDetailedText(QString::fromStdString(message.details));
     return answerOf(box.exec(), message.buttons);
 }
 

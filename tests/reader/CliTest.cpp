@@ -52,7 +52,10 @@ TEST(Cli, PortsFromTheSettingsWhenNoneAreGiven) {
     CliRun run = runTool({"--verbose", "detect"}, settings);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("mode: N64\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("COM1 /nonexistent/ombrel-tty: cannot open"), std::string::npos)
+    // --verbose lists every port tried, also when the reader is found.
+    EXPECT_NE(run.err.find("COM1 /nonexistent/ombrel-tty: cannot be opened: "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("COM2 " + served.path() + ": the reader answered."), std::string::npos)
         << run.err;
 }
 
@@ -79,6 +82,9 @@ TEST(Cli, NoReaderFailsWithTheProgramsMessage) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "status: 0xFF Vellox not found\n");
     EXPECT_NE(run.err.find(str::text(str::kReaderNotFound)), std::string::npos) << run.err;
+    // Under the message, what the port met, as the system says it.
+    EXPECT_NE(run.err.find("\nCOM1 /nonexistent/ombrel-tty: no such device"), std::string::npos)
+        << run.err;
 }
 
 TEST(Cli, UsageErrors) {

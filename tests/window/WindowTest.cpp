@@ -95,6 +95,9 @@ TEST_F(WindowTest, withoutAReaderTheStatusBarAndAMessageSaySo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(str::kReaderNotFound); }, kWaitMs));
     EXPECT_EQ(messages.front().caption, "Ombrel");
     EXPECT_EQ(messages.front().icon, MessageIcon::Error);
+    EXPECT_EQ(messages.front().details.rfind("COM1 " + options.ports[0] + ": no such device", 0),
+              0u)
+        << messages.front().details;
 }
 
 TEST_F(WindowTest, theWindowTakesTheSizeOfItsScreensLayout) {

@@ -73,8 +73,11 @@ bool CliSession::connect() {
         m_err << (ports.empty() ? " none found\n" : "\n");
     }
     m_reader.link().setPorts(ports);
+    if (!m_options.virtualReader)
+        m_reader.link().setPortInspector(&m_inspector);
     ops::detectReader(m_reader, m_user);
-    if (m_options.verbose)
+    // A search that found nothing told every port with its message already.
+    if (m_options.verbose && m_reader.readerState() == ReaderState::Found)
         reportScan();
     return m_reader.readerState() == ReaderState::Found;
 }
@@ -94,25 +97,7 @@ bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
 }
 
 void CliSession::reportScan() const {
-    for (const PortOutcome& port : m_reader.link().lastScan()) {
-        m_err << "COM" << port.comNumber << ' ' << port.device << ": ";
-        switch (port.result) {
-        case PortOutcome::Result::OpenFailed:
-            m_err << "cannot open: " << port.error;
-            if (port.error.find("ermission") != std::string::npos)
-                m_err << " (the user must be in the dialout group)";
-            break;
-        case PortOutcome::Result::NoAnswer:
-            m_err << "no answer";
-            break;
-        case PortOutcome::Result::Answered:
-            m_err << (m_reader.readerState() == ReaderState::Found
-                          ? "reader found"
-                          : "answered the wake-up probe, but the handshake failed");
-            break;
-        }
-        m_err << '\n';
-    }
+    m_err << ops::describeSearch(m_reader.link(), true) << '\n';
 }
 
 } // namespace ombrel::cli

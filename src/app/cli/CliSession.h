@@ -12,6 +12,7 @@
 #include "platform/SerialLine.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
+#include "reader/QtPortInspector.h"
 #include "reader/Reader.h"
 #include <functional>
 #include <iosfwd>
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<SerialLine> m_line;
     vreader::InProcessLine* m_virtualLine = nullptr; // m_line with --virtual
+    // Says why the ports of a search that found nothing failed.
+    QtPortInspector m_inspector;
     Reader m_reader;
     std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)> m_virtualReaderHook;
 };

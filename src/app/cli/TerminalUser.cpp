@@ -74,6 +74,8 @@ Answer TerminalUser::showMessage(const Message& message) {
     if (m_setup.assumeYes && message.buttons == Buttons::RetryCancel)
         return m_wait.answer(message);
     m_err << message.text << '\n';
+    if (!message.details.empty())
+        m_err << message.details << '\n';
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
     Answer answer;

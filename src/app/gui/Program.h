@@ -10,6 +10,7 @@
 #include "history/SqliteHistoryStore.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
+#include "reader/QtPortInspector.h"
 #include "ui/WindowUserInteraction.h"
 #include <QString>
 #include <memory>
@@ -80,6 +81,8 @@ private:
     // With --virtual the line talks to the virtual reader in-process, on virtual time.
     vreader::InProcessLine* m_virtualLine = nullptr;
     QtUiDispatcher m_dispatcher;
+    // Asked on the worker's thread why the ports of a search that found nothing failed.
+    QtPortInspector m_inspector;
     std::unique_ptr<ops::OperationWorker> m_worker;
     std::unique_ptr<ui::MainWindow> m_window;
     std::unique_ptr<AppCommands> m_commands;
