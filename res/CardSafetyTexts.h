@@ -17,4 +17,9 @@ inline constexpr int kSavesOnNothing = 65304;
 inline constexpr int kCardDoesNotAnswerFrame = 65305;
 inline constexpr int kCardDoesNotAnswerPage = 65306;
 
+// A database file, image or save file that is no regular file, and one that another program
+// changed between the read and the commit of a change. %1 = the file.
+inline constexpr int kFileNotRegular = 65307;
+inline constexpr int kFileChangedSince = 65308;
+
 } // namespace ombrel::str

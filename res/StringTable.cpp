@@ -377,6 +377,10 @@ constexpr Entry kEntries[] = {
             "again."},
     {65306, "The controller pak in the Vellox does not answer for page %1.\nClick \"Retry\" to "
             "try again."},
+    {65307, "%1\nThis is not a regular file (it is a pipe, a device or a socket), so it is not "
+            "read or written."},
+    {65308, "%1\nAnother program changed this file after it was read, so nothing was changed. "
+            "Try again on the file as it is now."},
     {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
             "Free some disk space, or turn on the setting to go on without history."},
     {65410, "Paste"},

@@ -5,7 +5,9 @@
 #include "platform/Bytes.h"
 #include "platform/CardMode.h"
 #include "platform/FileStore.h"
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,15 +20,22 @@ public:
     // The database file of the card mode: a .GME file or a .N64 file.
     DatabaseFile(std::filesystem::path path, CardMode mode);
 
+    enum class Access { Read, Change };
     // Reads the file whole. Nothing when it was read; the bytes then cover at least the layout,
     // zeros standing past the end of a short file. Before the first load there are no bytes; a
-    // failed load leaves them as they were.
-    std::optional<FileError> load(FileStore& store);
+    // failed load leaves them as they were. For a Change, the file's advisory lock is taken
+    // first and held as long as this object (or a copy of it) lives, so that another program
+    // that changes the file waits for this change to be committed.
+    std::optional<FileError> load(FileStore& store, Access access = Access::Read);
 
     // Writes the bytes back as the file's whole contents. Only a file whose stored length is
-    // the layout's is changed; any other gives WrongSize and stays as it was.
-    // The note says what the change is, for a store that keeps the history of changes.
+    // the layout's is changed; any other gives WrongSize and stays as it was. A file that no
+    // longer holds what load() read (another program changed it) gives ChangedSince and stays
+    // as it is. The note says what the change is, for a store that keeps the history of changes.
     std::optional<FileError> commit(FileStore& store, const ChangeNote& note = {}) const;
+
+    // The longest wait for another program's lock on the file.
+    static constexpr std::uint32_t kLockWaitMs = 15000;
 
     const std::filesystem::path& path() const { return m_path; }
     // The file's length on disk when it was read.
@@ -40,6 +49,8 @@ private:
     std::size_t m_layoutSize;
     std::size_t m_storedSize = 0;
     std::vector<Byte> m_bytes;
+    std::vector<Byte> m_loaded; // the file as load() read it
+    std::shared_ptr<FileLock> m_lock;
 };
 
 } // namespace ombrel::db

@@ -1,4 +1,5 @@
 #include "dbfile/FileErrorText.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <utility>
 
@@ -16,6 +17,8 @@ constexpr std::pair<FileProblem, int> kProblemTexts[] = {
     {FileProblem::CommitFailed, str::kFileCommitFailed},
     {FileProblem::WrongSize, str::kFileWrongSize},
     {FileProblem::NoHistory, str::kFileNoHistory},
+    {FileProblem::NotRegular, str::kFileNotRegular},
+    {FileProblem::ChangedSince, str::kFileChangedSince},
 };
 
 int textId(FileProblem problem) {

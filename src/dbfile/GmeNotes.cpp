@@ -25,7 +25,7 @@ std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::p
     if (slot >= kNoteSlots)
         return FileError{FileProblem::WriteFailed, path};
     DatabaseFile file(path, kFileSize);
-    if (auto error = file.load(store))
+    if (auto error = file.load(store, DatabaseFile::Access::Change))
         return error;
     storeGmeNote(file.bytes(), slot, note);
     return file.commit(store, ChangeNote{ChangeKind::Note, std::nullopt});

@@ -21,6 +21,10 @@ public:
           m_sizeCap(sizeCap) {}
 
     FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
+    std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
+                                            std::uint32_t waitMs) override {
+        return m_real.lockForChange(path, waitMs);
+    }
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
         return m_real.read(path, maxSize);
     }

@@ -1,4 +1,5 @@
 #include "ops/FileNoteEdit.h"
+#include "dbfile/DatabaseFile.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/NoteSlot.h"
 
@@ -47,19 +48,19 @@ NoteEditResult storeFileNote(FileStore& store, const std::filesystem::path& path
                              std::size_t slot, const std::string& text) {
     const NoteLayout layout = layoutOf(mode);
     NoteEditResult result;
-    FileBytes file = store.read(path, kMaxStoredFileSize);
-    if (!file.ok()) {
-        result.error = file.error;
+    db::DatabaseFile file(path, layout.fileSize);
+    if (std::optional<FileError> error = file.load(store, db::DatabaseFile::Access::Change)) {
+        result.error = error;
         return result;
     }
-    if (file.bytes.size() != layout.fileSize || slot >= layout.slots) {
+    if (!file.hasLayoutSize() || slot >= layout.slots) {
         result.error = FileError{FileProblem::WrongSize, path};
         return result;
     }
-    const db::NoteSlotSpan note(file.bytes.data() + slotOffset(slot), db::kNoteSlotSize);
+    const db::NoteSlotSpan note(file.bytes().data() + slotOffset(slot), db::kNoteSlotSize);
     db::storeNoteText(text, note);
     result.lineText = db::noteLineText(note);
-    result.error = store.commitChange(path, file.bytes, ChangeNote{ChangeKind::Note, std::nullopt});
+    result.error = file.commit(store, ChangeNote{ChangeKind::Note, std::nullopt});
     return result;
 }
 

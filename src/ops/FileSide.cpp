@@ -14,7 +14,7 @@ std::optional<db::DatabaseFile> openFileSide(const FileSide& side) {
     if (!db::CheckDatabaseFile(side.store, side.path, side.mode, side.user))
         return std::nullopt;
     db::DatabaseFile file(side.path, side.mode);
-    if (const auto error = file.load(side.store)) {
+    if (const auto error = file.load(side.store, db::DatabaseFile::Access::Change)) {
         db::tellFileError(side.user, *error);
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "convert/SaveForms.h"
 #include "convert/SingleSave.h"
 #include "convert/WholeImage.h"
+#include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/FileErrorText.h"
 #include "ops/DatabaseFileChoice.h"
@@ -49,6 +50,22 @@ std::string commitToolFile(FileStore& files, const std::filesystem::path& path, 
         return db::fileErrorText(*error);
     return {};
 }
+
+namespace {
+
+// Commits a change of a database file that was read as `read`, under the file's lock, unless
+// another program changed the file since it was read: that is refused with its text.
+std::string commitFileChange(FileStore& files, const std::filesystem::path& path, ConstBytes read,
+                             ConstBytes bytes, const ChangeNote& note) {
+    const std::unique_ptr<FileLock> lock =
+        files.lockForChange(path, db::DatabaseFile::kLockWaitMs);
+    const FileBytes now = files.read(path, convert::kCombinedSize);
+    if (!now.ok() || !std::equal(now.bytes.begin(), now.bytes.end(), read.begin(), read.end()))
+        return db::fileErrorText(FileError{FileProblem::ChangedSince, path});
+    return commitToolFile(files, path, bytes, true, note);
+}
+
+} // namespace
 
 ToolFile readToolFile(FileStore& files, const std::filesystem::path& path) {
     FileBytes file = files.read(path, convert::kCombinedSize);
@@ -145,7 +162,8 @@ ToolResult importSaveFile(FileStore& files, const std::filesystem::path& databas
         return stopped(placed.refusal);
     const ChangeNote note{ChangeKind::Import,
                           changedSaveTitle(file.bytes, placed.bytes, cardModeOfFile(database))};
-    if (std::string why = commitToolFile(files, database, placed.bytes, true, note); !why.empty())
+    if (std::string why = commitFileChange(files, database, file.bytes, placed.bytes, note);
+        !why.empty())
         return stopped(std::move(why));
     return done(str::format(str::kSaveImported, {saveFile.string(), database.string()}));
 }
@@ -173,15 +191,16 @@ RepairPlan planRepair(FileStore& files, const std::filesystem::path& path,
                       convert::ImageKind kind) {
     ToolFile file = readToolFile(files, path);
     if (!file.ok())
-        return RepairPlan{std::move(file.error), {}, 0, {}};
+        return RepairPlan{std::move(file.error), {}, 0, {}, {}};
     convert::RepairResult repair = convert::repairDatabase(file.bytes, kind);
-    return RepairPlan{{}, std::move(repair.unrepairable), repair.repaired, std::move(repair.bytes)};
+    return RepairPlan{{}, std::move(repair.unrepairable), repair.repaired, std::move(repair.bytes),
+                      std::move(file.bytes)};
 }
 
 ToolResult commitRepair(FileStore& files, const std::filesystem::path& path,
                         const RepairPlan& plan) {
-    if (std::string why = commitToolFile(files, path, plan.bytes, true,
-                                         ChangeNote{ChangeKind::Repair, std::nullopt});
+    if (std::string why = commitFileChange(files, path, plan.read, plan.bytes,
+                                           ChangeNote{ChangeKind::Repair, std::nullopt});
         !why.empty())
         return stopped(std::move(why));
     return done(str::format(str::kRepaired, {path.string(), std::to_string(plan.repaired)}));

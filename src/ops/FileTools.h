@@ -100,6 +100,7 @@ struct RepairPlan {
     std::vector<convert::Finding> unrepairable; // when not empty, nothing is changed
     int repaired = 0;                           // findings the repair mends
     std::vector<Byte> bytes;                    // the repaired file
+    std::vector<Byte> read;                     // the file as it was read
 };
 RepairPlan planRepair(FileStore& files, const std::filesystem::path& path, convert::ImageKind kind);
 // Commits a plan with findings to mend; the result's text says what was done or why not.

@@ -6,7 +6,9 @@
 #include "platform/Bytes.h"
 #include "platform/ChangeNote.h"
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +30,8 @@ enum class FileProblem {
     CommitFailed, // the new contents could not take the old file's place
     WrongSize,    // a database file whose length is not its layout's: it is not changed
     NoHistory,    // the history of changes could not take the change's record: not changed
+    NotRegular,   // a FIFO, a device or a socket: never opened
+    ChangedSince, // another program changed the file since it was read: not changed
 };
 
 // A failure, with the file it concerns.
@@ -47,9 +51,26 @@ struct FileBytes {
     bool ok() const { return !error.has_value(); }
 };
 
+// An advisory lock on a file that is going to be changed, held while the object lives.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
 class FileStore {
 public:
     virtual ~FileStore() = default;
+
+    // Takes the advisory lock that the programs of this system take on a file before they read
+    // it to change it, waiting at most waitMs while another program holds it. Null when there
+    // is none to take (a store in memory) or it stayed held; the change then relies on the
+    // check before its commit that the file still holds what was read.
+    virtual std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
+                                                    std::uint32_t waitMs) {
+        (void)path;
+        (void)waitMs;
+        return nullptr;
+    }
 
     virtual FileKind kind(const std::filesystem::path& path) = 0;
 

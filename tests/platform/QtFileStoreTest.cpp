@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ombrel;
@@ -156,4 +157,37 @@ TEST(QtFileStore, AFolderItMayNotWriteIsNoPermission) {
     EXPECT_EQ(error, (FileError{FileProblem::NoPermission, dir.file("locked") / "c.N64"}));
     EXPECT_EQ(fileBytes(dir.file("locked") / "c.N64"), pattern(100, 3));
     EXPECT_EQ(namesIn(dir.file("locked")), (std::vector<std::string>{"c.N64"}));
+}
+
+// A FIFO, a device: refused at once, never opened (a FIFO would keep a read waiting for good).
+TEST(QtFileStore, ANameThatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    test::TempDir dir;
+    const std::filesystem::path fifo = dir.file("pipe.GME");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path link = dir.file("link.GME");
+    std::filesystem::create_symlink(fifo, link);
+    QtFileStore store;
+    for (const std::filesystem::path& path : {fifo, link, std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(store.read(path, kMaxStoredFileSize).error,
+                  (FileError{FileProblem::NotRegular, path}));
+    }
+    EXPECT_EQ(store.commit(fifo, pattern(16, 1)), (FileError{FileProblem::NotRegular, fifo}));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// The lock of a file is one lock for every open of it: a second holder (another program, or
+// another change in this one) does not get it until the first lets it go, however the path is
+// spelled.
+TEST(QtFileStore, TheLockForAChangeIsHeldByOneAtATime) {
+    test::TempDir dir;
+    const std::filesystem::path path = dir.file("card.GME");
+    writeFile(path, pattern(16, 1));
+    QtFileStore store;
+    std::unique_ptr<FileLock> first = store.lockForChange(path, 0);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(store.lockForChange(dir.path() / "." / "card.GME", 0));
+    EXPECT_TRUE(store.lockForChange(dir.file("other.GME"), 0));
+    first.reset();
+    EXPECT_TRUE(store.lockForChange(dir.path() / "." / "card.GME", 0));
 }
