@@ -366,6 +366,7 @@ constexpr Entry kEntries[] = {
     {65105, "Deleted \"%1\" from %2"},
     {65106, "Undeleted \"%1\" on the memory card"},
     {65107, "Undeleted \"%1\" in %2"},
+    {65200, "&Paste '%1'\tCtrl+V"},
     {65300, "The memory card did not keep what was written to frame %1 (%2): it still reads back "
             "otherwise after being written again.\nThe operation has stopped."},
     {65301, "The controller pak did not keep what was written to page %1 (%2): it still reads "

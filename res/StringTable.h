@@ -163,6 +163,8 @@ inline constexpr int kChangePageFailed = 57394;
 // Application commands: Copy and Paste questions, status pre-check, unformatted card.
 inline constexpr int kCopyQuestion = 57359;
 inline constexpr int kPasteQuestion = 57656;
+// The Edit menu's Paste while a copied save can be pasted: %1 its title.
+inline constexpr int kPasteSavedTitleMenu = 65200;
 inline constexpr int kNoCardSony = 57683;
 inline constexpr int kNoCardN64 = 57684;
 inline constexpr int kCardNotFormatted = 57686;
@@ -298,8 +300,8 @@ inline constexpr int kNotADatabaseFile = 64141; // %1 = the kind the extension n
 inline constexpr int kNotASaveFile = 64142;     // %1 = the size
 inline constexpr int kPsSaveIntoN64File = 64143;
 inline constexpr int kNoteIntoGmeFile = 64144;
-inline constexpr int kBadPosition = 64145;     // %1 = the argument
-inline constexpr int kFindingFileSize = 64150; // %1 = size, %2 = layout size, %3 = found
+inline constexpr int kBadPosition = 64145;                // %1 = the argument
+inline constexpr int kFindingFileSize = 64150;            // %1 = size, %2 = layout size, %3 = found
 inline constexpr int kFindingFrameZeroMirror = 64152;     // %1 = mirror, %2 = frame byte
 inline constexpr int kFindingStateMirror = 64153;         // %1 = block, %2 mirror, %3 dir
 inline constexpr int kFindingLinkMirror = 64154;          // %1 = block, %2 mirror, %3 dir

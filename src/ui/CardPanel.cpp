@@ -53,10 +53,8 @@ CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& use
     m_pollTimer.setInterval(kPollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &CardPanel::tick);
     connect(m_tree, &PanelTree::activated, this, &CardPanel::activated);
-    connect(m_tree, &PanelTree::deletePressed, this, [this] {
-        if (selectionDeletable())
-            emit deleteRequested(m_tree->listing().mode == CardMode::N64);
-    });
+    connect(m_tree, &PanelTree::deletePressed, this,
+            [this] { emit deleteRequested(m_tree->listing().mode == CardMode::N64); });
     connect(m_tree, &PanelTree::itemMenuRequested, this,
             [this](QTreeWidgetItem* item, const QPoint& at) {
                 // The menu asks the reader whether a card is ready, once the reader is free.
@@ -194,6 +192,7 @@ void CardPanel::takeResult(const WorkResult& result) {
         rebuildTitleBanner();
     if (result.reformatAccepted)
         emit reformatRequested();
+    emit stateTaken();
 }
 
 void CardPanel::setCompact(bool compact) {
@@ -209,11 +208,6 @@ int CardPanel::SelectedPosition() const {
     return m_tree->selectedPosition(0);
 }
 
-bool CardPanel::selectionDeletable() const {
-    const ops::ListingEntry* entry = m_tree->entryOf(m_tree->selectedItem());
-    return m_tree->hasRealSelection() && (!entry || ops::mayTransfer(*entry));
-}
-
 int CardPanel::helpContextOf(const QWidget* widget) const {
     return widget && (widget == m_tree || widget == m_tree->viewport()) ? help::kPanels
                                                                         : help::kNone;
@@ -223,17 +217,13 @@ bool CardPanel::cardReady() const {
     return !m_work.busy() && m_work.facts().readerState() != ReaderState::NotFound && m_cardListed;
 }
 
-MenuOffer CardPanel::menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
-    const ops::ListingEntry* entry = m_tree->entryOf(item);
-    MenuItemFacts facts;
-    facts.rootItem = item == m_tree->rootItem();
-    facts.totalsItem = item == m_tree->totalsItem();
-    facts.nullEntry = m_tree->listing().mode == CardMode::PlayStation &&
-                      item->text(0) == QString::fromUtf8(str::text(str::kNullEntry));
-    facts.unreadable = entry && !ops::mayTransfer(*entry);
-    facts.readerReady = cardReady;
-    facts.hasSave = m_pasteable;
-    return cardMenuOffer(facts);
+EditFacts CardPanel::editFacts(const QTreeWidgetItem* item, bool cardReady) const {
+    EditFacts facts;
+    facts.target = m_tree->editTarget(item);
+    facts.readerFree = !m_work.busy();
+    facts.sideReady = cardReady;
+    facts.pasteable = m_pasteable;
+    return facts;
 }
 
 void CardPanel::showMenu(QTreeWidgetItem* item, const QPoint& globalPos, bool ready) {

@@ -59,14 +59,16 @@ public:
     void setPasteMark(bool pasteable) { m_pasteable = pasteable; }
     bool hasPasteMark() const { return m_pasteable; }
     int CardFormatted() const { return m_cardFormatted; }
-    // Whether the Delete key acts on the selected entry (not the root, nor an entry that could
-    // not be read).
-    bool selectionDeletable() const;
     // The reader is there with a listed card and free for a drag to start.
     bool cardReady() const;
 
-    // What the context menu offers for an item, given whether a card is ready in the reader.
-    MenuOffer menuOfferFor(QTreeWidgetItem* item, bool cardReady) const;
+    // What the edit rules see of an item, given whether a card is ready in the reader (the
+    // Undelete facts are the window's).
+    EditFacts editFacts(const QTreeWidgetItem* item, bool cardReady) const;
+    // What the context menu offers for an item.
+    EditOffer menuOfferFor(QTreeWidgetItem* item, bool cardReady) const {
+        return editOffer(editFacts(item, cardReady));
+    }
 
     PanelTree* tree() const { return m_tree; }
     // How a save dragged off the card is promised to a file manager; none: a drag off the card
@@ -77,7 +79,8 @@ public:
 signals:
     // The user put the selection into this panel.
     void activated();
-    // The Delete key on an entry: the N64 form or the PlayStation form of the delete.
+    // The Delete key: the N64 form or the PlayStation form of the delete (the window applies
+    // the Delete rule).
     void deleteRequested(bool n64Form);
     // A context-menu item: the application's Copy, Paste or Delete command.
     void commandRequested(int commandId);
@@ -90,6 +93,8 @@ signals:
     void saveDroppedOnDesktop(int position, const QString& uri, const QString& path);
     // The user accepted formatting the card: the window runs the Re-format command.
     void reformatRequested();
+    // A refresh or poll ended and what it left was taken over (the listing, the card's state).
+    void stateTaken();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

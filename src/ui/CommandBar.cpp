@@ -64,9 +64,15 @@ void CommandBar::setDisplayDpi(int dpi) {
 }
 
 void CommandBar::setReaderBusy(bool busy) {
+    m_readerBusy = busy;
     for (int slot = 0; slot < kBarButtonCount; ++slot)
         if (needsReader(slot))
-            m_buttons[slot]->setEnabled(!busy);
+            m_buttons[slot]->setEnabled(!busy && (slot != kDeleteSlot || m_deleteAllowed));
+}
+
+void CommandBar::setDeleteAllowed(bool allowed) {
+    m_deleteAllowed = allowed;
+    m_buttons[kDeleteSlot]->setEnabled(!m_readerBusy && allowed);
 }
 
 BarRect CommandBar::buttonRect(int slot) const {

@@ -59,6 +59,8 @@ public:
     // A command took the reader or gave it back: the buttons that need the reader (all but
     // E-mail and Exit) are disabled meanwhile.
     void setReaderBusy(bool busy);
+    // Whether the Delete rule holds for the selection; the Delete button is disabled otherwise.
+    void setDeleteAllowed(bool allowed);
     // Help pick mode: the help context of the button under pos on `target` (the bar or one of its
     // buttons, pos in target's coordinates), or kNoHelpContext. A hit makes the next button
     // release on the bar do nothing but end the lookup.
@@ -105,6 +107,8 @@ private:
     std::array<BarButton*, kBarButtonCount> m_buttons{};
     CommandBarReader* m_reader = nullptr;
     bool m_compact = false;
+    bool m_readerBusy = false;
+    bool m_deleteAllowed = true;
     int m_displayDpi = 0;
     bool m_layoutPending = true;
     bool m_helpHit = false;

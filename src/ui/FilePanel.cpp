@@ -34,10 +34,8 @@ FilePanel::FilePanel(const SettingsStore& settings, FileStore& files, UserIntera
     m_animationTimer.setInterval(kAnimationMs);
     connect(&m_animationTimer, &QTimer::timeout, this, &FilePanel::animateFileIcons);
     connect(m_tree, &PanelTree::activated, this, &FilePanel::activated);
-    connect(m_tree, &PanelTree::deletePressed, this, [this] {
-        if (selectionDeletable())
-            emit deleteRequested(m_mode == CardMode::N64);
-    });
+    connect(m_tree, &PanelTree::deletePressed, this,
+            [this] { emit deleteRequested(m_mode == CardMode::N64); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { EditNote(); });
     connect(m_tree, &PanelTree::itemMenuRequested, this, &FilePanel::showMenu);
     connect(m_tree, &PanelTree::saveDropped, this, [this](QTreeWidgetItem* target) {
@@ -100,14 +98,6 @@ int FilePanel::SelectedPosition() const {
     return m_tree->selectedPosition(kNoPosition);
 }
 
-bool FilePanel::selectionDeletable() const {
-    QTreeWidgetItem* item = m_tree->selectedItem();
-    if (!m_tree->hasRealSelection())
-        return false;
-    const ops::ListingEntry* entry = m_tree->entryOf(item);
-    return m_tree->isNoteLine(item) || !entry || ops::mayTransfer(*entry);
-}
-
 int FilePanel::helpContextOf(const QWidget* widget) const {
     return widget && (widget == m_tree || widget == m_tree->viewport()) ? help::kPanels
                                                                         : help::kNone;
@@ -120,7 +110,7 @@ void FilePanel::animateFileIcons() {
 
 void FilePanel::EditNote() {
     QTreeWidgetItem* line = m_tree->selectedItem();
-    if (!m_tree->isNoteLine(line))
+    if (!editOffer(editFacts(line)).edit)
         return;
     const int index = m_tree->entryIndexOf(line->parent());
     const ops::Listing& listing = m_tree->listing();
@@ -147,19 +137,13 @@ void FilePanel::EditNote() {
         showDatabaseFile(m_mode);
 }
 
-MenuOffer FilePanel::menuOfferFor(QTreeWidgetItem* item) const {
-    const ops::ListingEntry* entry = m_tree->entryOf(item);
-    const bool noteLine = m_tree->isNoteLine(item);
-    MenuItemFacts facts;
-    facts.rootItem = item == m_tree->rootItem();
-    facts.totalsItem = m_mode == CardMode::N64 && item == m_tree->totalsItem();
-    facts.noteLine = noteLine;
-    facts.nullEntry = m_mode == CardMode::PlayStation &&
-                      item->text(0) == QString::fromUtf8(str::text(str::kNullEntry));
-    facts.unreadable = !noteLine && entry && !ops::mayTransfer(*entry);
-    facts.readerReady = !m_readerFound || m_readerFound();
-    facts.hasSave = m_pasteable;
-    return fileMenuOffer(facts);
+EditFacts FilePanel::editFacts(const QTreeWidgetItem* item) const {
+    EditFacts facts;
+    facts.target = m_tree->editTarget(item);
+    facts.readerFree = !m_readerFree || m_readerFree();
+    facts.sideReady = !m_readerFound || m_readerFound();
+    facts.pasteable = m_pasteable;
+    return facts;
 }
 
 void FilePanel::showMenu(QTreeWidgetItem* item, const QPoint& globalPos) {

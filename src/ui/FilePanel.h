@@ -51,8 +51,10 @@ public:
     // meanwhile.
     void setBusy(bool busy) { m_animationOn = !busy; }
     void setLowColourDisplay(bool low) { m_lowColour = low; }
-    // Whether the reader was found (the context menu and drags need it).
+    // Whether the reader was found, and whether no other command has it (the edit rules need
+    // both).
     void setReaderFound(std::function<bool()> found) { m_readerFound = std::move(found); }
+    void setReaderFree(std::function<bool()> free) { m_readerFree = std::move(free); }
     // Whether a card is ready in the reader (drags need it).
     void setCardReady(std::function<bool()> ready);
     void setNoteEditor(NoteEditor editor) { m_noteEditor = std::move(editor); }
@@ -61,22 +63,22 @@ public:
     // The 1-based position of the selected entry; 0 for the file item,
     // kNoPosition for nothing or a note line.
     int SelectedPosition() const;
-    // Whether the Delete key acts on the selected item (not the file item, nor an entry that
-    // could not be read).
-    bool selectionDeletable() const;
     // 41 for the tree, 255 for anything else.
     int helpContextOf(const QWidget* widget) const;
     void setPasteMark(bool pasteable) { m_pasteable = pasteable; }
     bool hasPasteMark() const { return m_pasteable; }
     bool AnimationOn() const { return m_animationOn; }
 
-    // Edits the note of the selected note line (nothing for another item).
+    // Edits the note of the selected note line (nothing for another item, or while the Edit
+    // rule does not hold).
     void EditNote();
     // One step of the icon animation, as the timer runs it.
     void animateFileIcons();
 
+    // What the edit rules see of an item (the Undelete facts are the window's).
+    EditFacts editFacts(const QTreeWidgetItem* item) const;
     // What the context menu offers for an item.
-    MenuOffer menuOfferFor(QTreeWidgetItem* item) const;
+    EditOffer menuOfferFor(QTreeWidgetItem* item) const { return editOffer(editFacts(item)); }
 
     PanelTree* tree() const { return m_tree; }
 
@@ -87,6 +89,7 @@ signals:
     void activated();
     // A file was dropped on the panel (the first of the dropped files).
     void fileDropped(const QString& path);
+    // The Delete key (the window applies the Delete rule).
     void deleteRequested(bool n64Form);
     // A context-menu item: the application's Copy, Paste or Delete command.
     void commandRequested(int commandId);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dragFolder; // the files of saves dragged out
     CardMode m_mode = CardMode::PlayStation;
     std::function<bool()> m_readerFound;
+    std::function<bool()> m_readerFree;
     NoteEditor m_noteEditor;
     bool m_painted = false;
     bool m_animationOn = false;

@@ -96,8 +96,11 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
         m_transferProgressOn = true;
     });
 
-    connect(m_cardPanel, &CardPanel::activated, this, [this] { m_activePanel = kCardPanelActive; });
-    connect(m_filePanel, &FilePanel::activated, this, [this] { m_activePanel = kFilePanelActive; });
+    connect(m_cardPanel, &CardPanel::activated, this, [this] { setActivePanel(kCardPanelActive); });
+    connect(m_filePanel, &FilePanel::activated, this, [this] { setActivePanel(kFilePanelActive); });
+    // What the card panel took from the reader (a listing, the card's state) can change what
+    // Delete may do.
+    connect(m_cardPanel, &CardPanel::stateTaken, this, &MainWindow::updateCommandBar);
     connect(m_filePanel, &FilePanel::fileDropped, this, &MainWindow::takeDroppedFile);
     connect(m_filePanel, &FilePanel::helpRequested, this, &MainWindow::showHelpContext);
     connectPanelRequests();
@@ -108,6 +111,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
         QMetaObject::invokeMethod(this, &MainWindow::startReaderAndPanels, Qt::QueuedConnection);
     });
     qApp->installEventFilter(this);
+    setActivePanel(m_activePanel);
     applyLayout();
 }
 
@@ -137,8 +141,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::connectPanelRequests() {
-    connect(m_cardPanel, &CardPanel::deleteRequested, this, &MainWindow::deleteSelectedSave);
-    connect(m_filePanel, &FilePanel::deleteRequested, this, &MainWindow::deleteSelectedSave);
+    connect(m_cardPanel, &CardPanel::deleteRequested, this, &MainWindow::deleteKeySeen);
+    connect(m_filePanel, &FilePanel::deleteRequested, this, &MainWindow::deleteKeySeen);
     connect(m_cardPanel, &CardPanel::commandRequested, this, &MainWindow::runApplicationCommand);
     connect(m_filePanel, &FilePanel::commandRequested, this, &MainWindow::runApplicationCommand);
     // A dragged save dropped on the other panel: onto the card or onto the file.
@@ -153,8 +157,8 @@ void MainWindow::connectPanelRequests() {
     connect(
         m_cardPanel, &CardPanel::reformatRequested, this,
         [this] { runApplicationCommand(str::kCmdReformat); }, Qt::QueuedConnection);
-    m_filePanel->setReaderFound(
-        [this] { return m_work.facts().readerState() != ReaderState::NotFound; });
+    m_filePanel->setReaderFound([this] { return readerFound(); });
+    m_filePanel->setReaderFree([this] { return !m_work.busy(); });
     m_filePanel->setCardReady([this] { return m_cardPanel->cardReady(); });
 }
 
@@ -280,6 +284,7 @@ void MainWindow::checkCard() {
 void MainWindow::listDatabaseFileAgain() {
     m_filePanel->showDatabaseFile(fileMode());
     m_tools->checkListedFile();
+    updateCommandBar();
 }
 
 void MainWindow::deleteSelectedSave() {
@@ -287,21 +292,20 @@ void MainWindow::deleteSelectedSave() {
     m_transfers->deleteSelected(transferPanel(m_activePanel));
 }
 
-int MainWindow::focusedPanel() const {
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == m_cardPanel || m_cardPanel->isAncestorOf(focus)))
-        return kCardPanelActive;
-    if (focus && (focus == m_filePanel || m_filePanel->isAncestorOf(focus)))
-        return kFilePanelActive;
-    return m_activePanel;
+void MainWindow::setActivePanel(int panel) {
+    m_activePanel = panel;
+    // The other panel's selection is drawn as not the one Copy, Paste and Delete act on.
+    m_cardPanel->tree()->setSelectionActive(panel == kCardPanelActive);
+    m_filePanel->tree()->setSelectionActive(panel == kFilePanelActive);
+    updateCommandBar();
 }
 
 void MainWindow::copyBetweenPanels() {
-    m_transfers->copy(transferPanel(focusedPanel()));
+    m_transfers->copy(transferPanel(m_activePanel));
 }
 
 void MainWindow::pasteBetweenPanels() {
-    m_transfers->paste(transferPanel(focusedPanel()));
+    m_transfers->paste(transferPanel(m_activePanel));
 }
 
 void MainWindow::startReaderAndPanels() {

@@ -11,6 +11,7 @@
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
+#include "ui/EditRules.h"
 #include "ui/FileChooser.h"
 #include "ui/HelpWindow.h"
 #include "ui/WindowLayout.h"
@@ -100,10 +101,9 @@ public:
     // of the mode of its extension, and the file panel lists it.
     void takeCommandLineFile(const QString& path);
 
-    // The enable rules of the Edit items, as the menu and the key watch apply them.
-    bool copyAllowed();
-    bool pasteAllowed();
-    bool undeleteAllowed();
+    // What the edit rules allow for the selection of the panel that holds it, and Undelete: what
+    // the Edit menu, the keys and the command bar's Delete button offer.
+    EditOffer editOffer() const;
 
     // --- What the panels, the command bar and the application's commands ask of the window ---
     // The status bar shows the text of a status code (an unknown code empties it).
@@ -113,8 +113,7 @@ public:
     // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;
     // the card mode decides which, so the form a panel's Delete key names is not needed here).
     void deleteSelectedSave();
-    // Copy, paste between the panels: the panel with the keyboard focus (else the one that
-    // holds the selection) copies or pastes.
+    // Copy, paste between the panels: the panel that holds the selection copies or pastes.
     void copyBetweenPanels();
     void pasteBetweenPanels();
     // After the first paint: the reader search, then the start of both panels.
@@ -128,9 +127,11 @@ public:
     void setReaderBusy(bool busy);
     // Both panels forget that a copied save can be pasted.
     void clearPasteable();
-    // The key watch saw Ctrl+C, Ctrl+V.
+    // The key watch saw Ctrl+C, Ctrl+V; a panel saw the Del key. Each runs its command when its
+    // rule holds.
     void copyKeySeen();
     void pasteKeySeen();
+    void deleteKeySeen();
 
     // --- Commands of the window ---
     void selectFile();
@@ -179,9 +180,13 @@ private:
     void updateDataFileMenu();
     void restorePaneSizes();
     QSize screenSize() const;
-    bool cardReadyForEdit();
-    // The panel Copy and Paste are for.
-    int focusedPanel() const;
+    // The reader was found, and it answered its last status query with a card ready.
+    bool readerFound() const;
+    bool cardAnswersReady() const;
+    // The panel that holds the selection; the panels draw their selection for it.
+    void setActivePanel(int panel);
+    // The command bar's Delete button follows the Delete rule.
+    void updateCommandBar();
     bool keyWatch(QEvent* event);
     bool helpPick(QObject* watched, QEvent* event);
     void endHelpPickCursor();

@@ -31,13 +31,18 @@ void MainWindow::showLockKeys() {
 }
 
 void MainWindow::copyKeySeen() {
-    if (copyAllowed())
+    if (editOffer().copy)
         runApplicationCommand(str::kCmdCopy);
 }
 
 void MainWindow::pasteKeySeen() {
-    if (pasteAllowed())
+    if (editOffer().paste)
         runApplicationCommand(str::kCmdPaste);
+}
+
+void MainWindow::deleteKeySeen() {
+    if (editOffer().remove)
+        runApplicationCommand(str::kCmdDelete);
 }
 
 void MainWindow::winHelp(int id) {

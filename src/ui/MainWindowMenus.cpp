@@ -14,6 +14,7 @@
 #include "ui/JumpRelativeDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/PageCommands.h"
+#include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
 #include <QLabel>
 #include <QMenuBar>
@@ -24,6 +25,17 @@ namespace {
 
 QString qMenuText(int commandId) {
     return QString::fromUtf8(str::menuText(commandId));
+}
+
+// Text shown as it is in a menu item: an '&' is doubled so that it marks no shortcut.
+std::string menuLabelText(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        shown += c;
+        if (c == '&')
+            shown += '&';
+    }
+    return shown;
 }
 
 } // namespace
@@ -135,45 +147,58 @@ void MainWindow::setReaderBusy(bool busy) {
         operationStarts();
     else
         operationEnds();
+    updateCommandBar();
 }
 
-bool MainWindow::cardReadyForEdit() {
+bool MainWindow::readerFound() const {
+    return m_work.facts().readerState() != ReaderState::NotFound;
+}
+
+bool MainWindow::cardAnswersReady() const {
     // The status the reader gave last (the poll asks every 250 ms).
-    return m_work.facts().lastStatus() == protocol::kStatusReady && m_cardPanel->hasRealSelection();
+    return readerFound() && m_work.facts().lastStatus() == protocol::kStatusReady;
 }
 
-bool MainWindow::copyAllowed() {
-    if (m_work.busy() || m_work.facts().readerState() == ReaderState::NotFound)
-        return false;
+EditOffer MainWindow::editOffer() const {
+    EditFacts facts;
     switch (m_activePanel) {
     case kCardPanelActive:
-        return cardReadyForEdit();
+        facts = m_cardPanel->editFacts(m_cardPanel->tree()->selectedItem(), cardAnswersReady());
+        break;
     case kFilePanelActive:
-        return m_filePanel->hasRealSelection();
+        facts = m_filePanel->editFacts(m_filePanel->tree()->selectedItem());
+        break;
     default:
-        return false;
+        break;
     }
-}
-
-bool MainWindow::pasteAllowed() {
-    if (!copyAllowed())
-        return false;
-    return m_activePanel == kCardPanelActive ? m_cardPanel->hasPasteMark()
-                                             : m_filePanel->hasPasteMark();
-}
-
-bool MainWindow::undeleteAllowed() {
-    return m_transfers->UndeleteAvailable() && copyAllowed();
+    facts.readerFree = !m_work.busy();
+    // Undelete takes back the last delete on the side it was made, whichever panel holds the
+    // selection now. What the transfers keep of it is theirs while one runs.
+    if (facts.readerFree) {
+        const SaveTransfers::Panel side = m_transfers->undeletePanel();
+        facts.undeleteAvailable = side != SaveTransfers::Panel::None;
+        facts.undeleteSideReady =
+            side == SaveTransfers::Panel::Card ? cardAnswersReady() : readerFound();
+    }
+    return ui::editOffer(facts);
 }
 
 void MainWindow::updateEditMenu() {
-    const bool copy = copyAllowed();
-    action(str::kCmdCopy)->setEnabled(copy);
-    action(str::kCmdDelete)->setEnabled(copy);
+    const EditOffer offer = editOffer();
+    action(str::kCmdCopy)->setEnabled(offer.copy);
+    action(str::kCmdDelete)->setEnabled(offer.remove);
+    action(str::kCmdPaste)->setEnabled(offer.paste);
+    action(str::kCmdUndelete)->setEnabled(offer.undelete);
+    // Paste names the copied save it would paste.
+    const std::string title = offer.paste ? m_transfers->clipboardTitle() : std::string();
     action(str::kCmdPaste)
-        ->setEnabled(copy && (m_activePanel == kCardPanelActive ? m_cardPanel->hasPasteMark()
-                                                                : m_filePanel->hasPasteMark()));
-    action(str::kCmdUndelete)->setEnabled(copy && m_transfers->UndeleteAvailable());
+        ->setText(title.empty() ? qMenuText(str::kCmdPaste)
+                                : QString::fromStdString(str::format(str::kPasteSavedTitleMenu,
+                                                                     menuLabelText(title))));
+}
+
+void MainWindow::updateCommandBar() {
+    m_commandBar->setDeleteAllowed(editOffer().remove);
 }
 
 void MainWindow::updateDataFileMenu() {

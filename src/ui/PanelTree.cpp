@@ -1,5 +1,6 @@
 #include "ui/PanelTree.h"
 #include "ui/PanelImages.h"
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -128,6 +129,37 @@ int PanelTree::selectedPosition(int noSelection) const {
 bool PanelTree::hasRealSelection() const {
     QTreeWidgetItem* item = selectedItem();
     return item && item != rootItem();
+}
+
+void PanelTree::setSelectionActive(bool active) {
+    m_selectionActive = active;
+    QPalette shown = QApplication::palette(this);
+    if (!active) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            shown.setColor(group, QPalette::Highlight, shown.color(group, QPalette::Midlight));
+            shown.setColor(group, QPalette::HighlightedText, shown.color(group, QPalette::Text));
+        }
+    }
+    setPalette(shown);
+}
+
+EditTarget PanelTree::editTarget(const QTreeWidgetItem* item) const {
+    if (!item)
+        return EditTarget::Nothing;
+    if (item == rootItem())
+        return EditTarget::Root;
+    if (item == m_totals)
+        return EditTarget::Totals;
+    if (isNoteLine(item))
+        return EditTarget::NoteLine;
+    const ops::ListingEntry* entry = entryOf(item);
+    if (!entry)
+        return EditTarget::Nothing;
+    if (!ops::mayTransfer(*entry))
+        return EditTarget::Unreadable;
+    if (entry->kind == ops::EntryKind::Null || entry->kind == ops::EntryKind::Deleted)
+        return EditTarget::Free;
+    return EditTarget::Save;
 }
 
 QString PanelTree::shownText() const {

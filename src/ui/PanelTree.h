@@ -13,6 +13,7 @@
 // own side, a drag is taken only from the other side, and the item under the
 // pointer is drop-highlighted while the drag is over the tree.
 #include "ops/Listing.h"
+#include "ui/EditRules.h"
 #include "ui/IconAnimator.h"
 #include <QTreeWidget>
 #include <functional>
@@ -64,6 +65,13 @@ public:
     int selectedPosition(int noSelection) const;
     // True when an item other than the root is selected.
     bool hasRealSelection() const;
+    // What an item stands for to Copy, Paste and Delete (nothing for a null item).
+    EditTarget editTarget(const QTreeWidgetItem* item) const;
+
+    // Whether the selection is the one the window's Copy, Paste and Delete act on: it is drawn
+    // in the highlight then, in a muted grey otherwise.
+    void setSelectionActive(bool active);
+    bool selectionActive() const { return m_selectionActive; }
 
     // One step of the icon animation.
     void animateIcons() { m_icons.step(); }
@@ -129,6 +137,7 @@ private:
     std::function<QMimeData*(QTreeWidgetItem*)> m_dragData;
     QTreeWidgetItem* m_dropHighlighted = nullptr;
     int m_generation = 0;
+    bool m_selectionActive = true;
 };
 
 } // namespace ombrel::ui

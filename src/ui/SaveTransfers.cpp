@@ -73,6 +73,13 @@ int SaveTransfers::position(Panel panel) const {
 void SaveTransfers::takeClipboardState() {
     m_cardPanel.setPasteMark(m_clipboard.hasSave);
     m_filePanel.setPasteMark(m_clipboard.hasSave);
+    m_clipboardTitle = m_clipboard.hasSave ? ops::savedTitle(m_clipboard) : std::string();
+}
+
+SaveTransfers::Panel SaveTransfers::undeletePanel() const {
+    if (!m_undeleteAvailable || !m_record.available)
+        return Panel::None;
+    return m_record.side() == ops::Side::File ? Panel::File : Panel::Card;
 }
 
 void SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,

@@ -49,6 +49,12 @@ public:
 
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
     const ops::SaveClipboard& clipboard() const { return m_clipboard; }
+    // The panel whose side the last delete was made on while Undelete can take it back, None
+    // otherwise. Asked only while no transfer runs (a delete running rewrites the record).
+    Panel undeletePanel() const;
+    // The title of the save a paste would write, as the listings show it; empty when none can be
+    // pasted. Taken when a transfer ends.
+    const std::string& clipboardTitle() const { return m_clipboardTitle; }
 
     void copy(Panel panel);
     void paste(Panel panel);
@@ -116,6 +122,7 @@ private:
     ops::SaveClipboard m_clipboard;
     ops::UndeleteRecord m_record;
     bool m_undeleteAvailable = false;
+    std::string m_clipboardTitle;
 };
 
 } // namespace ombrel::ui

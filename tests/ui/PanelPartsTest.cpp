@@ -1,5 +1,5 @@
-// The pieces the two panels are built of: context-menu greying, the icon animation and the
-// length limit of the "Notes Editing" dialog.
+// The pieces the two panels are built of: the edit rules and the context menus, the icon animation
+// and the length limit of the "Notes Editing" dialog.
 #include "ui/IconAnimator.h"
 #include "ui/NotesEditDialog.h"
 #include "ui/PanelImages.h"
@@ -11,70 +11,55 @@
 namespace ombrel::ui {
 namespace {
 
-constexpr MenuOffer kAll{true, true, true, true};
-constexpr MenuItemFacts kReady{.readerReady = true, .hasSave = true};
-
-// The facts of a save on a ready card with something copied, changed as given.
-template <typename Change> MenuItemFacts with(Change change) {
-    MenuItemFacts f = kReady;
-    change(f);
-    return f;
-}
-
-TEST(PanelMenuTest, cardMenuGreying) {
-    struct Case {
-        const char* what;
-        MenuItemFacts facts;
-        bool copy, paste, remove;
+// The edit rules for each kind of item, on a side that is ready with a save copied.
+TEST(EditRulesTest, eachKindOfItemOffersItsCommands) {
+    using enum EditTarget;
+    const struct {
+        EditTarget target;
+        bool copy, paste, remove, edit;
+    } cases[] = {
+        {Save, true, true, true, false},       {Free, false, true, false, false},
+        {Root, false, true, false, false},     {Totals, false, false, false, false},
+        {NoteLine, false, false, false, true}, {Unreadable, false, false, false, false},
+        {Nothing, false, false, false, false},
     };
-    const Case cases[] = {
-        {"a save", kReady, true, true, true},
-        {"root: only Paste", with([](auto& f) { f.rootItem = true; }), false, true, false},
-        {"root without a copied save", with([](auto& f) { f.rootItem = true, f.hasSave = false; }),
-         false, false, false},
-        {"no card ready", with([](auto& f) { f.readerReady = false; }), false, false, false},
-        {"N64 totals", with([](auto& f) { f.totalsItem = true; }), false, false, false},
-        {"nothing copied", with([](auto& f) { f.hasSave = false; }), true, false, true},
-        {"Null", with([](auto& f) { f.nullEntry = true; }), false, true, false},
-        {"unreadable", with([](auto& f) { f.unreadable = true; }), false, false, false},
-    };
-    for (const Case& c : cases) {
-        const MenuOffer offer = cardMenuOffer(c.facts);
-        EXPECT_EQ(offer, (MenuOffer{c.copy, c.paste, c.remove, false})) << c.what;
+    for (const auto& c : cases) {
+        const EditOffer offer = editOffer(
+            {.target = c.target, .readerFree = true, .sideReady = true, .pasteable = true});
+        EXPECT_EQ(offer, (EditOffer{c.copy, c.paste, c.remove, c.edit, false})) << int(c.target);
     }
 }
 
-TEST(PanelMenuTest, fileMenuGreying) {
-    struct Case {
-        const char* what;
-        MenuItemFacts facts;
-        MenuOffer offer;
-    };
-    const Case cases[] = {
-        {"a save", kReady, {true, true, true, false}},
-        {"note line: only Edit",
-         with([](auto& f) { f.noteLine = true; }),
-         {false, false, false, true}},
-        {"file item: only Paste",
-         with([](auto& f) { f.rootItem = true; }),
-         {false, true, false, false}},
-        {"file item, nothing copied",
-         with([](auto& f) { f.rootItem = true, f.hasSave = false; }),
-         {false, false, false, false}},
-        {"no reader",
-         with([](auto& f) { f.readerReady = false, f.noteLine = true; }),
-         {false, false, false, false}},
-        {"N64 totals", with([](auto& f) { f.totalsItem = true; }), {false, false, false, false}},
-        {"Null", with([](auto& f) { f.nullEntry = true; }), {false, true, false, false}},
-        {"unreadable", with([](auto& f) { f.unreadable = true; }), {false, false, false, false}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(fileMenuOffer(c.facts), c.offer) << c.what;
+TEST(EditRulesTest, theReaderTheSideAndTheClipboardMustAllowIt) {
+    const EditFacts ready{.target = EditTarget::Save,
+                          .readerFree = true,
+                          .sideReady = true,
+                          .pasteable = true,
+                          .undeleteAvailable = true,
+                          .undeleteSideReady = true};
+    EXPECT_EQ(editOffer(ready), (EditOffer{true, true, true, false, true}));
+    EditFacts f = ready;
+    f.readerFree = false; // another command has the reader
+    EXPECT_EQ(editOffer(f), EditOffer{});
+    f.target = EditTarget::NoteLine; // a note is edited without the reader
+    EXPECT_TRUE(editOffer(f).edit);
+    f = ready;
+    f.sideReady = false; // no card ready, or no reader: Undelete is about its own side
+    EXPECT_EQ(editOffer(f), (EditOffer{false, false, false, false, true}));
+    f = ready;
+    f.pasteable = false;
+    EXPECT_EQ(editOffer(f), (EditOffer{true, false, true, false, true}));
+    // Undelete does not need a selection, only its own side.
+    f = ready;
+    f.target = EditTarget::Nothing;
+    EXPECT_TRUE(editOffer(f).undelete);
+    f.undeleteSideReady = false;
+    EXPECT_FALSE(editOffer(f).undelete);
 }
 
 TEST(PanelMenuTest, theMenusCarryTheirCommandsInOrder) {
     QMenu file;
-    fillPanelMenu(file, MenuOffer{false, true, false, true}, true);
+    fillPanelMenu(file, EditOffer{false, true, false, true}, true);
     const QList<QAction*> actions = file.actions();
     ASSERT_EQ(actions.size(), 5);
     EXPECT_EQ(actions[0]->text(), "&Copy");
@@ -87,7 +72,7 @@ TEST(PanelMenuTest, theMenusCarryTheirCommandsInOrder) {
     EXPECT_EQ(actions[4]->data().toInt(), 32821);
 
     QMenu card;
-    fillPanelMenu(card, kAll, false);
+    fillPanelMenu(card, EditOffer{true, true, true, true}, false);
     ASSERT_EQ(card.actions().size(), 3);
     EXPECT_EQ(card.actions()[2]->text(), "&Delete");
     EXPECT_EQ(card.actions()[2]->data().toInt(), 32815);

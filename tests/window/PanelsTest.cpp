@@ -168,36 +168,37 @@ TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
 
     ui::CardPanel& card = *window().cardPanel();
     card.setPasteMark(true);
-    EXPECT_EQ(card.menuOfferFor(unreadable, true), (ui::MenuOffer{false, false, false, false}));
-    std::vector<bool> deletes;
-    QObject::connect(&card, &ui::CardPanel::deleteRequested,
-                     [&](bool n64Form) { deletes.push_back(n64Form); });
+    EXPECT_EQ(card.menuOfferFor(unreadable, true), (ui::EditOffer{false, false, false, false}));
+    // The Del key deletes only what the Delete rule allows: it asks its question for a save.
+    cardTree().setFocus();
     cardTree().setCurrentItem(unreadable);
     QTest::keyClick(&cardTree(), Qt::Key_Delete);
-    EXPECT_TRUE(deletes.empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
     cardTree().setCurrentItem(cardEntry(0));
     QTest::keyClick(&cardTree(), Qt::Key_Delete);
-    EXPECT_EQ(deletes, std::vector<bool>{false}); // the PlayStation form
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_EQ(messages.back().text, str::text(str::kDeleteOnCardQuestion));
 }
 
 TEST_F(PanelsTest, contextMenuGreyingOnBothPanels) {
     startProgram();
     ASSERT_TRUE(waitForCardEntries());
     ui::CardPanel& card = *window().cardPanel();
-    const ui::MenuOffer none{false, false, false, false};
+    const ui::EditOffer none{false, false, false, false};
     EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true), none); // nothing copied yet
-    EXPECT_EQ(card.menuOfferFor(cardEntry(0), true), (ui::MenuOffer{true, false, true, false}));
+    EXPECT_EQ(card.menuOfferFor(cardEntry(0), true), (ui::EditOffer{true, false, true, false}));
     EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), none); // "Null"
     EXPECT_EQ(card.menuOfferFor(cardEntry(0), false), none);
     card.setPasteMark(true);
     window().filePanel()->setPasteMark(true);
     EXPECT_EQ(card.menuOfferFor(cardTree().rootItem(), true),
-              (ui::MenuOffer{false, true, false, false}));
-    EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), (ui::MenuOffer{false, true, false, false}));
+              (ui::EditOffer{false, true, false, false}));
+    EXPECT_EQ(card.menuOfferFor(cardEntry(6), true), (ui::EditOffer{false, true, false, false}));
 
     ui::FilePanel& file = *window().filePanel();
-    EXPECT_EQ(file.menuOfferFor(fileTree().rootItem()), (ui::MenuOffer{false, true, false, false}));
-    EXPECT_EQ(file.menuOfferFor(fileEntry(0)), (ui::MenuOffer{false, true, false, false})); // Null
+    EXPECT_EQ(file.menuOfferFor(fileTree().rootItem()), (ui::EditOffer{false, true, false, false}));
+    EXPECT_EQ(file.menuOfferFor(fileEntry(0)), (ui::EditOffer{false, true, false, false})); // Null
 }
 
 // The card menu opens at the end of the reader's status query; the reader stays free while it is
@@ -265,7 +266,7 @@ TEST_F(PanelsTest, aThreeBlockSaveListsItsNotesAndTheMiddleNoteIsEditedInSlotSix
         EXPECT_EQ(fileEntry(row)->child(0)->text(0), shownNotes[row]) << row;
     ui::FilePanel& file = *window().filePanel();
     QTreeWidgetItem* middleNote = fileEntry(1)->child(0);
-    EXPECT_EQ(file.menuOfferFor(middleNote), (ui::MenuOffer{false, false, false, true}));
+    EXPECT_EQ(file.menuOfferFor(middleNote), (ui::EditOffer{false, false, false, true}));
 
     std::vector<std::string> shownTexts;
     file.setNoteEditor([&](const std::string& text) {
@@ -351,7 +352,7 @@ TEST_F(PanelsTest, anN64FileListsItsNotesAndTheTotals) {
                                           "    \n"
                                           " Total used pages=5, Empty pages=118\n");
     ui::FilePanel& panel = *window().filePanel();
-    const ui::MenuOffer none{false, false, false, false};
+    const ui::EditOffer none{false, false, false, false};
     EXPECT_EQ(panel.menuOfferFor(fileTree().totalsItem()), none);
     EXPECT_EQ(window().cardPanel()->menuOfferFor(cardTree().totalsItem(), true), none);
 }
