@@ -41,4 +41,21 @@ inline constexpr int kPsvReadOnly = 65516;
 inline constexpr int kNoPsSaveName = 65517; // %1 = the extension
 inline constexpr int kNoNoteName = 65518;   // %1 = the extension
 
+// Splitting a card into per-game cards, and merging cards.
+inline constexpr int kBlocksCount = 65526;       // %1 = the number
+inline constexpr int kPagesCount = 65527;        // %1 = the number
+inline constexpr int kSaveOfInput = 65528;       // %1 input, %2 position, %3 name, %4 size
+inline constexpr int kMergeNoFit = 65530;        // %1 = needed, %2 = left, %3 = the saves
+inline constexpr int kMergeTooManyNotes = 65531; // %1 = the notes
+inline constexpr int kMergeSameGame = 65532;     // %1 = the save, %2 = why
+inline constexpr int kMergeMixedPlatforms = 65533; // %1, %2 one input and its kind, %3, %4
+inline constexpr int kSplitLayoutPsOnly = 65534;   // %1 = the layout
+inline constexpr int kSplitUnknownLayout = 65535;  // %1 = the name, %2 = the names
+inline constexpr int kSplitNoSaves = 65536;        // %1 = the source
+inline constexpr int kSplitDone = 65537;           // %1 = how many, %2 = the folder
+inline constexpr int kReplaceFilesQuestion = 65538; // %1 = the files
+inline constexpr int kMergeDone = 65539;           // %1 saves, %2 inputs, %3 output
+inline constexpr int kSplitPlacedRefused = 65540;  // %1 = the save, %2 = why
+inline constexpr int kMergeNotesDropped = 65541;   // %1 = the output
+
 } // namespace ombrel::str

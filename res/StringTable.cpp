@@ -463,13 +463,30 @@ constexpr Entry kEntries[] = {
             ".mcx, .pda, or raw blocks under another name)"},
     {65518, "no single N64 note is written as \"%1\" (write .note, or raw pages under another "
             "name)"},
-    {65519, "%1 bytes, the size of a .mcs save, but its byte 0 is %2, not a first block's 81"},
+    {65519, "%1 bytes, the size of a .mcs save, but its byte 0 is %2, not a first block's 81, "
+            "and its first block does not begin \"SC\""},
     {65520, "North America"},
     {65521, "Europe"},
     {65522, "Japan"},
     {65523, "a .PSV file of neither a PlayStation nor a PS2 save (%1 at 0x38, %2 at 0x3C)"},
     {65524, "%1, %2"},
     {65525, "%1  [%2]"},
+    {65526, "%1 block(s)"},
+    {65527, "%1 page(s)"},
+    {65528, "%1 #%2 %3 (%4)"},
+    {65530, "Nothing is written: these saves do not fit; they need %1, and %2 are left:%3"},
+    {65531, "Nothing is written: a pak holds 16 notes, and these do not fit:%1"},
+    {65532, "Nothing is written: %1 cannot be placed: %2"},
+    {65533, "Nothing is written: %1 holds %2, but %3 holds %4; the cards merged must be of one "
+            "card mode"},
+    {65534, "the layout %1 is for PlayStation cards; an N64 pak is split as raw or mister"},
+    {65535, "unknown layout %1; the layouts are %2"},
+    {65536, "%1 holds no saves to split"},
+    {65537, "%1 per-game cards written in %2"},
+    {65538, "These files exist already:\n%1\nReplace them?"},
+    {65539, "%1 saves of %2 cards put into %3"},
+    {65540, "%1 cannot go onto its game's card: %2"},
+    {65541, "%1 is a card image: the notes of the database files are not carried into it."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -68,7 +68,9 @@ SaveGame gameOfDirectoryName(std::string_view name) {
         if (!std::all_of(rest.begin(), rest.begin() + kProductLetters, letter))
             continue;
         std::size_t at = kProductLetters;
-        if (rest[at] == '-')
+        // A hyphen, or another character that is no digit, may stand between the two parts, or
+        // none.
+        if (!digit(rest[at]))
             ++at;
         if (rest.size() < at + kProductDigits ||
             !std::all_of(rest.begin() + std::ptrdiff_t(at),

@@ -17,7 +17,7 @@ std::string productCodeOf(ConstBytes directoryFrame);
 enum class Region { Unknown, NorthAmerica, Europe, Japan };
 
 // The game of a PlayStation save, read from its directory name: a region code (BI Japan, BA
-// America, BE Europe), the product code AAAA-NNNNN (the hyphen may be left out), then the game's
+// America, BE Europe), the product code AAAA-NNNNN (the hyphen may be left out or be another character), then the game's
 // own characters. The product's third letter gives the region (U, E, P); without one that it
 // names, the region code does.
 struct SaveGame {

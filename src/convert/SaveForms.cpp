@@ -138,10 +138,16 @@ SaveFileReading readPsv(ConstBytes file) {
         return refused(
             str::format(str::kPsvSizeWrong,
                         {std::to_string(saveSize), std::to_string(file.size() - kPsvHeaderSize)}));
-    if (!scAt(file, kPsvHeaderSize))
-        return withoutSc(file, SaveFileForm::Psv, kPsvHeaderSize);
     return asMcs(SaveFileForm::Psv, file.subspan(kPsvHeaderSize),
                  file.subspan(kPsvNameOffset, ps::kDirFileNameSize));
+}
+
+// The devices' name field: a directory name of printable ASCII, NUL-ended within its 21 bytes.
+bool holdsDeviceName(ConstBytes file) {
+    const ConstBytes field = file.first(kDeviceNameSize);
+    const auto end = std::find(field.begin(), field.end(), Byte(0));
+    return end != field.begin() && end != field.end() &&
+           std::all_of(field.begin(), end, [](Byte b) { return b >= 0x20 && b <= 0x7E; });
 }
 
 // --- Raw saves: what the bytes lack is in the file name ---------------------------------------
@@ -263,10 +269,10 @@ SaveFileReading readSaveFile(ConstBytes file, std::string_view fileName, bool pl
     // The forms with a header of their own, each told by its header's size and marks.
     if (hasPsvMagic(file))
         return readPsv(file);
+    // Some games' first blocks do not begin "SC": a .mcs is taken on either of its marks, the
+    // devices' form on its "SC" or its name.
     if (blocksAfter(file, kMcsHeaderSize)) {
-        if (!scAt(file, kMcsHeaderSize))
-            return withoutSc(file, SaveFileForm::Mcs, kMcsHeaderSize);
-        if (file[ps::kDirStateOffset] != ps::kFirstBlock)
+        if (!scAt(file, kMcsHeaderSize) && file[ps::kDirStateOffset] != ps::kFirstBlock)
             return refused(
                 str::format(str::kMcsWithoutFirstState, {sizeText(file), std::to_string(file[0])}));
         SaveFileReading reading;
@@ -275,7 +281,7 @@ SaveFileReading readSaveFile(ConstBytes file, std::string_view fileName, bool pl
         return reading;
     }
     if (blocksAfter(file, kDeviceHeaderSize)) {
-        if (!scAt(file, kDeviceHeaderSize))
+        if (!scAt(file, kDeviceHeaderSize) && !holdsDeviceName(file))
             return withoutSc(file, SaveFileForm::Device, kDeviceHeaderSize);
         return asMcs(SaveFileForm::Device, file.subspan(kDeviceHeaderSize),
                      file.first(kDeviceNameSize));

@@ -69,11 +69,11 @@ bool sameGameInFile(ConstBytes file, const ps::DirectoryTables& tables, ConstByt
     return false;
 }
 
-SaveResult importPsSave(ConstBytes database, ConstBytes save) {
+SaveResult importPsSave(ConstBytes database, ConstBytes save, bool sameGameCheck) {
     const std::size_t need = (save.size() - kMcsHeaderSize) / ps::kBlockSize;
     const ps::DirectoryTables tables = headerTables(database);
     ConstBytes blocks = save.subspan(kMcsHeaderSize);
-    if (sameGameInFile(database, tables, blocks.first(ps::kIdentitySize)))
+    if (sameGameCheck && sameGameInFile(database, tables, blocks.first(ps::kIdentitySize)))
         return refused(str::kSameGameTwice);
     std::vector<int> free;
     for (int i = 1; i <= ps::kSaveBlockCount && tables.FreeList[std::size_t(i)] != ps::kNoBlock;
@@ -171,14 +171,14 @@ bool sameNoteInFile(ConstBytes file, const PakTables& tables, ConstBytes firstPa
     return false;
 }
 
-SaveResult importNote(ConstBytes database, ConstBytes save) {
+SaveResult importNote(ConstBytes database, ConstBytes save, bool sameGameCheck) {
     const int need = int((save.size() - kNoteFileHeaderSize) / n64::kPageSize);
     ConstBytes entry = save.first(kNoteFileHeaderSize);
     ConstBytes pages = save.subspan(kNoteFileHeaderSize);
     const PakDirectory directory = pakDirectory(database);
     PakTables tables;
     BuildPakTables(directory, tables, true);
-    if (sameNoteInFile(database, tables, pages.first(n64::kPageSize)))
+    if (sameGameCheck && sameNoteInFile(database, tables, pages.first(n64::kPageSize)))
         return refused(str::kSameGameTwice);
     const int target = entryOfStartPage(directory.noteTable, 0);
     const PakPastePlan plan = planPakPaste(tables, directory, need, entry);
@@ -244,7 +244,14 @@ SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes saveFile,
         return {{}, save.refusal};
     if (save.playStation != playStation)
         return refused(save.playStation ? str::kPsSaveIntoN64File : str::kNoteIntoGmeFile);
-    return playStation ? importPsSave(database, save.save) : importNote(database, save.save);
+    return placeSave(database, kind, save.save, true);
+}
+
+SaveResult placeSave(ConstBytes database, ImageKind kind, ConstBytes save, bool sameGameCheck) {
+    if (!databaseOfLayoutSize(database, kind))
+        return refused(str::kNotADatabaseFile, kindName(kind));
+    return kind == ImageKind::GmeDatabase ? importPsSave(database, save, sameGameCheck)
+                                          : importNote(database, save, sameGameCheck);
 }
 
 } // namespace ombrel::convert

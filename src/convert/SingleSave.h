@@ -35,5 +35,9 @@ SaveResult exportSaveAs(ConstBytes database, ImageKind kind, int position,
 // keeps its entry's byte 12. Notes of the database file are not touched.
 SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes saveFile,
                       std::string_view fileName);
+// The same for a save already in .mcs (PlayStation) or .note (N64) form, as a card or database
+// file gave it: its bytes are not looked into. Without sameGameCheck a save that is the same
+// game as one already there is placed too, as saves that sat on one card together are.
+SaveResult placeSave(ConstBytes database, ImageKind kind, ConstBytes save, bool sameGameCheck);
 
 } // namespace ombrel::convert

@@ -38,6 +38,10 @@ public:
     std::optional<FileError> commitChange(const std::filesystem::path& path, ConstBytes bytes,
                                           const ChangeNote& note) override;
 
+    std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
+        return m_real.makeFolders(path);
+    }
+
     FileStore& real() { return m_real; }
     HistoryStore& history() { return m_history; }
 

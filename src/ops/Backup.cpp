@@ -36,6 +36,45 @@ void finishStopped(UserInteraction& user, FileStore& files, const std::filesyste
 
 } // namespace
 
+std::optional<std::vector<Byte>> ReadWholeCard(OperationContext& context,
+                                               const ReformatHook& reformat) {
+    Reader& reader = context.reader;
+    UserInteraction& user = context.user;
+    const CardMode mode = reader.CardMode();
+    // The frames go into the image as they are read and checked.
+    const std::size_t frameSize = reader.frameSize();
+    const int frameCount = int(imageSize(mode) / frameSize);
+    std::vector<Byte> image(imageSize(mode), 0);
+    // The card is known by the directory frames, the first frames the loop reads.
+    CardIdentity identity(mode);
+    FrameCheck check(
+        context,
+        {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, true},
+        identity, reformat);
+    const int noCardTextId = noCardText(reader);
+
+    user.setBusyCursor(true);
+    user.setProgress(0, frameCount);
+    bool complete = true;
+    for (int f = 0; f < frameCount; ++f) {
+        if (context.cancel.requested() ||
+            check.read(std::uint16_t(f), noCardTextId) == FrameVerdict::Stop) {
+            complete = false;
+            break;
+        }
+        const ConstBytes data = check.data();
+        std::copy_n(data.begin(), std::min(frameSize, data.size()),
+                    image.begin() + std::ptrdiff_t(std::size_t(f) * frameSize));
+        user.setProgress(f + 1, frameCount);
+    }
+    user.setProgress(0, 0);
+    user.setBusyCursor(false);
+
+    if (!complete)
+        return std::nullopt;
+    return image;
+}
+
 std::filesystem::path backupTarget(const std::string& fileName, CardMode mode) {
     const db::PathParts parts = db::splitPath(fileName);
     if (parts.baseName.empty())
@@ -68,40 +107,12 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
         return outcome;
     outcome.target = target;
 
-    // The frames go into the image as they are read and checked; the header's mirrors of the
-    // directory are taken from the image once it is complete.
-    const std::size_t frameSize = reader.frameSize();
-    const int frameCount = int(imageSize(mode) / frameSize);
-    std::vector<Byte> image(imageSize(mode), 0);
-    // The card is known by the directory frames, the first frames the loop reads.
-    CardIdentity identity(mode);
-    FrameCheck check(
-        context,
-        {mode == CardMode::N64 ? status::kCardNotRecognized : status::kCardNotFormatted, true},
-        identity, reformat);
-    const int noCardTextId = noCardText(reader);
-
-    user.setBusyCursor(true);
-    user.setProgress(0, frameCount);
-    bool complete = true;
-    for (int f = 0; f < frameCount; ++f) {
-        if (context.cancel.requested() ||
-            check.read(std::uint16_t(f), noCardTextId) == FrameVerdict::Stop) {
-            complete = false;
-            break;
-        }
-        const ConstBytes data = check.data();
-        std::copy_n(data.begin(), std::min(frameSize, data.size()),
-                    image.begin() + std::ptrdiff_t(std::size_t(f) * frameSize));
-        user.setProgress(f + 1, frameCount);
-    }
-    user.setProgress(0, 0);
-    user.setBusyCursor(false);
-
-    if (complete) {
-        const auto error =
-            files.commitChange(target, convert::backupDatabase(image, mode == CardMode::PlayStation),
-                               ChangeNote{ChangeKind::Backup, std::nullopt});
+    // The header's mirrors of the directory are taken from the image once it is complete.
+    const std::optional<std::vector<Byte>> image = ReadWholeCard(context, reformat);
+    if (image) {
+        const auto error = files.commitChange(
+            target, convert::backupDatabase(*image, mode == CardMode::PlayStation),
+            ChangeNote{ChangeKind::Backup, std::nullopt});
         if (!error) {
             outcome.result = BackupResult::Completed;
             return outcome;

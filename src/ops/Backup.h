@@ -11,6 +11,7 @@
 #include "ops/FrameCheck.h"
 #include "platform/FileStore.h"
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct BackupOutcome {
     BackupResult result = BackupResult::Refused;
     std::filesystem::path target;
 };
+
+// Every frame (page) of the inserted card read into an image, each checked and tried again as a
+// backup does, with the progress over the frames; nothing when the read stopped (Cancel, a
+// prompt answered with Cancel, the reader's failure answers, told as they came).
+std::optional<std::vector<Byte>> ReadWholeCard(OperationContext& context,
+                                               const ReformatHook& reformat = {});
 
 // The backup itself. Progress runs over the frames while they are read (its maximum 0 once
 // they are all in or the transfer stopped).

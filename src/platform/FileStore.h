@@ -104,6 +104,10 @@ public:
         (void)note;
         return commit(path, bytes);
     }
+
+    // Makes the folder, and the folders above it that are missing. Nothing when it is there
+    // afterwards (an empty path names the current folder); the error names the folder otherwise.
+    virtual std::optional<FileError> makeFolders(const std::filesystem::path& path) = 0;
 };
 
 } // namespace ombrel

@@ -1,5 +1,6 @@
 #include "platform/QtFileStore.h"
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -149,6 +150,12 @@ std::optional<FileError> QtFileStore::commit(const std::filesystem::path& path, 
                          path};
     }
     return std::nullopt;
+}
+
+std::optional<FileError> QtFileStore::makeFolders(const std::filesystem::path& path) {
+    if (path.empty() || QDir().mkpath(qtPath(path)))
+        return std::nullopt;
+    return FileError{FileProblem::CannotCreate, path};
 }
 
 } // namespace ombrel

@@ -15,6 +15,7 @@ public:
     // flock: the window and the command-line tool take the same one.
     std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
                                             std::uint32_t waitMs) override;
+    std::optional<FileError> makeFolders(const std::filesystem::path& path) override;
 };
 
 } // namespace ombrel

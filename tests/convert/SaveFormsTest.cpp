@@ -150,8 +150,15 @@ TEST(SaveForms, FilesAreToldByTheirBytesNotTheirNames) {
     const Image card = psCard();
     psCardWithHeader.insert(psCardWithHeader.end(), card.begin(), card.end());
     Image mcsWithoutSc = mcsFile();
+    mcsWithoutSc[0] = 0;
     mcsWithoutSc[128] = 0;
     Image odd(100000, 0x11);
+    // Some games' first blocks begin otherwise than "SC": the devices' form is told by its name.
+    Image deviceWithoutSc = deviceFile();
+    deviceWithoutSc[54] = 'C';
+    deviceWithoutSc[55] = 0;
+    Image noName = deviceWithoutSc;
+    noName[0] = 0;
     struct Case {
         const char* name;
         Image file;
@@ -161,6 +168,8 @@ TEST(SaveForms, FilesAreToldByTheirBytesNotTheirNames) {
     } cases[] = {
         {"game.mcs", deviceFile(), true, convert::SaveFileForm::Device, ""},
         {"game.psx", mcsFile(), true, convert::SaveFileForm::Mcs, ""},
+        {"odd.psx", deviceWithoutSc, true, convert::SaveFileForm::Device, ""},
+        {"odd.mcb", noName, true, convert::SaveFileForm::None, "does not begin \"SC\" at byte 54"},
         {"BASLUS-00594GAME.mcb", saveBlocks(), true, convert::SaveFileForm::RawBlocks, ""},
         {"card.psx", psCardWithHeader, true, convert::SaveFileForm::None,
          str::format(str::kHeaderedCard, "131328")},
@@ -172,7 +181,7 @@ TEST(SaveForms, FilesAreToldByTheirBytesNotTheirNames) {
         {"ps2.PSV", psvFile(0x2C, 2), true, convert::SaveFileForm::None,
          std::string(str::text(str::kPs2Psv))},
         {"broken.mcs", mcsWithoutSc, true, convert::SaveFileForm::None,
-         "does not begin \"SC\" at byte 128"},
+         str::format(str::kMcsWithoutFirstState, {"16512", "0"})},
         {"game.note", mcsFile(), false, convert::SaveFileForm::Mcs, ""},
         {"pages.note", notePages(), false, convert::SaveFileForm::None,
          str::format(str::kRawPagesNeedCodes, "pages.note")},

@@ -13,6 +13,7 @@ TEST(SaveCodes, ProductAndRegionComeFromTheDirectoryName) {
         {"BASLUS-00594GAME", "SLUS-00594", Region::NorthAmerica},
         {"BASLUS00594GAME", "SLUS-00594", Region::NorthAmerica},
         {"BESCES-01234", "SCES-01234", Region::Europe},
+        {"BASLUSP00892042600", "SLUS-00892", Region::NorthAmerica},
         {"BISLPM-86023ABCDEFGH", "SLPM-86023", Region::Japan},
         {"bislps00001", "SLPS-00001", Region::Japan},
         {"SCUS-94900DATA", "SCUS-94900", Region::NorthAmerica}, // no region code

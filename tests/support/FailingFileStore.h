@@ -25,6 +25,9 @@ public:
     void heal() { m_fault = Fault::None; }
 
     FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
+    std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
+        return m_real.makeFolders(path);
+    }
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
         if (m_fault == Fault::NoPermission)
             return {{}, FileError{FileProblem::NoPermission, path}};

@@ -39,6 +39,13 @@ public:
         return std::nullopt;
     }
 
+    std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
+        for (std::filesystem::path p = path; !p.empty() && p != p.parent_path();
+             p = p.parent_path())
+            folders.insert(p);
+        return std::nullopt;
+    }
+
     std::map<std::filesystem::path, std::vector<Byte>> files;
     std::set<std::filesystem::path> folders;
 

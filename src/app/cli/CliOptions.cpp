@@ -79,6 +79,13 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
             if (!slot)
                 return "--pak needs a pak number 1 to 4";
             options.pakSlot = *slot;
+        } else if (arg == "--layout" || arg.rfind("--layout=", 0) == 0) {
+            std::optional<std::string> value = valueAfter(arg, "--layout=");
+            if (!value && i + 1 < args.size())
+                value = args[++i];
+            if (!value || value->empty())
+                return "--layout needs a layout name";
+            options.layout = *value;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {

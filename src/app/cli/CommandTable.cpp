@@ -30,14 +30,20 @@ namespace ombrel::cli {
     X("save-copy", runSaveCopy, "FROM POSITION TO [POSITION]", 3,                                  \
       "copy a save between the card and database files, over a save or into free room")            \
     X("save-delete", runSaveDelete, "WHERE POSITION", 2,                                           \
-      "delete a save on the card or in a database file (asks first)")                         \
-    X("history", runHistory, "[prune | export ID FILE]", kArgumentsChecked,                       \
-      "list the changes made (newest first); prune to the size cap; save what a record kept")    \
+      "delete a save on the card or in a database file (asks first)")                              \
+    X("history", runHistory, "[prune | export ID FILE]", kArgumentsChecked,                        \
+      "list the changes made (newest first); prune to the size cap; save what a record kept")      \
     X("undo", runUndo, "[ID]", 0,                                                                  \
-      "take back the newest change, or every change back to record ID (asks first)")              \
-    X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")   \
+      "take back the newest change, or every change back to record ID (asks first)")               \
+    X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")      \
     X("card-check", runCardCheck, "", 0,                                                           \
-      "read the whole card and list unreadable frames, directory faults and half capacity")
+      "read the whole card and list unreadable frames, directory faults and half capacity")        \
+    X("split", runSplit, "FROM FOLDER", 2,                                                         \
+      "one card per game from the card, a database file or an image, into FOLDER as\n"             \
+      "                     --layout names them (asks before replacing files)")                    \
+    X("merge", runMerge, "OUT IN...", kArgumentsChecked,                                           \
+      "the saves of cards, images or database files of one card mode into one card\n"              \
+      "                     image or database file (all or nothing)")
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);
@@ -80,7 +86,7 @@ int usageError(std::ostream& err, const std::string& reason) {
 std::string usageText() {
     std::string text =
         "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
-        "[--verbose] [--json] [--pak N] [--four-paks] COMMAND [ARGS]\n\n"
+        "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] COMMAND [ARGS]\n\n"
         "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
         "  --virtual[=IMAGE]  use a virtual reader with the three-page demo card or IMAGE\n"
         "  --yes              answer every question with Yes/OK\n"
@@ -90,8 +96,14 @@ std::string usageText() {
         "  --verbose          show the ports tried and the status reports\n"
         "  --json             list, page, file-list, file-check, history, card-check: print\n"
         "                     one JSON document\n"
-        "  --pak N            convert: read (or write) pak N of four, 1 to 4 (default 1)\n"
-        "  --four-paks        convert: a .mpk or .pak output holds four paks\n\n"
+        "  --pak N            convert, split, merge: read (or write) pak N of four, 1 to 4\n"
+        "                     (default 1)\n"
+        "  --four-paks        convert: a .mpk or .pak output holds four paks\n"
+        "  --layout NAME      split: where the per-game cards go, for game ID SLUS-00594:\n"
+        "                     raw SLUS-00594.mcd (the default), duckstation SLUS-00594_1.mcd,\n"
+        "                     memcardpro SLUS-00594/SLUS-00594-1.mcd, beetle SLUS-00594.srm,\n"
+        "                     mister SLUS-00594.sav; an N64 pak: raw NSME.mpk, mister\n"
+        "                     NSME_1.cpk (NSME the notes' game code)\n\n"
         "commands:\n";
     for (const CliCommand& c : kCommands) {
         std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;
