@@ -27,7 +27,9 @@ inline constexpr int kHistoryPruned = 65439;       // %1 = records removed, %2 =
 inline constexpr int kHistoryExported = 65440;     // %1 = id, %2 = the file
 inline constexpr int kHistoryNothingKept = 65441;  // %1 = id
 inline constexpr int kHistoryUnavailable = 65442;  // %1 = why
-inline constexpr int kHistoryCardStepLater = 65443; // %1 = what
+inline constexpr int kHistoryCardNotRecorded = 65444; // %1 = why
+inline constexpr int kHistoryOtherCard = 65445;       // %1 = what
+inline constexpr int kHistoryCardChanged = 65446;     // %1 = what
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

@@ -421,8 +421,14 @@ constexpr Entry kEntries[] = {
     {65440, "What record %1 kept is saved as %2."},
     {65441, "Record %1 kept no card or file."},
     {65442, "The history of changes cannot be used: %1"},
-    {65443, "%1 is on the card: this version takes back changes to database files only. What "
-            "the change kept can be saved as a file with \"history export\"."},
+    {65444, "The change was not made: the history of changes could not record it (%1). Free "
+            "some disk space, or turn on the setting to go on without history."},
+    {65445, "%1 is not taken back or redone: the card in the reader is not the card the change "
+            "left. Nothing was written. What the change kept can be saved as a file with "
+            "\"history export\"."},
+    {65446, "%1 is not taken back or redone: the card was changed since; a frame the change "
+            "wrote no longer holds what it wrote. Nothing was written. What the change kept can "
+            "be saved as a file with \"history export\"."},
     {65460, "frame %1 does not read"},
     {65461, "page %1 does not read"},
     {65462, "half-capacity card: frames 512 to 1023 repeat frames 0 to 511, so the card holds "

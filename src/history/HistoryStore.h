@@ -40,6 +40,8 @@ public:
 
     [[nodiscard]] virtual bool setState(std::int64_t id, RecordState state) = 0;
 
+    [[nodiscard]] virtual bool setTitle(std::int64_t id, const std::string& title) = 0;
+
     // Removes a record of a change that was not made after all (its commit failed).
     [[nodiscard]] virtual bool discard(std::int64_t id) = 0;
 

@@ -218,6 +218,18 @@ bool SqliteHistoryStore::setState(std::int64_t id, RecordState state) {
     return update.step() == SQLITE_DONE || fail("record state");
 }
 
+bool SqliteHistoryStore::setTitle(std::int64_t id, const std::string& title) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db)
+        return false;
+    Statement update(m_db, "UPDATE records SET title = ? WHERE id = ?");
+    if (!update.ok())
+        return fail("record title");
+    update.bind(1, title);
+    update.bind(2, id);
+    return update.step() == SQLITE_DONE || fail("record title");
+}
+
 bool SqliteHistoryStore::discard(std::int64_t id) {
     std::lock_guard lock(m_mutex);
     if (!m_db)

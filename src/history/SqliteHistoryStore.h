@@ -28,6 +28,7 @@ public:
                 std::span<const Kept> kept = {}) override;
     bool setState(std::int64_t id, RecordState state) override;
     bool discard(std::int64_t id) override;
+    bool setTitle(std::int64_t id, const std::string& title) override;
     std::vector<HistoryRecord> list(int limit = 0) override;
     std::optional<HistoryRecord> find(std::int64_t id) override;
     std::optional<std::vector<Byte>> kept(std::int64_t id, std::string_view role) override;

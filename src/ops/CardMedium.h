@@ -10,12 +10,13 @@ namespace ombrel::ops {
 
 class CardMedium : public SaveMedium {
 public:
-    explicit CardMedium(OperationContext& context) : m_context(context), m_card(context) {}
+    explicit CardMedium(OperationContext& context)
+        : m_context(context), m_card(context), m_tap(*this) {}
 
     Side side() const override { return Side::Card; }
     CardMode mode() const override { return m_context.reader.CardMode(); }
     bool open() override { return m_card.start(); }
-    FrameSource& frames() override { return m_card; }
+    FrameSource& frames() override { return m_tap; }
     bool stopped() const override { return m_card.stopped(); }
     bool commit(ChangeKind) override { return !m_card.stopped(); }
     bool changed() const override { return m_card.written(); }
@@ -26,8 +27,28 @@ public:
     PlaceRefusal refusePlace(const MediumPlace& recorded) override;
 
 private:
+    // The checked card, telling the journal of every frame written that went through.
+    class WriteTap : public FrameSource {
+    public:
+        explicit WriteTap(CardMedium& medium) : m_medium(medium) {}
+        std::size_t frameSize() const override { return m_medium.m_card.frameSize(); }
+        bool readFrame(unsigned frame, Bytes out) override {
+            return m_medium.m_card.readFrame(frame, out);
+        }
+        bool writeFrame(unsigned frame, ConstBytes data) override {
+            const bool written = m_medium.m_card.writeFrame(frame, data);
+            if (written && m_medium.journal())
+                m_medium.journal()->frameWritten(frame, data);
+            return written;
+        }
+
+    private:
+        CardMedium& m_medium;
+    };
+
     OperationContext& m_context;
     CheckedCard m_card;
+    WriteTap m_tap;
 };
 
 } // namespace ombrel::ops

@@ -62,6 +62,7 @@ bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
     BeforeImage image;
     if (!m_medium.takeBeforeImage(frames, image))
         return false;
+    image.kind = m_kind;
     if (journal && !journal->beforeChange(image))
         return false;
     m_begun = true;

@@ -29,6 +29,7 @@
 #include "platform/Bytes.h"
 #include "platform/CardMode.h"
 #include "platform/ChangeNote.h"
+#include "platform/ChangeNote.h"
 #include <array>
 #include <span>
 #include <string>
@@ -74,6 +75,8 @@ struct BeforeImage {
     std::vector<Frame> frames;
     // A database file's bytes before its image (header and notes area); empty on the card.
     std::vector<Byte> fileLead;
+    // What the change that will overwrite it is.
+    ChangeKind kind = ChangeKind::Paste;
 
     bool empty() const { return frames.empty() && fileLead.empty(); }
 };
@@ -90,6 +93,11 @@ public:
     // The change is on the medium (done; for a file, committed), or it stopped part-way; after
     // is where the medium is now (a card's fingerprint may have changed with the change).
     virtual void afterChange(bool done, const MediumPlace& after) = 0;
+    // A frame the change wrote, as it went onto the medium (told by the card; none by default).
+    virtual void frameWritten(unsigned frame, ConstBytes bytes) {
+        (void)frame;
+        (void)bytes;
+    }
 };
 
 class SaveMedium {

@@ -41,7 +41,7 @@ SaveTransfers::Panel transferPanel(int panel) {
 } // namespace
 
 MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
-                       FileStore& files, QWidget* parent)
+                       FileStore& files, history::HistoryStore* history, QWidget* parent)
     : QMainWindow(parent), m_user(user), m_settings(settings), m_work(work), m_files(files),
       m_commandBarReader(std::make_unique<ReaderForCommandBar>(work, user)),
       m_pageCommands(std::make_unique<PageCommands>(
@@ -59,6 +59,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     m_transfers = new SaveTransfers(
         work, m_user, settings, m_files, *m_cardPanel, *m_filePanel, [this] { return fileMode(); },
         [this] { listDatabaseFileAgain(); }, this);
+    m_transfers->setHistory(history, settings.getInt(settings::kHistoryOptional, 0) != 0);
     createPanes();
     createStatusBar();
     // A transfer that went through says what it did.

@@ -8,6 +8,7 @@
 // MainWindowMenus.cpp (menus and edit rules), MainWindowKeys.cpp (key watch, help pick, help)
 // and MainWindowLayout.cpp (panes, status bar, sizes).
 #include "platform/CardMode.h"
+#include "history/HistoryStore.h"
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
@@ -61,8 +62,10 @@ public:
 
     // work: where every job on the reader runs; the window reads the reader's state from it.
     // files: the files on disk, every change to a database file recorded in the history first.
+    // history: where the changes on the card are recorded (none: not recorded).
     MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops::ReaderWork& work,
-               FileStore& files, QWidget* parent = nullptr);
+               FileStore& files, history::HistoryStore* history = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The commands the application handles (menu items and buttons it owns), by command id.

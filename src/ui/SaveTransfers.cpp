@@ -3,6 +3,7 @@
 #include "ops/CardMedium.h"
 #include "ops/CardSaveExport.h"
 #include "ops/CardSaveImport.h"
+#include "ops/CardHistory.h"
 #include "ops/FileMedium.h"
 #include "ops/FileSide.h"
 #include "ops/FileTools.h"
@@ -90,11 +91,18 @@ void SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
     const FilePlace place = onCard ? FilePlace{} : filePlace();
     auto outcome = std::make_shared<ops::TransferOutcome>();
     const bool started = m_work.start(
-        [onCard, place, &files = m_files, job = std::move(job),
-         outcome](ops::OperationContext& context) {
+        [onCard, place, &files = m_files, job = std::move(job), outcome, history = m_history,
+         goOn = m_goOnWithoutHistory](ops::OperationContext& context) {
             if (onCard) {
                 ops::CardMedium card(context);
+                std::optional<ops::HistoryJournal> journal;
+                if (history) {
+                    journal.emplace(*history, context.user, goOn);
+                    card.setJournal(&*journal);
+                }
                 *outcome = job(card, context.user);
+                if (journal)
+                    journal->setTitle(outcome->title);
             } else {
                 ops::FileMedium file(ops::FileSide{files, place.path, place.mode, context.user});
                 *outcome = job(file, context.user);

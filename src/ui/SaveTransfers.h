@@ -13,6 +13,7 @@
 #include "ops/TransferOutcome.h"
 #include "ops/UndeleteRecord.h"
 #include "platform/CardMode.h"
+#include "history/HistoryStore.h"
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include <QObject>
@@ -46,6 +47,13 @@ public:
                   std::function<CardMode()> fileMode, std::function<void()> listFile,
                   QObject* parent = nullptr);
     ~SaveTransfers() override;
+
+    // Where every change on the card is recorded before it is written (none: not recorded).
+    // goOnWithoutHistory: a change whose record cannot be written is made all the same.
+    void setHistory(history::HistoryStore* history, bool goOnWithoutHistory) {
+        m_history = history;
+        m_goOnWithoutHistory = goOnWithoutHistory;
+    }
 
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
     const ops::SaveClipboard& clipboard() const { return m_clipboard; }
@@ -113,6 +121,8 @@ private:
     UserInteraction& m_user;
     const SettingsStore& m_settings;
     FileStore& m_files;
+    history::HistoryStore* m_history = nullptr;
+    bool m_goOnWithoutHistory = false;
     CardPanel& m_cardPanel;
     FilePanel& m_filePanel;
     std::function<CardMode()> m_fileMode;

@@ -1,6 +1,7 @@
 #include "app/cli/CliSaves.h"
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
+#include "ops/CardHistory.h"
 #include "ops/CardMedium.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileMedium.h"
@@ -41,7 +42,11 @@ int runOnCard(CliSession& session, const MediumJob& job) {
     ops::TransferOutcome outcome;
     ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
         ops::CardMedium card(context);
+        // Every change the job makes on the card is recorded before it is written.
+        ops::HistoryJournal journal(session.history(), context.user, session.historyOptional());
+        card.setJournal(&journal);
         outcome = job(card, context.user);
+        journal.setTitle(outcome.title);
     });
     return outcome.done() ? kExitDone : kExitFailed;
 }

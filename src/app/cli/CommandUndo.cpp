@@ -2,6 +2,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/CommandTable.h"
 #include "history/Undo.h"
+#include "ops/CardHistory.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <ostream>
@@ -24,10 +25,16 @@ bool step(CliSession& session, const history::HistoryRecord& record, bool redo) 
     if (record.medium == history::Medium::File)
         outcome = history::stepFile(session.history(), session.filesWithoutHistory(), record, redo,
                                     session.historyOptional());
+    else if (!session.connect())
+        return false;
     else
-        outcome = {history::StepResult::Refused, str::format(str::kHistoryCardStepLater, what)};
+        ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
+            outcome = ops::stepCardChange(session.history(), context, record, redo,
+                                          session.historyOptional());
+        });
     if (outcome.result != history::StepResult::Done) {
-        refuse(session, outcome.text);
+        if (!outcome.text.empty())
+            refuse(session, outcome.text);
         return false;
     }
     session.out() << outcome.text << '\n';

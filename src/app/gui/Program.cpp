@@ -123,7 +123,8 @@ bool Program::start(std::string& error) {
         std::int64_t(m_settings.getInt(settings::kHistorySizeCap,
                                        settings::kDefaultHistorySizeCap)) *
             1024 * 1024);
-    m_window = std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files);
+    m_window =
+        std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files, m_history.get());
     m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
     m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, *m_files);
     m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });

@@ -1,0 +1,200 @@
+#include "ops/CardHistory.h"
+#include "ops/CardMedium.h"
+#include "ops/FrameCheck.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+#include <algorithm>
+
+namespace ombrel::ops {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+std::optional<MediumPlace> placeOfText(const std::string& text, CardMode mode) {
+    MediumPlace place;
+    place.side = Side::Card;
+    place.mode = mode;
+    if (text.size() != 2 * place.cardFingerprint.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < place.cardFingerprint.size(); ++i) {
+        const auto digit = [](char c) { return int(std::string_view(kHex).find(c)); };
+        const int high = digit(text[2 * i]);
+        const int low = digit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        place.cardFingerprint[i] = Byte(high << 4 | low);
+    }
+    return place;
+}
+
+history::StepOutcome refused(int textId, const std::string& what) {
+    return {history::StepResult::Refused, str::format(textId, what)};
+}
+
+// The newest undo of the record: what it kept is what the change had written.
+std::optional<history::HistoryRecord> undoOf(history::HistoryStore& history, std::int64_t id) {
+    for (history::HistoryRecord& r : history.list())
+        if (r.action == history::Action::Undo && r.target == id)
+            return std::move(r);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string fingerprintText(const MediumPlace& place) {
+    std::string text;
+    for (Byte b : place.cardFingerprint) {
+        text += kHex[b >> 4];
+        text += kHex[b & 0xF];
+    }
+    return text;
+}
+
+std::vector<Byte> packFrames(const std::vector<BeforeImage::Frame>& frames) {
+    std::vector<Byte> kept;
+    for (const BeforeImage::Frame& frame : frames) {
+        kept.push_back(Byte(frame.number));
+        kept.push_back(Byte(frame.number >> 8));
+        kept.insert(kept.end(), frame.bytes.begin(), frame.bytes.end());
+    }
+    return kept;
+}
+
+std::vector<BeforeImage::Frame> unpackFrames(ConstBytes kept, std::size_t frameSize) {
+    std::vector<BeforeImage::Frame> frames;
+    for (std::size_t at = 0; frameSize && at + 2 + frameSize <= kept.size(); at += 2 + frameSize) {
+        BeforeImage::Frame& frame = frames.emplace_back();
+        frame.number = unsigned(kept[at]) | unsigned(kept[at + 1]) << 8;
+        frame.bytes.assign(kept.begin() + std::ptrdiff_t(at + 2),
+                           kept.begin() + std::ptrdiff_t(at + 2 + frameSize));
+    }
+    return frames;
+}
+
+HistoryJournal::HistoryJournal(history::HistoryStore& history, UserInteraction& user,
+                               bool goOnWithoutHistory, std::optional<std::int64_t> target,
+                               std::optional<std::string> title)
+    : m_history(history), m_user(user), m_goOnWithoutHistory(goOnWithoutHistory),
+      m_target(target), m_title(std::move(title)) {}
+
+bool HistoryJournal::beforeChange(const BeforeImage& image) {
+    m_record.reset();
+    m_written.clear();
+    m_order.clear();
+    m_frameSize = image.frames.empty() ? 0 : image.frames.front().bytes.size();
+    for (const BeforeImage::Frame& frame : image.frames)
+        m_order.push_back(frame.number);
+    history::HistoryRecord record;
+    record.action = image.kind;
+    record.medium = history::Medium::Card;
+    record.mode = image.place.mode;
+    record.before = fingerprintText(image.place);
+    record.title = m_title;
+    record.target = m_target;
+    const std::vector<Byte> kept = packFrames(image.frames);
+    const history::Kept before[] = {{std::string(history::kKeptBefore), kept}};
+    m_record = m_history.add(record, before);
+    if (m_record || m_goOnWithoutHistory)
+        return true;
+    ask(m_user, str::format(str::kHistoryCardNotRecorded, m_history.problem()), Buttons::Ok,
+        MessageIcon::Warning);
+    return false;
+}
+
+void HistoryJournal::frameWritten(unsigned frame, ConstBytes bytes) {
+    m_written[frame].assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(
+                                                               bytes.size(), m_frameSize)));
+}
+
+void HistoryJournal::afterChange(bool done, const MediumPlace& after) {
+    if (!m_record)
+        return;
+    // What each frame got, in the order the change wrote them; where it stopped: the first
+    // frame it did not write.
+    std::vector<BeforeImage::Frame> written;
+    int stoppedAt = -1;
+    for (unsigned number : m_order) {
+        auto it = m_written.find(number);
+        if (it == m_written.end()) {
+            if (stoppedAt < 0)
+                stoppedAt = int(number);
+            continue;
+        }
+        written.push_back({number, it->second});
+    }
+    const std::vector<Byte> kept = packFrames(written);
+    const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
+    // The card holds what it holds whatever the record says now.
+    (void)m_history.finish(*m_record,
+                           done ? history::RecordState::Done : history::RecordState::Stopped,
+                           fingerprintText(after), done ? -1 : stoppedAt, afterKept);
+}
+
+void HistoryJournal::setTitle(const std::string& title) {
+    if (m_record && !title.empty())
+        (void)m_history.setTitle(*m_record, title);
+}
+
+history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
+                                    const history::HistoryRecord& record, bool redo,
+                                    bool goOnWithoutHistory) {
+    const std::string what = history::describe(record);
+    if (context.reader.CardMode() != record.mode)
+        return refused(str::kHistoryOtherCard, what);
+    // Undo: the card as the change left it gets what the change overwrote. Redo: the card as the
+    // undo left it gets what the undo overwrote, which is what the change had written.
+    const std::optional<history::HistoryRecord> undo =
+        redo ? undoOf(history, record.id) : std::nullopt;
+    if (redo && !undo)
+        return refused(str::kHistoryKeptMissing, what);
+    const std::string& leftBy = redo ? undo->after : record.after;
+    const std::optional<std::vector<Byte>> expectedKept =
+        redo ? history.kept(record.id, history::kKeptBefore)
+             : history.kept(record.id, history::kKeptAfter);
+    const std::optional<std::vector<Byte>> wantedKept =
+        redo ? history.kept(undo->id, history::kKeptBefore)
+             : history.kept(record.id, history::kKeptBefore);
+    const std::optional<MediumPlace> place = placeOfText(leftBy, record.mode);
+    if (!expectedKept || !wantedKept || !place)
+        return refused(str::kHistoryKeptMissing, what);
+
+    CardMedium card(context);
+    const std::size_t frameSize = context.reader.frameSize();
+    const std::vector<BeforeImage::Frame> expected = unpackFrames(*expectedKept, frameSize);
+    // Only the frames the change wrote go back (a stopped change wrote fewer than it kept; a kept
+    // whole card holds frames a restore never wrote).
+    BeforeImage wanted;
+    for (BeforeImage::Frame& frame : unpackFrames(*wantedKept, frameSize))
+        if (std::any_of(expected.begin(), expected.end(),
+                        [&](const BeforeImage::Frame& e) { return e.number == frame.number; }))
+            wanted.frames.push_back(std::move(frame));
+    if (card.refusePlace(*place).textId != 0)
+        return refused(str::kHistoryOtherCard, what);
+    if (!card.open())
+        return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+    std::vector<Byte> now(frameSize);
+    for (const BeforeImage::Frame& frame : expected) {
+        if (!card.frames().readFrame(frame.number, now))
+            return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+        if (!std::equal(now.begin(), now.end(), frame.bytes.begin(), frame.bytes.end()))
+            return refused(str::kHistoryCardChanged, what);
+    }
+
+    HistoryJournal journal(history, context.user, goOnWithoutHistory, record.id, record.title);
+    card.setJournal(&journal);
+    std::vector<unsigned> numbers;
+    for (const BeforeImage::Frame& frame : wanted.frames)
+        numbers.push_back(frame.number);
+    MediumChange change(card, redo ? ChangeKind::Redo : ChangeKind::Undo);
+    if (!change.begin(numbers))
+        return {history::StepResult::Refused, std::string()};
+    if (!card.writeBack(wanted) || !change.finish())
+        return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+    (void)history.setState(record.id,
+                           redo ? history::RecordState::Done : history::RecordState::Undone);
+    return {history::StepResult::Done,
+            str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what)};
+}
+
+} // namespace ombrel::ops

@@ -1,0 +1,59 @@
+#pragma once
+// The history of single-save changes on the card: a journal on the card medium that writes a
+// record `begun`, with the before-image of every frame the change will write, before the first
+// frame is written, keeps what each frame got as it went onto the card, and finishes the record
+// `done` or `stopped` (at the frame after the last one written) with the card's fingerprint as
+// the change left it. Undo writes the before-image back (data first, directory last, as the
+// change wrote it) only onto the card the change left, every frame it wrote still holding what it
+// wrote; redo writes what the change wrote again, only while the card is as the undo left it.
+#include "history/HistoryStore.h"
+#include "history/Undo.h"
+#include "ops/Operation.h"
+#include "ops/SaveMedium.h"
+#include <map>
+#include <optional>
+
+namespace ombrel::ops {
+
+class HistoryJournal : public ChangeJournal {
+public:
+    // goOnWithoutHistory: a change whose record cannot be written is made all the same.
+    // target: an undo or redo, the record it takes back or makes again.
+    HistoryJournal(history::HistoryStore& history, UserInteraction& user, bool goOnWithoutHistory,
+                   std::optional<std::int64_t> target = {},
+                   std::optional<std::string> title = {});
+
+    bool beforeChange(const BeforeImage& image) override;
+    void frameWritten(unsigned frame, ConstBytes bytes) override;
+    void afterChange(bool done, const MediumPlace& after) override;
+
+    // The save's title, once the job knows it.
+    void setTitle(const std::string& title);
+    // The last change's record, while there is one.
+    std::optional<std::int64_t> record() const { return m_record; }
+
+private:
+    history::HistoryStore& m_history;
+    UserInteraction& m_user;
+    bool m_goOnWithoutHistory;
+    std::optional<std::int64_t> m_target;
+    std::optional<std::string> m_title;
+    std::optional<std::int64_t> m_record;
+    std::map<unsigned, std::vector<Byte>> m_written;
+    std::vector<unsigned> m_order;
+    std::size_t m_frameSize = 0;
+};
+
+// A card's fingerprint as the history keeps it (hex), and back.
+std::string fingerprintText(const MediumPlace& place);
+
+// Frames as kept data: each its number (2 bytes, little-endian) and its bytes.
+std::vector<Byte> packFrames(const std::vector<BeforeImage::Frame>& frames);
+std::vector<BeforeImage::Frame> unpackFrames(ConstBytes kept, std::size_t frameSize);
+
+// Undoes (redo false) or redoes a single-save change on the card in the reader.
+history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
+                                    const history::HistoryRecord& record, bool redo,
+                                    bool goOnWithoutHistory);
+
+} // namespace ombrel::ops
