@@ -165,6 +165,10 @@ inline constexpr int kCopyQuestion = 57359;
 inline constexpr int kPasteQuestion = 57656;
 // The Edit menu's Paste while a copied save can be pasted: %1 its title.
 inline constexpr int kPasteSavedTitleMenu = 65200;
+// The status bar's page pane of a multi-page card, and its tip.
+inline constexpr int kCardPageNumber = 65201;
+inline constexpr int kCardPageUnknown = 65202;
+inline constexpr int kCardPageCounted = 65203;
 inline constexpr int kNoCardSony = 57683;
 inline constexpr int kNoCardN64 = 57684;
 inline constexpr int kCardNotFormatted = 57686;

@@ -4,6 +4,7 @@
 #include "ops/CommandLineFile.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/ReaderWork.h"
+#include "reader/Protocol.h"
 #include "reader/Reader.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
@@ -106,6 +107,10 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     connect(m_filePanel, &FilePanel::helpRequested, this, &MainWindow::showHelpContext);
     connectPanelRequests();
     m_pageCommands->setHelp([this](int context) { showHelpContext(context); });
+    m_pageCommands->setMoved([this](const ops::PageMove& move) {
+        m_pageCount.moved(move);
+        showCardPage();
+    });
     connect(this, &MainWindow::pageCommandRequested, this,
             [this](int id) { m_pageCommands->run(id, this); });
     connect(m_filePanel, &FilePanel::firstPainted, this, [this] {
@@ -184,7 +189,22 @@ void MainWindow::setLowColourDisplay(bool low) {
 
 // ----- Status, first display, closing -----
 
+void MainWindow::showCardPage() {
+    const std::optional<ops::CardPageCount::Shown>& shown = m_pageCount.shown();
+    m_cardPage->setVisible(shown.has_value());
+    if (shown)
+        m_cardPage->setText(shown->known ? QString::fromStdString(str::format(
+                                               str::kCardPageNumber, std::to_string(shown->page)))
+                                         : uiText(str::kCardPageUnknown));
+}
+
 void MainWindow::showStatus(int code) {
+    // A card out, another card in or no reader: the page count starts again.
+    if (code == status::kCardNotInserted || code == status::kNewCardInserted ||
+        code == protocol::kStatusNewCard || code == status::kReaderNotFound) {
+        m_pageCount.cardChanged();
+        showCardPage();
+    }
     // The card poll keeps reporting while a menu is open; its news waits until the menu closes
     // so that the highlighted item's prompt stays readable.
     if (qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -265,16 +285,15 @@ void MainWindow::checkCard() {
         [this, report] {
             if (!report->checked)
                 return;
-            std::string text = report->findings.empty()
-                                   ? std::string(str::text(str::kCardCheckPassed))
-                                   : str::format(str::kCardCheckFound,
-                                                 std::to_string(report->findings.size()));
+            std::string text =
+                report->findings.empty()
+                    ? std::string(str::text(str::kCardCheckPassed))
+                    : str::format(str::kCardCheckFound, std::to_string(report->findings.size()));
             for (const ops::CardFinding& finding : report->findings)
                 text += "\n- " + finding.text;
-            m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)), text,
-                                       Buttons::Ok,
-                                       report->findings.empty() ? MessageIcon::Information
-                                                                : MessageIcon::Warning});
+            m_user.showMessage(Message{
+                std::string(str::text(str::kProgramTitle)), text, Buttons::Ok,
+                report->findings.empty() ? MessageIcon::Information : MessageIcon::Warning});
         });
     if (!started)
         m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),

@@ -7,6 +7,7 @@
 // Its code is spread by job: MainWindow.cpp (construction, status, files, the panels' requests),
 // MainWindowMenus.cpp (menus and edit rules), MainWindowKeys.cpp (key watch, help pick, help)
 // and MainWindowLayout.cpp (panes, status bar, sizes).
+#include "ops/CardPage.h"
 #include "platform/CardMode.h"
 #include "history/HistoryStore.h"
 #include "platform/FileStore.h"
@@ -171,6 +172,8 @@ private:
     void showLockKeys();
     // A menu item's prompt in the message pane; an item without one leaves the pane as it is.
     void showPrompt(const QString& prompt);
+    // The page pane shows what the page count tells.
+    void showCardPage();
     void menuClosed();
     void createMenus();
     // A menu at the end of the menu bar, titled by a string id.
@@ -215,6 +218,8 @@ private:
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_progressPercent = nullptr; // the bar's percentage, beside it
+    QLabel* m_cardPage = nullptr;        // the page of a multi-page card
+    ops::CardPageCount m_pageCount;
     TransferProgressDialog* m_transferProgress = nullptr;
     bool m_transferProgressOn = false; // from a transfer's progress text to the end of its bar
     std::array<QLabel*, 3> m_lockIndicators{}; // Caps, Num, Scroll

@@ -74,6 +74,11 @@ void MainWindow::createStatusBar() {
     m_progressPercent->setObjectName("progressPercent");
     m_progressPercent->hide();
     bar->addWidget(m_progressPercent);
+    m_cardPage = new QLabel;
+    m_cardPage->setObjectName("cardPage");
+    m_cardPage->setToolTip(uiText(str::kCardPageCounted));
+    m_cardPage->hide();
+    bar->addPermanentWidget(m_cardPage);
     // The lock keys' indicators: grayed while the key is off, or while the platform does not
     // tell the keys' state.
     const std::pair<int, const char*> indicators[] = {{str::kIndicatorCaps, "indicatorCaps"},

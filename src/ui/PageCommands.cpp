@@ -44,7 +44,9 @@ void PageCommands::move(ops::PageMove pageMove, std::function<void()> done) {
     auto operation = [pageMove, multiPage, moved](ops::OperationContext& context) {
         *moved = ops::changePage(context.reader, context.user, pageMove, multiPage);
     };
-    auto onDone = [this, moved, done] {
+    auto onDone = [this, moved, done, pageMove] {
+        if (*moved && m_moved)
+            m_moved(pageMove);
         if (*moved && m_refreshCard)
             m_refreshCard();
         if (done)

@@ -25,6 +25,8 @@ public:
 
     // Help at a context number (the dialog's Help button).
     void setHelp(std::function<void(int context)> help) { m_help = std::move(help); }
+    // Told of each move the reader confirmed, before the card is read again.
+    void setMoved(std::function<void(const ops::PageMove&)> moved) { m_moved = std::move(moved); }
 
     // The window reads the setting when it is first shown.
     void loadSetting() { m_multiPage.load(); }
@@ -44,6 +46,7 @@ private:
     StartOperation m_start;
     std::function<void()> m_refreshCard;
     std::function<void(int)> m_help;
+    std::function<void(const ops::PageMove&)> m_moved;
     ops::MultiPageSetting m_multiPage;
     QPointer<JumpRelativeDialog> m_dialog;
 };

@@ -1,5 +1,6 @@
 // Page moves of a multi-page PlayStation card, run against the virtual reader in-process.
 #include "ops/PageSwitch.h"
+#include "ops/CardPage.h"
 #include "reader/ReaderFixture.h"
 #include "res/StringTable.h"
 #include <vector>
@@ -138,6 +139,36 @@ TEST(PageSwitchRules, TheMultiPageSettingLoadsAsZeroOrOneAndToggleStoresIt) {
     EXPECT_EQ(loaded.value(), 0); // read only when the window is first shown
     loaded.load();
     EXPECT_EQ(loaded.value(), 1);
+}
+
+TEST(CardPageCount, CountsTheConfirmedMovesFromThePageTheCardWentInWith) {
+    using Shown = std::optional<CardPageCount::Shown>;
+    const auto page = [](const CardPageCount& count) {
+        const Shown& s = count.shown();
+        return !s ? std::string("nothing") : s->known ? std::to_string(s->page) : "unknown";
+    };
+    const PageMove next{kPageForward, 1}, back{kPageBackward, 1}, fast{kPageFastForward, 0};
+    const struct {
+        const char* what;
+        std::vector<PageMove> moves;
+        std::string shown;
+    } cases[] = {
+        {"no move yet", {}, "nothing"},
+        {"next", {next}, "2"},
+        {"jump 5 forward, then 2 back", {{kPageForward, 5}, {kPageBackward, 2}}, "4"},
+        {"back to the first", {next, back}, "1"},
+        {"back past the first", {back}, "unknown"},
+        {"a fast move", {next, fast}, "unknown"},
+        {"a plain move after a fast one", {fast, next}, "unknown"},
+    };
+    for (const auto& c : cases) {
+        CardPageCount count;
+        for (const PageMove& m : c.moves)
+            count.moved(m);
+        EXPECT_EQ(page(count), c.shown) << c.what;
+        count.cardChanged();
+        EXPECT_EQ(page(count), "nothing") << c.what;
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "vreader/VirtualReader.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -583,22 +584,34 @@ TEST_F(WindowTest, thePageCommandsListTheSavesOfThePageTheCardMovedTo) {
     };
     ASSERT_TRUE(listed("GARDEN DIARY: DAY 12"));
     vreader::VirtualReader& device = *m_program->virtualReader();
+    // The status bar's page pane: shown once the card has been moved.
+    const auto* page = window().findChild<QLabel*>("cardPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isHidden());
 
     ASSERT_TRUE(choose(str::kCmdNextPage));
     EXPECT_TRUE(listed("MOON BASE - PAGE 2"));
     EXPECT_EQ(device.currentPage(), 1);
     EXPECT_EQ(device.counters().lastChangePageMode, 0x01);
+    EXPECT_FALSE(page->isHidden());
+    EXPECT_EQ(page->text(), "Page 2");
 
     ASSERT_TRUE(jump("1", true));
     EXPECT_TRUE(listed("PUZZLE BOX 9 - PAGE 3"));
     EXPECT_EQ(device.counters().lastChangePageCount, 1);
+    EXPECT_EQ(page->text(), "Page 3");
 
     ASSERT_TRUE(jump("2", false));
     EXPECT_TRUE(listed("GARDEN DIARY: DAY 12"));
     EXPECT_EQ(device.counters().lastChangePageMode, 0x41);
     EXPECT_EQ(device.counters().lastChangePageCount, 2);
     EXPECT_EQ(device.currentPage(), 0);
+    EXPECT_EQ(page->text(), "Page 1");
     EXPECT_TRUE(messages.empty());
+
+    // Another card: its page is not known until it is moved.
+    device.remove();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isHidden(); }, kWaitMs));
 }
 
 TEST_F(WindowTest, shutdownSwitchesTheReaderOffOnTheWorkerAndClosesThePort) {
