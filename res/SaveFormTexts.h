@@ -58,4 +58,29 @@ inline constexpr int kMergeDone = 65539;           // %1 saves, %2 inputs, %3 ou
 inline constexpr int kSplitPlacedRefused = 65540;  // %1 = the save, %2 = why
 inline constexpr int kMergeNotesDropped = 65541;   // %1 = the output
 
+// The window's Split into Per-Game Cards and Merge Cards.
+inline constexpr int kToolsSplitItem = 65550;
+inline constexpr int kToolsSplitPrompt = 65551;
+inline constexpr int kToolsMergeItem = 65552;
+inline constexpr int kToolsMergePrompt = 65553;
+inline constexpr int kSplitTitle = 65554;
+inline constexpr int kSplitWhichCard = 65555;
+inline constexpr int kSplitFromCard = 65556;
+inline constexpr int kSplitFromCurrentFile = 65557; // %1 = the file
+inline constexpr int kSplitFromOtherFile = 65558;
+inline constexpr int kSplitWhichLayout = 65559;
+inline constexpr int kLayoutRawCards = 65560;
+inline constexpr int kLayoutDuckStation = 65561;
+inline constexpr int kLayoutMemcardPro = 65562;
+inline constexpr int kLayoutBeetle = 65563;
+inline constexpr int kLayoutMisterPs = 65564;
+inline constexpr int kLayoutRawPaks = 65565;
+inline constexpr int kLayoutMisterN64 = 65566;
+inline constexpr int kSplitFolderTitle = 65567;
+inline constexpr int kMergeInputsTitle = 65568;
+inline constexpr int kMergeOutputTitle = 65569;
+inline constexpr int kMergeInputFilter = 65570;
+inline constexpr int kMergePsOutputFilter = 65571;
+inline constexpr int kMergePakOutputFilter = 65572;
+
 } // namespace ombrel::str

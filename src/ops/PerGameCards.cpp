@@ -80,7 +80,7 @@ ToolResult splitIntoFolder(FileStore& files, UserInteraction& user, const SplitS
 
 ToolResult mergeIntoFile(FileStore& files, UserInteraction& user,
                          const std::vector<std::filesystem::path>& inputs,
-                         const std::filesystem::path& out, int pakSlot) {
+                         const std::filesystem::path& out, int pakSlot, bool askReplace) {
     std::vector<convert::MergeInput> merged;
     bool notes = false;
     for (const std::filesystem::path& path : inputs) {
@@ -111,7 +111,7 @@ ToolResult mergeIntoFile(FileStore& files, UserInteraction& user,
             return stopped(str::format(str::kOutputRefused, {out.string(), image.refusal}));
         bytes = std::move(image.bytes);
     }
-    if (files.kind(out) != FileKind::Missing &&
+    if (askReplace && files.kind(out) != FileKind::Missing &&
         !replaceAsked(user, str::format(str::kReplaceExistingFile, out.string())))
         return ToolResult{};
     if (std::string why = commitToolFile(files, out, bytes, true); !why.empty())

@@ -36,10 +36,11 @@ ToolResult splitIntoFolder(FileStore& files, UserInteraction& user, const SplitS
 
 // The saves of the inputs (database files, card or pak images of one card mode; the pak of four
 // at pakSlot) put into out, a database file (with the notes) or a card or pak image, as out's
-// extension says. An existing out is replaced only after the user says Yes. Nothing is written
-// when the saves do not all fit or a game comes twice.
+// extension says. An existing out is replaced only after the user says Yes (askReplace; a file
+// dialog that asked already leaves it out). Nothing is written when the saves do not all fit or
+// a game comes twice.
 ToolResult mergeIntoFile(FileStore& files, UserInteraction& user,
                          const std::vector<std::filesystem::path>& inputs,
-                         const std::filesystem::path& out, int pakSlot);
+                         const std::filesystem::path& out, int pakSlot, bool askReplace = true);
 
 } // namespace ombrel::ops

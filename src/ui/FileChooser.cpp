@@ -10,14 +10,30 @@ QString FileChooser::choose(const FileChoice& choice, QWidget* parent) const {
     dialog.setObjectName("fileChooserDialog");
     dialog.setAcceptMode(choice.purpose == FileChoice::Purpose::Save ? QFileDialog::AcceptSave
                                                                      : QFileDialog::AcceptOpen);
-    dialog.setFileMode(choice.purpose == FileChoice::Purpose::Existing ? QFileDialog::ExistingFile
-                                                                       : QFileDialog::AnyFile);
+    switch (choice.purpose) {
+    case FileChoice::Purpose::Existing:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileChoice::Purpose::ExistingFiles:
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case FileChoice::Purpose::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    case FileChoice::Purpose::Name:
+    case FileChoice::Purpose::Save:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    }
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setDefaultSuffix(choice.defaultSuffix);
     if (!choice.initialName.isEmpty())
         dialog.selectFile(choice.initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (choice.purpose == FileChoice::Purpose::ExistingFiles)
+        return dialog.selectedFiles().join('\n');
     return dialog.selectedFiles().constFirst();
 }
 

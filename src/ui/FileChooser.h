@@ -12,9 +12,11 @@ namespace ombrel::ui {
 // What the user is asked for.
 struct FileChoice {
     enum class Purpose {
-        Name,     // a file to open or make: any name, existing or not
-        Existing, // a file to read: it must exist
-        Save,     // a file to write: replacing an existing one is asked first
+        Name,          // a file to open or make: any name, existing or not
+        Existing,      // a file to read: it must exist
+        Save,          // a file to write: replacing an existing one is asked first
+        Folder,        // a folder that exists
+        ExistingFiles, // files to read, one or more: the answer holds them a line each
     };
     QString title;
     QString filter; // entries "description (patterns)" apart by ";;"

@@ -17,6 +17,7 @@
 #include "ui/JumpRelativeDialog.h"
 #include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
+#include "ui/PerGameCardsMenu.h"
 #include "ui/SaveTransfers.h"
 #include "ui/ToolsMenu.h"
 #include "ui/TransferProgressDialog.h"
@@ -76,6 +77,10 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     checkCardItem->setObjectName("actionCheckCard");
     checkCardItem->setStatusTip(uiText(str::kToolsCheckCardPrompt));
     connect(checkCardItem, &QAction::triggered, this, [this] { checkCard(); });
+    m_tools->menu()->addSeparator();
+    m_perGameCards = new PerGameCardsMenu(
+        m_tools->menu(), this, m_work, m_user, m_settings, m_files, m_fileChooser,
+        [this] { return fileMode(); }, [this] { listDatabaseFileAgain(); });
     // It needs the reader: disabled while another command has it, as the reader commands are.
     connect(m_tools->menu(), &QMenu::aboutToShow, this, [this, checkCardItem] {
         checkCardItem->setEnabled(!m_work.busy() &&

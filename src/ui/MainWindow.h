@@ -48,6 +48,7 @@ class FilePanel;
 class PageCommands;
 class SaveTransfers;
 class ToolsMenu;
+class PerGameCardsMenu;
 class TransferProgressDialog;
 
 class MainWindow : public QMainWindow {
@@ -228,6 +229,7 @@ private:
     QMenu* m_editMenu = nullptr;
     QMenu* m_dataFileMenu = nullptr;
     ToolsMenu* m_tools = nullptr;
+    PerGameCardsMenu* m_perGameCards = nullptr;
     std::map<int, QAction*> m_actions;
     QPointer<HelpWindow> m_help;
 
