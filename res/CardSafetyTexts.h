@@ -22,4 +22,13 @@ inline constexpr int kCardDoesNotAnswerPage = 65306;
 inline constexpr int kFileNotRegular = 65307;
 inline constexpr int kFileChangedSince = 65308;
 
+// A restore that would write nothing: the file is not marked for it (%2 = the mark), or its
+// header marks every block free while its directory holds saves. %1 = the file.
+inline constexpr int kRestoreNotMarked = 65309;
+inline constexpr int kRestoreMirrorsFree = 65310;
+// A symbolic link to nothing, named as a file to create. %1 = the link.
+inline constexpr int kFileDanglingLink = 65312;
+// A write that the reader answered with an error.
+inline constexpr int kWriteError = 65311;
+
 } // namespace ombrel::str

@@ -386,6 +386,14 @@ constexpr Entry kEntries[] = {
             "read or written."},
     {65308, "%1\nAnother program changed this file after it was read, so nothing was changed. "
             "Try again on the file as it is now."},
+    {65309, "%1\nThis file is not marked to be restored (byte 20 of its header holds %2, not 1), "
+            "so nothing would be written. Nothing was written to the memory card."},
+    {65310, "%1\nThe header of this file marks every block free, while its directory lists game "
+            "saves: only the directory would be written, without the saves. Nothing was written to "
+            "the memory card."},
+    {65311, "Error is found while writing memory card!"},
+    {65312, "%1\nThis is a link to a file that does not exist. No file is created where it "
+            "points."},
     {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
             "Free some disk space, or turn on the setting to go on without history."},
     {65410, "Paste"},

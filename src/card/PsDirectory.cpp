@@ -132,6 +132,11 @@ void sealDirectoryFrame(std::span<Byte, kFrameSize> frame) {
     frame[kDirChecksumOffset] = DirectoryChecksum(frame);
 }
 
+void setSaveSize(std::span<Byte, kFrameSize> frame, std::size_t blocks) {
+    writeLe32(frame.data() + kDirSizeOffset, std::uint32_t(blocks * kBlockSize));
+    sealDirectoryFrame(frame);
+}
+
 bool MarkBlockDeleted(FrameSource& source, int block) {
     if (!isSaveBlock(block))
         return false;

@@ -80,6 +80,9 @@ SaveSpan saveAtPosition(const DirectoryTables& tables, int position);
 Byte DirectoryChecksum(DirectoryFrame frame);
 // Writes the frame's checksum into byte 127.
 void sealDirectoryFrame(std::span<Byte, kFrameSize> frame);
+// Sets the save size of a first block's directory frame to what `blocks` blocks hold (a save file
+// may carry a size its data does not have) and seals the frame.
+void setSaveSize(std::span<Byte, kFrameSize> frame, std::size_t blocks);
 
 // Marks block's directory frame deleted: the state keeps its low nibble under the free bits, and
 // the checksum is renewed. False (and nothing written) for a block outside 1..15 or a failed

@@ -24,6 +24,7 @@ inline constexpr std::uint8_t kMagic1 = 0x43; // 'C'
 // Directory frame k (frame k, 1 <= k <= 15) describes block k.
 inline constexpr std::size_t kDirStateOffset = 0;      // BlockState
 inline constexpr std::size_t kDirSaveSizeOffset = 4;   // first block: the save's bytes, LE 32-bit
+inline constexpr std::size_t kDirSizeOffset = 4;       // 32-bit little-endian save size in bytes
 inline constexpr std::size_t kDirLinkOffset = 8;       // next block - 1, or kNoLink
 inline constexpr std::size_t kDirLinkHighOffset = 9;   // written 0xFF with the link on a last block
 inline constexpr std::size_t kDirChecksumOffset = 127; // XOR of bytes 0..126

@@ -90,6 +90,7 @@ SaveResult importPsSave(ConstBytes database, ConstBytes save, bool sameGameCheck
         Frame frame = directoryFrame(file, target);
         if (i == 0) {
             std::copy_n(save.begin(), ps::kFrameSize, frame.begin());
+            ps::setSaveSize(frame, need);
         } else {
             // Later blocks' directory frames are not in the file: they hold only state and link.
             std::fill(frame.begin(), frame.end(), Byte(0));

@@ -25,8 +25,10 @@ bool CheckDatabaseFile(FileStore& store, const std::filesystem::path& path, Card
     case FileKind::Folder:
         tellFileError(user, FileError{FileProblem::IsFolder, path});
         return false;
-    case FileKind::Missing:
     case FileKind::Other:
+        tellFileError(user, FileError{FileProblem::NotRegular, path});
+        return false;
+    case FileKind::Missing:
         break;
     }
     tell(user, mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound);

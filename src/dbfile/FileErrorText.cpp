@@ -19,6 +19,7 @@ constexpr std::pair<FileProblem, int> kProblemTexts[] = {
     {FileProblem::NoHistory, str::kFileNoHistory},
     {FileProblem::NotRegular, str::kFileNotRegular},
     {FileProblem::ChangedSince, str::kFileChangedSince},
+    {FileProblem::DanglingLink, str::kFileDanglingLink},
 };
 
 int textId(FileProblem problem) {

@@ -18,6 +18,12 @@ std::optional<db::DatabaseFile> openFileSide(const FileSide& side) {
         db::tellFileError(side.user, *error);
         return std::nullopt;
     }
+    // A file shorter than its layout would give zeros for the saves it lacks: it is neither read
+    // from nor changed.
+    if (file.storedSize() < file.bytes().size()) {
+        db::tellFileError(side.user, FileError{FileProblem::WrongSize, side.path});
+        return std::nullopt;
+    }
     return file;
 }
 

@@ -167,7 +167,7 @@ FrameVerdict FrameCheck::confirmCard(int noCardTextId) {
             return FrameVerdict::Stop;
         case Confirm::Unreadable:
             if (react(ps::kFingerprintFrame, lastAnswerCode(m_context.reader), failures,
-                      noCardTextId) == Step::Stop)
+                      noCardTextId, false) == Step::Stop)
                 return FrameVerdict::Stop;
             break;
         }
@@ -305,7 +305,8 @@ FrameVerdict FrameCheck::run(std::uint16_t frame, const ConstBytes* writeData, i
                 m_identity.learn(frame, m_data);
             return FrameVerdict::Go;
         }
-        if (react(frame, lastAnswerCode(reader), failures, noCardTextId) == Step::Stop)
+        if (react(frame, lastAnswerCode(reader), failures, noCardTextId,
+                  writeData && !unreadable) == Step::Stop)
             return FrameVerdict::Stop;
     }
 }
@@ -313,7 +314,7 @@ FrameVerdict FrameCheck::run(std::uint16_t frame, const ConstBytes* writeData, i
 // What the user is asked about a frame that did not go through. Redo: try again (the card is
 // made sure of first); Stop: the transfer stops, m_stopReason says why.
 FrameCheck::Step FrameCheck::react(std::uint16_t frame, Byte code, int& failures,
-                                   int noCardTextId) {
+                                   int noCardTextId, bool writing) {
     Reader& reader = m_context.reader;
     doubt();
     bool go = true;
@@ -349,8 +350,8 @@ FrameCheck::Step FrameCheck::react(std::uint16_t frame, Byte code, int& failures
         break;
     case protocol::kStatusReadError:
         report(status::kCardNotRecognized);
-        go = ask(m_context.user, str::kReadError, Buttons::RetryCancel, MessageIcon::Error) ==
-             Answer::Retry;
+        go = ask(m_context.user, writing ? str::kWriteError : str::kReadError, Buttons::RetryCancel,
+                 MessageIcon::Error) == Answer::Retry;
         break;
     case protocol::kStatusNoCardToo:
         report(kReportNewCard);

@@ -121,7 +121,8 @@ private:
     enum class Confirm { Same, Stop, Unreadable };
     FrameVerdict run(std::uint16_t frame, const ConstBytes* writeData, int noCardTextId);
     Confirm confirm(int noCardTextId, const std::optional<PendingWrite>& pending);
-    Step react(std::uint16_t frame, Byte code, int& failures, int noCardTextId);
+    // writing: the answer was to a write (not to its read back).
+    Step react(std::uint16_t frame, Byte code, int& failures, int noCardTextId, bool writing);
     void doubt() { m_doubt = m_everDoubted = true; }
     void report(int code);
     void tellFailures(std::uint16_t frame);

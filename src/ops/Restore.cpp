@@ -5,6 +5,7 @@
 #include "dbfile/FileErrorText.h"
 #include "dbfile/GmeHeader.h"
 #include "ops/CardCheck.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 
@@ -59,6 +60,13 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
         if (plan.send && file.size() < offset + (first + ps::kFramesPerBlock) * ps::kFrameSize)
             plan.tooShort = true;
     }
+    if (plan.frames.size() <= ps::kFramesPerBlock) {
+        for (std::size_t b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
+            const std::size_t at = offset + b * ps::kFrameSize + ps::kDirStateOffset;
+            if (at < file.size() && isUsedState(file[at]))
+                plan.directoryOnly = true;
+        }
+    }
     return plan;
 }
 
@@ -74,8 +82,11 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
         return outcome;
     }
     const std::filesystem::path source = fileName;
-    if (files.kind(source) != FileKind::File) {
-        tellRestoreFileMissing(user, mode, false);
+    if (const FileKind kind = files.kind(source); kind != FileKind::File) {
+        if (kind == FileKind::Other)
+            db::tellFileError(user, FileError{FileProblem::NotRegular, source});
+        else
+            tellRestoreFileMissing(user, mode, false);
         return outcome;
     }
     if (ask(user, mode == CardMode::N64 ? str::kRestoreQuestionN64 : str::kRestoreQuestionGme,
@@ -89,6 +100,19 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     const RestorePlan plan = planRestore(file.bytes, mode);
     if (plan.tooShort) {
         ask(user, str::format(str::kRestoreFileTooShort, source.string()), Buttons::Ok,
+            MessageIcon::Warning);
+        return outcome;
+    }
+    // A restore that would write nothing, or a directory without its saves, is told, not run.
+    if (!plan.send) {
+        ask(user,
+            str::format(str::kRestoreNotMarked,
+                        {source.string(), std::to_string(file.bytes[db::kRestorableOffset])}),
+            Buttons::Ok, MessageIcon::Warning);
+        return outcome;
+    }
+    if (plan.directoryOnly) {
+        ask(user, str::format(str::kRestoreMirrorsFree, source.string()), Buttons::Ok,
             MessageIcon::Warning);
         return outcome;
     }

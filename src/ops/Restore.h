@@ -43,6 +43,9 @@ struct RestorePlan {
     std::vector<RestoreFrame> frames;
     bool send = true; // a .GME file whose header byte 20 is not 1 sends nothing
     bool tooShort = false;
+    // The header's mirrors mark every save block free while the image's directory holds saves:
+    // only block 0 would be sent, a directory of saves that are not.
+    bool directoryOnly = false;
 };
 RestorePlan planRestore(ConstBytes file, CardMode mode);
 

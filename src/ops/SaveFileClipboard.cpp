@@ -1,4 +1,5 @@
 #include "ops/SaveFileClipboard.h"
+#include "card/PsDirectory.h"
 #include "convert/ForeignLayouts.h"
 #include <algorithm>
 
@@ -50,6 +51,7 @@ std::optional<SaveClipboard> clipboardFromSaveFile(ConstBytes save, CardMode mod
             (save.size() - convert::kMcsHeaderSize) / SaveClipboard::kBlockSize;
         clipboard.directoryFrames.resize(blocks);
         std::copy_n(save.begin(), convert::kMcsHeaderSize, clipboard.directoryFrames[0].begin());
+        ps::setSaveSize(clipboard.directoryFrames[0], blocks);
         clipboard.data.assign(SaveClipboard::kLeadSize, 0);
         append(clipboard.data, save.subspan(convert::kMcsHeaderSize));
         clipboard.length = SaveClipboard::kLeadSize + blocks * SaveClipboard::kBlockSize;

@@ -32,6 +32,7 @@ enum class FileProblem {
     NoHistory,    // the history of changes could not take the change's record: not changed
     NotRegular,   // a FIFO, a device or a socket: never opened
     ChangedSince, // another program changed the file since it was read: not changed
+    DanglingLink, // a symbolic link to nothing: no file is created where it points
 };
 
 // A failure, with the file it concerns.

@@ -134,6 +134,9 @@ FileBytes QtFileStore::read(const std::filesystem::path& path, std::size_t maxSi
 std::optional<FileError> QtFileStore::commit(const std::filesystem::path& path, ConstBytes bytes) {
     if (isSpecialFile(path))
         return FileError{FileProblem::NotRegular, path};
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error) && !std::filesystem::exists(path, error))
+        return FileError{FileProblem::DanglingLink, path};
     const QFileInfo target(qtPath(path));
     QSaveFile file(target.filePath());
     if (target.isDir() || !file.open(QIODevice::WriteOnly))

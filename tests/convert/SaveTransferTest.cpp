@@ -40,9 +40,18 @@ TEST(SaveTransfer, McsMovesAPlayStationSaveBetweenFiles) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(readBytes(dir.file("save.srm")), slice(mcs, 128, 2 * 8192));
 
+    // A size field that says one block, where the file holds two: the import takes the blocks'.
+    mcs[4] = 0x00;
+    mcs[5] = 0x20;
+    mcs[6] = mcs[7] = 0x00;
+    mcs[127] = 0;
+    for (int i = 0; i < 127; ++i)
+        mcs[127] ^= mcs[std::size_t(i)];
+    writeBytes(dir.file("save.mcs"), mcs);
     run = runTool({"save-import", dir.file("to.gme").string(), dir.file("save.mcs").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     Image file = readBytes(dir.file("to.gme"));
+    EXPECT_EQ(slice(file, kGmeImage + 128 * 2 + 4, 4), (Image{0x00, 0x40, 0x00, 0x00}));
     // The free blocks are 2 and 4 on: the save lands on 2 -> 4.
     const std::size_t dir2 = kGmeImage + 128 * 2, dir4 = kGmeImage + 128 * 4;
     EXPECT_EQ(file[dir2], 0x51);

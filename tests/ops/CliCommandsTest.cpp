@@ -137,7 +137,11 @@ TEST(CliCommands, FileListRefusesOtherExtensionsLikeThePanel) {
     ToolRun missing = runTool({"file-list", dir.file("none.GME").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, dir.file("none.GME").string() + "\n");
-    EXPECT_TRUE(missing.err.empty());
+    EXPECT_EQ(missing.err, str::format(str::kFileNotFound, dir.file("none.GME").string()) + "\n");
+    // A link to nothing is a file that is not there.
+    std::filesystem::create_symlink(dir.file("gone.GME"), dir.file("link.GME"));
+    EXPECT_EQ(runTool({"file-list", dir.file("link.GME").string()}).err,
+              str::format(str::kFileNotFound, dir.file("link.GME").string()) + "\n");
 }
 
 TEST(CliCommands, AFileThatCannotBeReadIsNamedAndFailsInBothModes) {

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ombrel::test {
 namespace {
@@ -65,6 +66,34 @@ TEST_F(CliSaveTest, CopiesFromTheCardIntoAFileAndBack) {
     EXPECT_EQ(run.status, 1); // one block cannot take two
     EXPECT_TRUE(says(run, str::kNotEnoughSpace)) << run.err;
     EXPECT_FALSE(says(run, str::kOverwriteSaveQuestion)) << run.err;
+}
+
+// A database file cut short, a FIFO: refused at once by the command that reads it, and nothing
+// of it reaches the target.
+TEST_F(CliSaveTest, ATruncatedOrSpecialSourceIsRefused) {
+    PsCard source;
+    source.addSave({1, 2, 3}, sjis("THREE"));
+    std::vector<Byte> gme = source.gmeFile();
+    gme.resize(3904 + 2 * 8192); // the last two blocks of the save are gone
+    writeBytes(dir.file("short.gme"), gme);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.gme").c_str(), 0600), 0);
+    const std::vector<Byte> before = readBytes(dir.file("empty.gme"));
+    for (const char* name : {"short.gme", "pipe.gme"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run = tool({"save-copy", dir.file(name).string(), "1",
+                                  dir.file("empty.gme").string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(dir.file(name).string()), std::string::npos) << run.err;
+        EXPECT_EQ(readBytes(dir.file("empty.gme")), before);
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"file-list", dir.file("pipe.gme").string()},
+          std::vector<std::string>{"file-check", dir.file("pipe.gme").string()}}) {
+        SCOPED_TRACE(command[0]);
+        const ToolRun run = tool(command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.err.empty());
+    }
 }
 
 TEST_F(CliSaveTest, DeletesExportsAndImportsOnTheCard) {

@@ -1,5 +1,6 @@
 #include "ops/Restore.h"
 #include "WholeCardFixture.h"
+#include "res/CardSafetyTexts.h"
 #include <algorithm>
 
 namespace ombrel::test {
@@ -60,12 +61,33 @@ TEST_F(RestoreTest, WritesOnlyTheUsedBlocks) {
     EXPECT_EQ(hooked.messages[0].buttons, Buttons::OkCancel);
 }
 
-TEST_F(RestoreTest, AFileNotMarkedRestorableWritesNothingButRuns) {
-    start();
-    hooked.answerNext(Answer::Ok);
-    const ops::RestoreOutcome outcome = restore(gmeFile(patternCard(), {'M', 0x51}, 0));
-    EXPECT_EQ(outcome.result, ops::RestoreResult::Transferred);
-    EXPECT_EQ(device().counters().frameWrites, 0);
+// A restore that would write nothing, or only the directory of saves it does not write, is told
+// and refused before anything is written; a file of an empty card still restores its block 0.
+TEST_F(RestoreTest, ARestoreThatWouldWriteNothingOrOnlyTheDirectoryIsTold) {
+    const std::string path = dir.file("source.GME").string();
+    struct Case {
+        const char* name;
+        std::vector<Byte> file;
+        std::string told; // empty: restored
+        int writes;
+    } cases[] = {
+        {"not marked", gmeFile(patternCard({0x51}), {'M', 0x51}, 0),
+         str::format(str::kRestoreNotMarked, {path, "0"}), 0},
+        {"mirrors free", gmeFile(patternCard({0x51}), {'M'}),
+         str::format(str::kRestoreMirrorsFree, path), 0},
+        {"an empty card", gmeFile(patternCard(), {'M'}), "", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        hooked = HookedUser{};
+        hooked.answerNext(Answer::Ok);
+        const ops::RestoreOutcome outcome = restore(c.file);
+        EXPECT_EQ(outcome.result, c.told.empty() ? ops::RestoreResult::Transferred
+                                                 : ops::RestoreResult::Refused);
+        EXPECT_EQ(texts().back(), c.told.empty() ? text(str::kRestoreQuestionGme) : c.told);
+        EXPECT_EQ(device().counters().frameWrites, c.writes);
+    }
 }
 
 TEST_F(RestoreTest, AShortFileIsRefusedUnlessItHoldsEveryUsedBlock) {

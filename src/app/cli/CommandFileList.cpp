@@ -3,6 +3,7 @@
 #include "app/cli/ListingOutput.h"
 #include "convert/ImageKind.h"
 #include "dbfile/DatabasePath.h"
+#include "dbfile/FileErrorText.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileListing.h"
 #include "ops/FileTools.h"
@@ -38,6 +39,12 @@ void warnOfForeignFile(CliSession& session, const std::filesystem::path& path) {
 int runFileList(CliSession& session, const std::vector<std::string>& arguments) {
     const std::filesystem::path path = std::filesystem::absolute(arguments.at(0));
     const CardMode mode = ops::cardModeOfFile(path);
+    // The panel shows an empty file for one that is not there (a dangling or looping link
+    // included) or is no regular file; the command says why, then lists it so.
+    if (const FileKind kind = session.files().kind(path); kind == FileKind::Missing)
+        db::tellFileError(session.user(), FileError{FileProblem::NotFound, path});
+    else if (kind == FileKind::Other)
+        db::tellFileError(session.user(), FileError{FileProblem::NotRegular, path});
     // The file panel lists the current file of the mode, so the file is made current in a
     // private copy of the settings.
     MemorySettings settings;
