@@ -68,6 +68,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     connect(m_transfers, &SaveTransfers::transferred, this,
             [this](SaveTransfers::Verb, SaveTransfers::Panel, const QString&, const QString& line) {
                 m_message->setText(line);
+                m_transferLineShown = true;
             });
     createMenus();
     m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
@@ -216,16 +217,27 @@ void MainWindow::showStatus(int code) {
         m_heldStatus = code;
         return;
     }
+    // The poll says the same again every 250 ms: that is no news to replace the line of the last
+    // transfer with.
+    if (m_transferLineShown && m_shownStatus == code)
+        return;
+    showStatusText(code);
+}
+
+void MainWindow::showStatusText(int code) {
     m_message->setText(QString::fromUtf8(str::statusText(code)));
+    m_shownStatus = code;
+    m_transferLineShown = false;
 }
 
 void MainWindow::menuClosed() {
     if (m_heldStatus) {
         const int code = *m_heldStatus;
         m_heldStatus.reset();
-        m_message->setText(QString::fromUtf8(str::statusText(code)));
+        showStatusText(code);
     } else {
         m_message->setText(uiText(str::kReady));
+        m_transferLineShown = false;
     }
 }
 

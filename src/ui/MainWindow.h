@@ -7,9 +7,9 @@
 // Its code is spread by job: MainWindow.cpp (construction, status, files, the panels' requests),
 // MainWindowMenus.cpp (menus and edit rules), MainWindowKeys.cpp (key watch, help pick, help)
 // and MainWindowLayout.cpp (panes, status bar, sizes).
+#include "history/HistoryStore.h"
 #include "ops/CardPage.h"
 #include "platform/CardMode.h"
-#include "history/HistoryStore.h"
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
@@ -175,6 +175,8 @@ private:
     void showPrompt(const QString& prompt);
     // The page pane shows what the page count tells.
     void showCardPage();
+    // The message pane shows the text of a status code.
+    void showStatusText(int code);
     void menuClosed();
     void createMenus();
     // A menu at the end of the menu bar, titled by a string id.
@@ -244,6 +246,10 @@ private:
     bool m_firstShown = false;
     // The last status reported while a menu was open.
     std::optional<int> m_heldStatus;
+    // The status whose text the message pane showed last, and whether a transfer's line has
+    // replaced it since.
+    std::optional<int> m_shownStatus;
+    bool m_transferLineShown = false;
     bool m_changePageGrayed = false;
 };
 

@@ -127,6 +127,22 @@ TEST_F(TransferTest, aSaveCopiedFromOneFileIsPastedIntoAnother) {
     EXPECT_EQ(pasted[22], 0x51);
     EXPECT_EQ(pasted[23], 0x53);
     EXPECT_EQ(pasted[38], 1);
+
+    // The poll saying that the card is still ready leaves the line; news of the card replaces it.
+    vreader::VirtualReader& device = *m_program->virtualReader();
+    const int queries = device.counters().statusQueries;
+    // Two polls' reports have reached the window once a third poll has asked.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return device.counters().statusQueries >= queries + 3; }, kWaitMs));
+    EXPECT_EQ(window().statusText(), "Pasted \"RIVER\" into b.GME");
+    device.remove();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window().statusText() ==
+                   QString::fromUtf8(str::text(str::kStatusCardNotInserted));
+        },
+        kWaitMs))
+        << window().statusText().toStdString();
 }
 
 TEST_F(TransferTest, deleteInTheFileIsUndoneByUndeleteOnlyInThatFile) {
