@@ -93,7 +93,7 @@ run_case() {
         echo "FAILED: $name (exit $status, wanted $want)"
         sed 's/^/  stdout: /' "$dir/out"
         sed 's/^/  stderr: /' "$dir/err"
-        sed 's/^/  calls: /' <<<"$calls"
+        sed 's/^/  calls: /' "$dir/calls"
         failures=$((failures + 1))
     fi
 }
