@@ -30,6 +30,7 @@ inline constexpr int kHistoryUnavailable = 65442;  // %1 = why
 inline constexpr int kHistoryCardNotRecorded = 65444; // %1 = why
 inline constexpr int kHistoryOtherCard = 65445;       // %1 = what
 inline constexpr int kHistoryCardChanged = 65446;     // %1 = what
+inline constexpr int kHistoryCopyUnreadable = 65447;  // %1 = the frame
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

@@ -441,6 +441,9 @@ constexpr Entry kEntries[] = {
     {65446, "%1 is not taken back or redone: the card was changed since; a frame the change "
             "wrote no longer holds what it wrote. Nothing was written. What the change kept can "
             "be saved as a file with \"history export\"."},
+    {65447, "The copy of the card that is kept before it is overwritten could not be made: frame "
+            "%1 does not read. Click \"OK\" to write the card without a copy, or \"Cancel\" to "
+            "leave it as it is."},
     {65460, "frame %1 does not read"},
     {65461, "page %1 does not read"},
     {65462, "half-capacity card: frames 512 to 1023 repeat frames 0 to 511, so the card holds "

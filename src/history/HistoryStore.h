@@ -48,6 +48,8 @@ public:
     // Every record, newest first; at most limit of them when limit is above 0.
     virtual std::vector<HistoryRecord> list(int limit = 0) = 0;
     virtual std::optional<HistoryRecord> find(std::int64_t id) = 0;
+    // The changes left begun or stopped (not undo or redo steps), newest first.
+    virtual std::vector<HistoryRecord> interrupted() = 0;
 
     // The data a record keeps in a role, or nothing when it keeps none there.
     virtual std::optional<std::vector<Byte>> kept(std::int64_t id, std::string_view role) = 0;

@@ -27,6 +27,7 @@ CREATE TABLE IF NOT EXISTS blobs(hash TEXT PRIMARY KEY, size INTEGER NOT NULL, b
 CREATE TABLE IF NOT EXISTS kept(record INTEGER NOT NULL, role TEXT NOT NULL, hash TEXT NOT NULL,
     PRIMARY KEY(record, role));
 CREATE INDEX IF NOT EXISTS kept_by_hash ON kept(hash);
+CREATE INDEX IF NOT EXISTS records_by_state ON records(state);
 )";
 
 constexpr const char* kColumns =
@@ -260,7 +261,7 @@ std::vector<HistoryRecord> SqliteHistoryStore::select(const std::string& where, 
         fail("history");
         return records;
     }
-    if (!where.empty())
+    if (where.find('?') != std::string::npos)
         query.bind(1, id);
     while (query.step() == SQLITE_ROW) {
         sqlite3_stmt* s = query.get();
@@ -290,6 +291,12 @@ std::vector<HistoryRecord> SqliteHistoryStore::select(const std::string& where, 
 std::vector<HistoryRecord> SqliteHistoryStore::list(int limit) {
     std::lock_guard lock(m_mutex);
     return select({}, limit, 0);
+}
+
+std::vector<HistoryRecord> SqliteHistoryStore::interrupted() {
+    std::lock_guard lock(m_mutex);
+    return select("WHERE r.state IN ('begun', 'stopped') AND r.action NOT IN ('undo', 'redo')",
+                  0, 0);
 }
 
 std::optional<HistoryRecord> SqliteHistoryStore::find(std::int64_t id) {

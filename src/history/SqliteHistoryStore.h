@@ -31,6 +31,7 @@ public:
     bool setTitle(std::int64_t id, const std::string& title) override;
     std::vector<HistoryRecord> list(int limit = 0) override;
     std::optional<HistoryRecord> find(std::int64_t id) override;
+    std::vector<HistoryRecord> interrupted() override;
     std::optional<std::vector<Byte>> kept(std::int64_t id, std::string_view role) override;
     std::optional<int> prune(std::int64_t maxBytes) override;
     std::int64_t keptSize() override;

@@ -62,6 +62,13 @@ std::string describe(const HistoryRecord& record) {
     return text;
 }
 
+std::string interruptedText(const HistoryRecord& record) {
+    std::string state(stateWord(record.state));
+    if (record.state == RecordState::Stopped && record.stoppedFrame >= 0)
+        state += " at frame " + std::to_string(record.stoppedFrame);
+    return str::format(str::kHistoryInterrupted, {describe(record), std::to_string(record.id), state});
+}
+
 StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecord& record, bool redo,
                      bool goOnWithoutHistory) {
     const std::string what = describe(record);

@@ -38,4 +38,7 @@ StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecor
 // "Paste of 'TITLE' onto the card", "Note of 'TITLE' in /path/x.GME".
 std::string describe(const HistoryRecord& record);
 
+// The line that tells of an interrupted change: what it was, its record and how far it got.
+std::string interruptedText(const HistoryRecord& record);
+
 } // namespace ombrel::history

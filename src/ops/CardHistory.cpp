@@ -1,6 +1,9 @@
 #include "ops/CardHistory.h"
 #include "ops/CardMedium.h"
+#include "card/N64Layout.h"
+#include "card/PsLayout.h"
 #include "ops/FrameCheck.h"
+#include "ops/ReaderFrameSource.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -195,6 +198,178 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
                            redo ? history::RecordState::Done : history::RecordState::Undone);
     return {history::StepResult::Done,
             str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what)};
+}
+
+} // namespace ombrel::ops
+
+namespace ombrel::ops {
+
+namespace {
+
+constexpr int kCopyReadTries = 3;
+
+unsigned frameCountOf(CardMode mode) {
+    return mode == CardMode::N64 ? unsigned(n64::kPageCount) : unsigned(ps::kFrameCount);
+}
+
+// The frames kept of a card whose directory holds nothing: PlayStation block 0, N64 pages 0..4.
+unsigned directoryFrames(CardMode mode) {
+    return mode == CardMode::N64 ? unsigned(n64::kFirstDataPage) : unsigned(ps::kFramesPerBlock);
+}
+
+} // namespace
+
+bool directoryHoldsSaves(ConstBytes directory, CardMode mode) {
+    if (mode == CardMode::N64) {
+        // A note table entry with a start page names a note, live or deleted.
+        const std::size_t table = std::size_t(n64::kNotePage0) * n64::kPageSize;
+        for (std::size_t e = 0; e < 16; ++e) {
+            const std::size_t at = table + e * 32;
+            if (at + 32 <= directory.size() &&
+                std::any_of(directory.begin() + std::ptrdiff_t(at),
+                            directory.begin() + std::ptrdiff_t(at + 32),
+                            [](Byte b) { return b != 0; }))
+                return true;
+        }
+        return false;
+    }
+    for (std::size_t f = 1; f < ps::kBlockCount; ++f) {
+        const std::size_t at = f * ps::kFrameSize;
+        if (at >= directory.size())
+            break;
+        const Byte state = directory[at];
+        if ((state >= 0x51 && state <= 0x53) || (state >= 0xA1 && state <= 0xA3))
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::vector<Byte>> keptWholeCard(ConstBytes kept, CardMode mode) {
+    const std::size_t frameSize = mode == CardMode::N64 ? n64::kPageSize : ps::kFrameSize;
+    const std::vector<BeforeImage::Frame> frames = unpackFrames(kept, frameSize);
+    if (frames.size() != frameCountOf(mode))
+        return std::nullopt;
+    std::vector<Byte> image(frames.size() * frameSize);
+    for (const BeforeImage::Frame& frame : frames) {
+        if (frame.number >= frames.size())
+            return std::nullopt;
+        std::copy(frame.bytes.begin(), frame.bytes.end(),
+                  image.begin() + std::ptrdiff_t(frame.number * frameSize));
+    }
+    return image;
+}
+
+bool WholeCardLog::begin(OperationContext& context, ChangeKind kind) {
+    // A format asked for inside a restore belongs to the restore's record.
+    if (m_active) {
+        ++m_depth;
+        return true;
+    }
+    Reader& reader = context.reader;
+    const CardMode mode = reader.CardMode();
+    m_before.clear();
+    m_written.clear();
+    m_order.clear();
+    m_record.reset();
+    m_frameCount = frameCountOf(mode);
+    ReaderFrameSource source(reader);
+    const std::size_t frameSize = source.frameSize();
+    auto read = [&](unsigned frame) {
+        BeforeImage::Frame& kept = m_before.emplace_back();
+        kept.number = frame;
+        kept.bytes.resize(frameSize);
+        for (int i = 0; i < kCopyReadTries; ++i)
+            if (source.readFrame(frame, kept.bytes))
+                return true;
+        return false;
+    };
+    history::HistoryRecord record;
+    record.action = kind;
+    record.medium = history::Medium::Card;
+    record.mode = mode;
+    if (m_keepCopy) {
+        std::vector<Byte> directory;
+        bool ok = true;
+        for (unsigned f = 0; ok && f < directoryFrames(mode); ++f) {
+            ok = read(f);
+            directory.insert(directory.end(), m_before.back().bytes.begin(),
+                             m_before.back().bytes.end());
+        }
+        record.snapshotSkipped = ok && !directoryHoldsSaves(directory, mode);
+        context.user.setProgress(0, int(m_frameCount));
+        for (unsigned f = directoryFrames(mode); ok && !record.snapshotSkipped && f < m_frameCount;
+             ++f) {
+            if (context.cancel.requested())
+                return false;
+            ok = read(f);
+            context.user.setProgress(int(f) + 1, int(m_frameCount));
+        }
+        context.user.setProgress(0, 0);
+        // A card that does not read whole (often why it is formatted) may be written without.
+        if (!ok) {
+            if (ask(context.user,
+                    str::format(str::kHistoryCopyUnreadable, std::to_string(m_before.back().number)),
+                    Buttons::OkCancel, MessageIcon::Warning) != Answer::Ok)
+                return false;
+            m_before.clear();
+        }
+    }
+    m_place = MediumPlace{};
+    m_place.side = Side::Card;
+    m_place.mode = mode;
+    Fingerprint fingerprint{};
+    if (m_before.size() > 1)
+        std::copy_n(m_before[1].bytes.begin(), m_place.cardFingerprint.size(),
+                    m_place.cardFingerprint.begin());
+    else if (readFingerprint(reader, fingerprint))
+        std::copy_n(fingerprint.begin(), m_place.cardFingerprint.size(),
+                    m_place.cardFingerprint.begin());
+    record.before = fingerprintText(m_place);
+    const std::vector<Byte> kept = packFrames(m_before);
+    std::vector<history::Kept> pieces;
+    if (!m_before.empty())
+        pieces.push_back({std::string(history::kKeptBefore), kept});
+    m_record = m_history.add(record, pieces);
+    if (!m_record && !m_goOnWithoutHistory) {
+        ask(context.user, str::format(str::kHistoryCardNotRecorded, m_history.problem()),
+            Buttons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    m_active = true;
+    return true;
+}
+
+void WholeCardLog::written(unsigned frame, ConstBytes bytes) {
+    if (!m_active)
+        return;
+    if (!m_written.count(frame))
+        m_order.push_back(frame);
+    m_written[frame].assign(bytes.begin(), bytes.end());
+}
+
+void WholeCardLog::finish(bool done) {
+    if (m_depth > 0) {
+        --m_depth;
+        return;
+    }
+    if (!m_active)
+        return;
+    m_active = false;
+    if (!m_record)
+        return;
+    std::vector<BeforeImage::Frame> written;
+    for (unsigned number : m_order)
+        written.push_back({number, m_written[number]});
+    MediumPlace after = m_place;
+    if (auto it = m_written.find(1); it != m_written.end())
+        std::copy_n(it->second.begin(), after.cardFingerprint.size(), after.cardFingerprint.begin());
+    // Where it stopped: the first frame after the last one written.
+    const int stoppedAt = m_order.empty() ? 0 : int(m_order.back()) + 1;
+    const std::vector<Byte> kept = packFrames(written);
+    const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
+    (void)m_history.finish(*m_record,
+                           done ? history::RecordState::Done : history::RecordState::Stopped,
+                           fingerprintText(after), done ? -1 : stoppedAt, afterKept);
 }
 
 } // namespace ombrel::ops

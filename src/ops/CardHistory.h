@@ -44,6 +44,45 @@ private:
     std::size_t m_frameSize = 0;
 };
 
+// The record of a whole-card write. begin() reads what is kept before the first frame is written:
+// the whole card, unless the user chose to keep no copy, or its directory alone (PlayStation block
+// 0, N64 pages 0..4) when the directory holds no save, live or deleted, and the record says the
+// copy was skipped. Then the record is written `begun`; written() keeps what each frame got, and
+// finish() ends the record `done` or `stopped` at the first frame not written. One log serves the
+// targets of a Duplicate one after another.
+class WholeCardLog {
+public:
+    WholeCardLog(history::HistoryStore& history, bool goOnWithoutHistory, bool keepCopy)
+        : m_history(history), m_goOnWithoutHistory(goOnWithoutHistory), m_keepCopy(keepCopy) {}
+
+    // False: the change is not to be made (the user was told why).
+    [[nodiscard]] bool begin(OperationContext& context, ChangeKind kind);
+    void written(unsigned frame, ConstBytes bytes);
+    void finish(bool done);
+    bool active() const { return m_active; }
+    std::optional<std::int64_t> record() const { return m_record; }
+
+private:
+    history::HistoryStore& m_history;
+    bool m_goOnWithoutHistory;
+    bool m_keepCopy;
+    bool m_active = false;
+    int m_depth = 0; // begins inside the active one (a format asked for by a restore)
+    std::optional<std::int64_t> m_record;
+    std::vector<BeforeImage::Frame> m_before;
+    std::map<unsigned, std::vector<Byte>> m_written;
+    std::vector<unsigned> m_order;
+    MediumPlace m_place;
+    unsigned m_frameCount = 0;
+};
+
+// Whether a card's directory holds a save, live or deleted: PlayStation frames 1..15 (block 0
+// as read), N64 pages 0..4.
+bool directoryHoldsSaves(ConstBytes directory, CardMode mode);
+
+// The whole card image kept by a record, when it kept one: its frames in order.
+std::optional<std::vector<Byte>> keptWholeCard(ConstBytes kept, CardMode mode);
+
 // A card's fingerprint as the history keeps it (hex), and back.
 std::string fingerprintText(const MediumPlace& place);
 

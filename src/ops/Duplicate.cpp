@@ -1,4 +1,5 @@
 #include "ops/Duplicate.h"
+#include "ops/CardHistory.h"
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "reader/Protocol.h"
@@ -132,6 +133,12 @@ bool Duplicator::writeTarget() {
     user.setProgress(0, frameCount);
     m_target.clear();
     bool stopped = m_targetCheck.learnCard(noCardText(m_reader)) == FrameVerdict::Stop;
+    // Each target is recorded, with the copy of the card kept first, before it is written.
+    WholeCardLog* log = m_context.cardLog;
+    const bool recorded = !stopped && log;
+    if (recorded && !log->begin(m_context, ChangeKind::Duplicate))
+        stopped = true;
+    user.setProgress(0, frameCount);
     for (int f = 0; f < frameCount && !stopped; ++f) {
         const ConstBytes data(m_image.data() + std::size_t(f) * frameSize, frameSize);
         stopped = m_context.cancel.requested() ||
@@ -139,8 +146,12 @@ bool Duplicator::writeTarget() {
                       FrameVerdict::Stop;
         if (stopped)
             break;
+        if (log)
+            log->written(unsigned(f), data);
         user.setProgress(f + 1, frameCount);
     }
+    if (recorded && log->active())
+        log->finish(!stopped);
     user.setProgress(0, 0);
     user.setBusyCursor(false);
     m_view.showActivity(0);

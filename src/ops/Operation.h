@@ -26,10 +26,15 @@ private:
     std::atomic<bool> m_requested{false};
 };
 
+class WholeCardLog;
+
 struct OperationContext {
     Reader& reader;
     UserInteraction& user;
     const CancelToken& cancel;
+    // Where a whole-card write (Restore, Re-format, each target of Duplicate) is recorded, with
+    // the copy of the card it keeps first; none: not recorded.
+    WholeCardLog* cardLog = nullptr;
 };
 
 using Operation = std::function<void(OperationContext&)>;

@@ -1,4 +1,5 @@
 #include "ops/Reformat.h"
+#include "ops/CardHistory.h"
 #include "card/PakIdBlock.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
@@ -48,9 +49,13 @@ private:
     // A card that cannot be read (the reason for a format, often) is known by what is written.
     void learnCard() { (void)m_identity.complete(m_context.reader); }
     bool write(int frame, ConstBytes data) {
-        return !m_context.cancel.requested() &&
-               m_check.write(std::uint16_t(frame), data, noCardText(m_context.reader)) ==
-                   FrameVerdict::Go;
+        const bool written =
+            !m_context.cancel.requested() &&
+            m_check.write(std::uint16_t(frame), data, noCardText(m_context.reader)) ==
+                FrameVerdict::Go;
+        if (written && m_context.cardLog)
+            m_context.cardLog->written(unsigned(frame), data);
+        return written;
     }
 
     OperationContext& m_context;
@@ -167,10 +172,15 @@ ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed, bool 
     if (confirm && ask(context.user, str::kReformatQuestion, Buttons::OkCancel,
                        MessageIcon::Warning) != Answer::Ok)
         return outcome;
+    // Recorded, with the copy of the card kept first, before the first frame is written.
+    if (context.cardLog && !context.cardLog->begin(context, ChangeKind::Format))
+        return outcome;
     Formatter formatter(context, verify);
     outcome.result =
         reader.isPlayStation() ? formatter.formatPlayStation() : formatter.formatN64(seed);
     outcome.verifyMs = formatter.verifyMs();
+    if (context.cardLog)
+        context.cardLog->finish(outcome.result == ReformatResult::Formatted);
     return outcome;
 }
 

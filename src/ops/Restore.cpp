@@ -5,6 +5,7 @@
 #include "dbfile/FileErrorText.h"
 #include "dbfile/GmeHeader.h"
 #include "ops/CardCheck.h"
+#include "ops/CardHistory.h"
 #include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -136,6 +137,11 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
             repairPakIdArea(image.first(n64::kPageSize));
     }
 
+    // Recorded, with the copy of the card kept first, before the first frame is written.
+    if (context.cardLog && plan.send && !plan.frames.empty() &&
+        !context.cardLog->begin(context, ChangeKind::Restore))
+        return outcome;
+
     outcome.result = RestoreResult::Transferred;
     outcome.source = source;
     // The card is known by its directory as it is before the restore, and then by what the
@@ -151,6 +157,8 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     user.setProgress(0, total);
     if (plan.send && total > 0 && check.learnCard(noCardText(reader)) == FrameVerdict::Stop) {
         outcome.stopped = true;
+        if (context.cardLog)
+            context.cardLog->finish(false);
         user.setProgress(0, 0);
         user.setBusyCursor(false);
         return outcome;
@@ -171,6 +179,8 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
                 outcome.stopped = true;
                 break;
             }
+            if (context.cardLog)
+                context.cardLog->written(item.frame, data);
             ++outcome.framesWritten;
         }
         user.setProgress(i + 1, total);
@@ -178,6 +188,8 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     user.setProgress(0, 0);
     user.setBusyCursor(false);
     outcome.verifyMs = check.verifyMs();
+    if (context.cardLog && plan.send && !plan.frames.empty())
+        context.cardLog->finish(!outcome.stopped);
     return outcome;
 }
 

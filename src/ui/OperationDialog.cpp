@@ -107,7 +107,7 @@ bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDo
     };
     auto wrapped = [op = std::move(op), progress](ops::OperationContext& context) {
         DialogProgressUser user(context.user, progress);
-        ops::OperationContext own{context.reader, user, context.cancel};
+        ops::OperationContext own{context.reader, user, context.cancel, context.cardLog};
         op(own);
     };
     auto done = [self, onDone = std::move(onDone)] {

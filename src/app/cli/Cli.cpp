@@ -2,6 +2,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/CommandTable.h"
 #include "app/cli/TerminalUser.h"
+#include "history/Undo.h"
 #include <ostream>
 
 namespace ombrel::cli {
@@ -31,6 +32,9 @@ int runCli(const std::vector<std::string>& arguments, const CliTerminal& termina
                                                       options.waitSeconds, options.command});
     CliSession session(options, terminal.out, terminal.err, user, settings, terminal.dataFolder);
     session.setVirtualReaderHook(virtualReaderHook);
+    // A change left begun (the program killed) or stopped (a card pulled, Cancel) is told once.
+    for (const history::HistoryRecord& record : session.history().interrupted())
+        terminal.err << history::interruptedText(record) << '\n';
     user.watchReader(session.reader(), session.clock());
     return command->run(session, options.arguments);
 }

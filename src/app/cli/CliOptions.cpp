@@ -71,6 +71,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
             options.json = true;
         } else if (arg == "--four-paks") {
             options.fourPaks = true;
+        } else if (arg == "--no-snapshot") {
+            options.noSnapshot = true;
         } else if (arg == "--pak" || arg.rfind("--pak=", 0) == 0) {
             std::optional<std::string> value = valueAfter(arg, "--pak=");
             if (!value && i + 1 < args.size())

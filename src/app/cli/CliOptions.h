@@ -1,7 +1,7 @@
 #pragma once
 // The command line of ombrel-cli:
 //   ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] [--verbose]
-//              [--json] [--pak N] [--four-paks] [--layout NAME] COMMAND [ARGS]
+//              [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] COMMAND [ARGS]
 #include "app/ReaderOptions.h"
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ struct CliOptions : ReaderOptions {
     bool json = false;     // list, file-list, file-check: one JSON document on standard output
     int pakSlot = 1;       // convert: the pak of a four-pak or combined file, 1..4
     bool fourPaks = false; // convert: a .mpk or .pak output holds four paks
+    bool noSnapshot = false; // restore, format: keep no copy of the card before it is written
     std::string layout = "raw"; // split: where the per-game cards go (not checked here)
     std::string command;
     std::vector<std::string> arguments;

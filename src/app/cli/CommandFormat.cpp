@@ -1,4 +1,5 @@
 #include "app/cli/CliSession.h"
+#include "ops/CardHistory.h"
 #include "ops/Reformat.h"
 
 namespace ombrel::cli {
@@ -7,8 +8,12 @@ int runFormat(CliSession& session, const std::vector<std::string>&) {
     if (!session.connect())
         return kExitFailed;
     ops::ReformatOutcome outcome;
-    ops::runOperation(session.reader(), session.user(),
-                      [&](ops::OperationContext& context) { outcome = ops::RunReformat(context); });
+    ops::WholeCardLog log(session.history(), session.historyOptional(),
+                          !session.options().noSnapshot);
+    ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
+        context.cardLog = &log;
+        outcome = ops::RunReformat(context);
+    });
     return outcome.result == ops::ReformatResult::Formatted ? kExitDone : kExitFailed;
 }
 

@@ -3,6 +3,7 @@
 #include "app/cli/CommandTable.h"
 #include "convert/WholeImage.h"
 #include "history/Undo.h"
+#include "ops/CardHistory.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <QJsonArray>
@@ -84,11 +85,14 @@ int exportRecord(CliSession& session, const std::string& idText, const std::stri
         session.history().kept(*id, history::kKeptBefore);
     if (!kept)
         return refuse(session, str::format(str::kHistoryNothingKept, idText));
-    // A file comes back as it was; a card becomes a database file with empty notes.
-    const std::vector<Byte> bytes =
-        record->medium == history::Medium::File
-            ? *kept
-            : convert::backupDatabase(*kept, record->mode == CardMode::PlayStation);
+    // A file comes back as it was; a kept whole card becomes a database file with empty notes.
+    std::vector<Byte> bytes = *kept;
+    if (record->medium == history::Medium::Card) {
+        const std::optional<std::vector<Byte>> card = ops::keptWholeCard(*kept, record->mode);
+        if (!card)
+            return refuse(session, str::format(str::kHistoryNothingKept, idText));
+        bytes = convert::backupDatabase(*card, record->mode == CardMode::PlayStation);
+    }
     if (const int status = writeOutput(session, out, bytes, false); status != kExitDone)
         return status;
     session.out() << str::format(str::kHistoryExported, {idText, out}) << '\n';

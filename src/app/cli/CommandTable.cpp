@@ -86,7 +86,8 @@ int usageError(std::ostream& err, const std::string& reason) {
 std::string usageText() {
     std::string text =
         "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
-        "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] COMMAND [ARGS]\n\n"
+        "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] COMMAND "
+        "[ARGS]\n\n"
         "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
         "  --virtual[=IMAGE]  use a virtual reader with the three-page demo card or IMAGE\n"
         "  --yes              answer every question with Yes/OK\n"
@@ -103,7 +104,10 @@ std::string usageText() {
         "                     raw SLUS-00594.mcd (the default), duckstation SLUS-00594_1.mcd,\n"
         "                     memcardpro SLUS-00594/SLUS-00594-1.mcd, beetle SLUS-00594.srm,\n"
         "                     mister SLUS-00594.sav; an N64 pak: raw NSME.mpk, mister\n"
-        "                     NSME_1.cpk (NSME the notes' game code)\n\n"
+        "                     NSME_1.cpk (NSME the notes' game code)\n"
+        "  --no-snapshot      restore, format: keep no copy of the card before writing it (by\n"
+        "                     default the whole card is read and kept first, so that the write\n"
+        "                     can be undone)\n\n"
         "commands:\n";
     for (const CliCommand& c : kCommands) {
         std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;

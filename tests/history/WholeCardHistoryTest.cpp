@@ -1,0 +1,158 @@
+// Whole-card writes keep the card first: restore and re-format in both modes undone byte for
+// byte and redone; an empty card keeps its directory alone; --no-snapshot keeps nothing; a
+// restore stopped at a chosen frame is recorded so and told at the next start.
+#include "app/cli/Cli.h"
+#include "convert/ConvertFixture.h"
+#include "history/CardSession.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+#include <gtest/gtest.h>
+
+namespace ombrel::test {
+namespace {
+
+struct WholeCase {
+    const char* name;
+    conv::Image card;     // on the card before
+    conv::Image fileCard; // what the restored file holds
+    std::string fileName;
+};
+
+std::vector<WholeCase> cases() {
+    conv::Image ps = conv::psCard();
+    conv::addPsSave(ps, {1, 2}, 3);
+    conv::addPsSave(ps, {9}, 5);
+    conv::Image psFile = conv::psCard();
+    conv::addPsSave(psFile, {1}, 8);
+    conv::Image pak = conv::pak();
+    conv::addNote(pak, 0, {5, 6}, 4);
+    conv::Image pakFile = conv::pak();
+    conv::addNote(pakFile, 0, {9}, 2);
+    return {{"PlayStation", ps, psFile, "in.GME"}, {"N64", pak, pakFile, "in.N64"}};
+}
+
+TEST(WholeCardHistory, restoreAndFormatKeepTheCardAndComeBackByteForByte) {
+    for (const WholeCase& c : cases()) {
+        for (const std::string command : {"restore", "format"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + command);
+            TempDir dir;
+            writeBytes(dir.file("card.img"), c.card);
+            const bool n64 = c.fileName.ends_with("N64");
+            writeBytes(dir.file(c.fileName), n64 ? conv::n64File(c.fileCard)
+                                                 : conv::gmeFile(c.fileCard));
+            CardSession card(dir.file("card.img"), dir.file("data"));
+            const std::vector<std::string> args =
+                command == "restore" ? std::vector<std::string>{dir.file(c.fileName).string()}
+                                     : std::vector<std::string>{};
+            ASSERT_EQ(card.run(command, args), 0) << card.err.str();
+            const std::vector<Byte> after = card.device().image();
+            ASSERT_NE(after, c.card);
+            const history::HistoryRecord record = card.session().history().list().front();
+            EXPECT_EQ(record.action, command == "restore" ? history::Action::Restore
+                                                          : history::Action::Format);
+            EXPECT_EQ(record.medium, history::Medium::Card);
+            EXPECT_EQ(record.state, history::RecordState::Done);
+            EXPECT_FALSE(record.snapshotSkipped);
+
+            ASSERT_EQ(card.run("undo"), 0) << card.err.str();
+            EXPECT_EQ(card.device().image(), c.card);
+            ASSERT_EQ(card.run("redo"), 0) << card.err.str();
+            EXPECT_EQ(card.device().image(), after);
+
+            // What the record kept, as a database file of the card as it was.
+            const std::filesystem::path out = dir.file(n64 ? "was.N64" : "was.GME");
+            ASSERT_EQ(card.run("history", {"export", std::to_string(record.id), out.string()}), 0)
+                << card.err.str();
+            const std::vector<Byte> exported = readBytes(out);
+            const std::size_t image = n64 ? conv::kN64Image : conv::kGmeImage;
+            ASSERT_EQ(exported.size(), image + c.card.size());
+            EXPECT_TRUE(std::equal(c.card.begin(), c.card.end(), exported.begin() + image));
+        }
+    }
+}
+
+TEST(WholeCardHistory, anEmptyCardKeepsItsDirectoryAndNoSnapshotKeepsNothing) {
+    const WholeCase c = cases().front();
+    TempDir dir;
+    writeBytes(dir.file("empty.img"), conv::psCard());
+    writeBytes(dir.file(c.fileName), conv::gmeFile(c.fileCard));
+    {
+        CardSession card(dir.file("empty.img"), dir.file("data"));
+        ASSERT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 0) << card.err.str();
+        const history::HistoryRecord record = card.session().history().list().front();
+        EXPECT_TRUE(record.snapshotSkipped);
+        // Block 0 alone: 64 frames of 128 bytes, each with its number.
+        EXPECT_EQ(card.session().history().kept(record.id, history::kKeptBefore)->size(),
+                  64u * 130u);
+        ASSERT_EQ(card.run("undo"), 0) << card.err.str();
+        // The directory is back; block 1, which held nothing, may keep the restored bytes.
+        const std::vector<Byte> image = card.device().image();
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + 64 * 128, conv::psCard().begin()));
+    }
+    writeBytes(dir.file("card.img"), c.card);
+    CardSession card(dir.file("card.img"), dir.file("data2"), {"--yes", "--no-snapshot"});
+    ASSERT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 0) << card.err.str();
+    EXPECT_FALSE(card.session().history().kept(card.session().history().list().front().id,
+                                               history::kKeptBefore));
+    const std::vector<Byte> restored = card.device().image();
+    EXPECT_EQ(card.run("undo"), 1);
+    EXPECT_EQ(card.device().image(), restored);
+}
+
+} // namespace
+} // namespace ombrel::test
+
+namespace ombrel::test {
+namespace {
+
+TEST(WholeCardHistory, aRestoreStoppedAtAChosenFrameIsToldAtTheNextStartAndUndone) {
+    const WholeCase c = cases().front();
+    TempDir dir;
+    writeBytes(dir.file("card.img"), c.card);
+    writeBytes(dir.file(c.fileName), conv::gmeFile(c.fileCard));
+    int stoppedAt = 0;
+    {
+        CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});
+        // The copy reads 1,024 frames; the card is pulled once the restore is into block 1
+        // (each frame written is read back).
+        vreader::Faults pull;
+        pull.pullCardAfterFrames = 1024 + 180;
+        card.device().setFaults(pull);
+        EXPECT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 1);
+        const history::HistoryRecord record = card.session().history().list().front();
+        EXPECT_EQ(record.state, history::RecordState::Stopped);
+        stoppedAt = record.stoppedFrame;
+        EXPECT_GT(stoppedAt, 64);
+        EXPECT_LT(stoppedAt, 128);
+    }
+    // The next start says so once on standard error, and history shows it.
+    std::ostringstream out, errors;
+    EXPECT_EQ(cli::runCli({"history"}, cli::CliTerminal{out, errors, nullptr, false,
+                                                        dir.file("data")},
+                          MemorySettings{}),
+              0);
+    EXPECT_NE(errors.str().find("An interrupted change is in the history: Restore onto the card"),
+              std::string::npos)
+        << errors.str();
+    EXPECT_NE(errors.str().find("stopped at frame " + std::to_string(stoppedAt)),
+              std::string::npos)
+        << errors.str();
+    EXPECT_NE(out.str().find("restore"), std::string::npos);
+
+    // Back with the card as the restore left it, the undo gives back what the written frames held.
+    CardSession card(dir.file("card.img"), dir.file("data"));
+    conv::Image partly = c.card;
+    const conv::Image file = conv::gmeFile(c.fileCard);
+    for (std::size_t f = 0; f < std::size_t(stoppedAt); ++f)
+        std::copy_n(file.begin() + std::ptrdiff_t(conv::kGmeImage + f * 128), 128,
+                    partly.begin() + std::ptrdiff_t(f * 128));
+    card.device().remove();
+    ASSERT_TRUE(card.device().insert(partly));
+    ASSERT_EQ(card.run("undo"), 0) << card.err.str();
+    EXPECT_EQ(card.device().image(), c.card);
+}
+
+} // namespace
+} // namespace ombrel::test
