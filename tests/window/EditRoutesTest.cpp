@@ -116,6 +116,14 @@ protected:
         EXPECT_EQ(window().ActivePanel(),
                   onCard ? ui::MainWindow::kCardPanelActive : ui::MainWindow::kFilePanelActive)
             << what;
+        // The selection the commands act on is drawn in the highlight, the other one in grey.
+        const ui::PanelTree& other =
+            onCard ? *window().filePanel()->tree() : *window().cardPanel()->tree();
+        EXPECT_TRUE(tree.selectionActive()) << what;
+        EXPECT_FALSE(other.selectionActive()) << what;
+        EXPECT_NE(tree.palette().color(QPalette::Highlight),
+                  other.palette().color(QPalette::Highlight))
+            << what;
         EXPECT_EQ(byEditMenu(), expected) << what << ": Edit menu";
         EXPECT_EQ(byContextMenu(onCard, item), expected) << what << ": context menu";
         EXPECT_EQ(byCommandBar(), expected.remove) << what << ": command bar";
