@@ -204,8 +204,9 @@ void PanelTree::contextMenuEvent(QContextMenuEvent* event) {
 
 void PanelTree::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete) {
+        // A held key deletes once.
         QTreeWidgetItem* item = selectedItem();
-        if (item && item != rootItem())
+        if (item && item != rootItem() && !event->isAutoRepeat())
             emit deletePressed();
         return;
     }

@@ -229,7 +229,8 @@ TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
     QTest::keyClick(&card(), Qt::Key_Delete);
     ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }));
     EXPECT_NE(m_program->virtualReader()->image(), before);
-    selectCardEntry(0);
+    // Offered at once, though the card's new listing holds no selection.
+    EXPECT_EQ(card().selectedItem(), nullptr);
     choose(str::kCmdUndelete);
     ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == title; }));
     EXPECT_EQ(m_program->virtualReader()->image(), before);
