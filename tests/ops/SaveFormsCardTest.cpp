@@ -5,6 +5,8 @@
 #include "ops/CardSaveImport.h"
 #include "pscard/PsCardFixture.h"
 #include "res/SaveFormTexts.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
 #include <algorithm>
 
 namespace ombrel::test {
@@ -90,6 +92,30 @@ TEST_F(SaveFormsCardTest, RawPagesTakeTheirCodesFromTheNameAndOtherFilesAreRefus
     ASSERT_FALSE(hooked.messages.empty());
     EXPECT_EQ(hooked.messages.back().text, str::format(str::kRawPagesNeedCodes, "pages.raw"));
     EXPECT_EQ(device().image(), after);
+}
+
+TEST(SaveFormsCli, AnExportFromTheCardIsWrittenByItsNameAndNeverAsPsvOrAWholeCard) {
+    TempDir dir;
+    for (const char* name : {"out.PSV", "out.mcd"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run =
+            runTool({"--virtual", "save-export", "card", "1", dir.file(name).string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(std::string(name) == "out.PSV"
+                                   ? std::string(str::text(str::kPsvReadOnly))
+                                   : str::format(str::kNoPsSaveName, ".mcd")),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name)));
+    }
+    // The devices' form is written from the card: the name field, then the demo save's block.
+    const ToolRun run =
+        runTool({"--virtual", "save-export", "card", "1", dir.file("out.psx").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Byte> device = readBytes(dir.file("out.psx"));
+    ASSERT_EQ(device.size(), 54u + 8192);
+    EXPECT_EQ(device[20], 0);
+    EXPECT_EQ(std::string(device.begin() + 54, device.begin() + 56), "SC");
 }
 
 } // namespace
