@@ -28,6 +28,12 @@ inline constexpr int kRestoreNotMarked = 65309;
 inline constexpr int kRestoreMirrorsFree = 65310;
 // A symbolic link to nothing, named as a file to create. %1 = the link.
 inline constexpr int kFileDanglingLink = 65312;
+// The setting that reads back whole-card writes: its Tools menu item and prompt, and the time the
+// reading back took (%1 = seconds), in the window's status bar and on ombrel-cli's standard error.
+inline constexpr int kToolsReadBackItem = 65313;
+inline constexpr int kToolsReadBackPrompt = 65314;
+inline constexpr int kReadBackTook = 65315;
+inline constexpr int kReadBackTookCli = 65316;
 // A write that the reader answered with an error.
 inline constexpr int kWriteError = 65311;
 

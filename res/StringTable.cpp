@@ -394,6 +394,11 @@ constexpr Entry kEntries[] = {
     {65311, "Error is found while writing memory card!"},
     {65312, "%1\nThis is a link to a file that does not exist. No file is created where it "
             "points."},
+    {65313, "&Read Back Whole-Card Writes"},
+    {65314, "Restore, Re-Format and Duplicate read back every frame they write and write again "
+            "what the card did not keep; it about doubles their time"},
+    {65315, "Reading back what was written added %1 s."},
+    {65316, "Reading back what was written added %1 s (--no-verify leaves it out)."},
     {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
             "Free some disk space, or turn on the setting to go on without history."},
     {65410, "Paste"},

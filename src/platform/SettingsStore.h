@@ -23,6 +23,8 @@ inline constexpr const char* kPorts = "Ports"; // up to four device paths standi
 inline constexpr const char* kHistoryOptional = "HistoryOptional";
 inline constexpr const char* kHistorySizeCap = "HistorySizeCap"; // MB of kept data, default 512
 inline constexpr int kDefaultHistorySizeCap = 512;
+// Restore, Re-format and Duplicate read back every frame they write, 1 (the default) or 0.
+inline constexpr const char* kVerifyWrites = "VerifyWrites";
 // "Keep a copy of the card first" in the whole-card dialogs, 1 (the default) or 0.
 inline constexpr const char* kKeepCardCopy = "KeepCardCopy";
 } // namespace settings

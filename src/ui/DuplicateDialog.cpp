@@ -140,13 +140,19 @@ void DuplicateDialog::start() {
     }
     const GuiPointer<DuplicateDialog> self(this);
     auto stage = m_stage;
+    auto outcome = std::make_shared<ops::DuplicateOutcome>();
     runOperation(
-        [self, &work = work(), stage, pauses = m_pauses](ops::OperationContext& context) {
+        [self, &work = work(), stage, pauses = m_pauses, outcome,
+         verify = verifyWrites()](ops::OperationContext& context) {
             DialogView view(self, work, *pauses);
             const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
-            ops::RunDuplicate(context, view, *stage, reformat);
+            *outcome = ops::RunDuplicate(context, view, *stage, reformat, verify);
         },
-        [this] { QDialog::accept(); });
+        [this, outcome] {
+            if (outcome->verifyMs > 0)
+                emit readBackTimed(int(outcome->verifyMs));
+            QDialog::accept();
+        });
 }
 
 void DuplicateDialog::onCancel() {

@@ -6,6 +6,7 @@
 #include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
+#include "res/CardSafetyTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "ui/CardPanel.h"
@@ -74,6 +75,13 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
                             *m_filePanel, m_fileChooser, [this] { return fileMode(); });
     m_tools->menu()->addSeparator();
+    QAction* readBack = m_tools->menu()->addAction(uiText(str::kToolsReadBackItem));
+    readBack->setObjectName("actionReadBack");
+    readBack->setStatusTip(uiText(str::kToolsReadBackPrompt));
+    readBack->setCheckable(true);
+    readBack->setChecked(m_settings.getInt(settings::kVerifyWrites, 1) != 0);
+    connect(readBack, &QAction::toggled, this,
+            [this](bool on) { m_settings.setInt(settings::kVerifyWrites, on ? 1 : 0); });
     QAction* checkCardItem = m_tools->menu()->addAction(uiText(str::kToolsCheckCardItem));
     checkCardItem->setObjectName("actionCheckCard");
     checkCardItem->setStatusTip(uiText(str::kToolsCheckCardPrompt));
@@ -316,6 +324,10 @@ void MainWindow::checkCard() {
         m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
                                    std::string(str::text(str::kReaderBusy)), Buttons::Ok,
                                    MessageIcon::Information});
+}
+
+void MainWindow::showStatusLine(const QString& line) {
+    m_message->setText(line);
 }
 
 void MainWindow::listDatabaseFileAgain() {

@@ -115,6 +115,8 @@ public:
     void showStatus(int code);
     // The file panel lists the current database file again.
     void listDatabaseFileAgain();
+    // A line of text in the status bar's message pane, until the next one.
+    void showStatusLine(const QString& line);
     // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;
     // the card mode decides which, so the form a panel's Delete key names is not needed here).
     void deleteSelectedSave();

@@ -55,7 +55,13 @@ public:
     // of its average character width, a vertical unit an eighth of its height.
     QRect pixels(const DialogRect& r) const;
 
+    // Every frame the operation writes is read back (the user's setting; on by default).
+    void setVerifyWrites(bool on) { m_verifyWrites = on; }
+    bool verifyWrites() const { return m_verifyWrites; }
+
 signals:
+    // The frames written were read back, which added ms milliseconds to the operation.
+    void readBackTimed(int ms);
     // Help at the dialog's context was asked for.
     void helpRequested(int context);
     // The card was written: the card panel is to read it again.
@@ -108,6 +114,7 @@ private:
     bool m_transferring = false;
     bool m_closeWhenDone = false;
     bool m_closing = false;
+    bool m_verifyWrites = true;
 };
 
 } // namespace ombrel::ui

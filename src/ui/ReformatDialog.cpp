@@ -49,8 +49,12 @@ void ReformatDialog::start() {
     }
     auto outcome = std::make_shared<ops::ReformatOutcome>();
     runOperation(
-        [outcome](ops::OperationContext& context) { *outcome = ops::RunReformat(context); },
+        [outcome, verify = verifyWrites()](ops::OperationContext& context) {
+            *outcome = ops::RunReformat(context, ops::formatSeed(), verify);
+        },
         [this, outcome] {
+            if (outcome->verifyMs > 0)
+                emit readBackTimed(int(outcome->verifyMs));
             if (outcome->refreshCard())
                 emit cardRefreshRequested();
             QDialog::accept();

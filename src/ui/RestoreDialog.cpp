@@ -53,11 +53,13 @@ void RestoreDialog::startRestore() {
     auto outcome = std::make_shared<ops::RestoreOutcome>();
     FileStore& files = m_files;
     runOperation(
-        [name, outcome, &files](ops::OperationContext& context) {
+        [name, outcome, &files, verify = verifyWrites()](ops::OperationContext& context) {
             const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
-            *outcome = ops::RunRestore(context, files, name, reformat);
+            *outcome = ops::RunRestore(context, files, name, reformat, verify);
         },
         [this, outcome] {
+            if (outcome->verifyMs > 0)
+                emit readBackTimed(int(outcome->verifyMs));
             if (outcome->result != ops::RestoreResult::Transferred)
                 return;
             ops::SelectDatabaseFile(m_settings, m_mode, outcome->source);

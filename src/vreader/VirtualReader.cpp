@@ -223,6 +223,9 @@ std::vector<Answer> VirtualReader::State::storeFrame(unsigned asked, ConstBytes 
     const std::vector<unsigned>& failing = faults.failingWriteFrames;
     if (std::find(failing.begin(), failing.end(), asked) != failing.end())
         return {{answerWithCode(wire::kStatusFailure)}};
+    const std::vector<unsigned>& silent = faults.silentWriteFrames;
+    if (std::find(silent.begin(), silent.end(), asked) != silent.end())
+        return {};
     if (takeWriteFault(faults.unkeptWriteFrames, faults.unkeptWrites, frame)) {
         ++counters.unkeptWrites;
         countFrameTransfer();

@@ -35,6 +35,8 @@ struct Faults {
     std::vector<unsigned> silentFrames;
     // Writes of these frames are answered with the failure code (0x21) and not stored.
     std::vector<unsigned> failingWriteFrames;
+    // Writes of these frames are never answered (and not stored).
+    std::vector<unsigned> silentWriteFrames;
     // Answers are cut into pieces of this many bytes, each piece after the first following the
     // one before it by pieceDelay (0 = whole).
     std::size_t pieceSize = 0;

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "reader/Protocol.h"
 #include "res/ToolTexts.h"
+#include "vreader/VirtualReader.h"
 #include "vreader/VirtualClock.h"
 #include <algorithm>
 #include <fstream>
@@ -194,6 +195,44 @@ TEST(ProgressLine, ShowsTheOperationABarThePercentageAndTheTimeLeft) {
         << shown;
     EXPECT_EQ(shown.back(), '\n');
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1);
+}
+
+// A card that acknowledges the writes of frame 5 and never keeps them: a format that reads back
+// stops there and says so; with --no-verify it ends as if all went well.
+TEST(CliWait, NoVerifyLeavesAWriteTheCardDidNotKeepUnnoticed) {
+    const cli::VirtualReaderHook dropFrame5 = [](vreader::VirtualReader& device,
+                                                 vreader::VirtualClock&) {
+        vreader::Faults faults;
+        faults.unkeptWriteFrames = {5};
+        device.setFaults(faults);
+    };
+    const CliRun checked = runTool({"--virtual", "--yes", "format"}, dropFrame5);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.err.find("did not keep what was written to frame 5"), std::string::npos)
+        << checked.err;
+    const CliRun unchecked = runTool({"--virtual", "--yes", "--no-verify", "format"}, dropFrame5);
+    EXPECT_EQ(unchecked.status, 0) << unchecked.err;
+}
+
+// A frame whose writes are never answered, on a card that is there: under --yes a format tries it
+// again for at most --wait seconds in all, the tries themselves included, and then gives up.
+TEST(CliWait, AFormatGivesUpOnAFrameThatNeverAnswersWithinTheWait) {
+    for (const bool n64 : {false, true}) {
+        SCOPED_TRACE(n64 ? "N64" : "PlayStation");
+        const cli::VirtualReaderHook silentFrame = [&](vreader::VirtualReader& device,
+                                                       vreader::VirtualClock&) {
+            if (n64) {
+                device.setKind(vreader::ReaderKind::N64);
+                device.insert(vreader::demoN64Pak());
+            }
+            vreader::Faults faults;
+            faults.silentWriteFrames = {7};
+            device.setFaults(faults);
+        };
+        const CliRun run = runTool({"--virtual", "--yes", "--wait", "5", "format"}, silentFrame);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(str::format(str::kWaitTimedOut, "5")), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

@@ -65,6 +65,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
             if (!seconds)
                 return "--wait needs a number of seconds, 0 to 86400";
             options.waitSeconds = *seconds;
+        } else if (arg == "--no-verify") {
+            options.verify = false;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
         } else if (arg == "--json") {

@@ -13,6 +13,7 @@ struct CliOptions : ReaderOptions {
     bool assumeYes = false;
     int waitSeconds = 30; // how long --yes keeps answering Retry in one operation
     bool verbose = false;
+    bool verify = true; // restore, format: every frame written is read back (--no-verify)
     bool help = false;
     bool json = false;     // list, file-list, file-check: one JSON document on standard output
     int pakSlot = 1;       // convert: the pak of a four-pak or combined file, 1..4

@@ -1,4 +1,6 @@
 #include "app/cli/CliSession.h"
+#include "res/CardSafetyTexts.h"
+#include "res/StringTable.h"
 #include "app/VirtualReaderSetup.h"
 #include "ops/ReaderSearch.h"
 #include "reader/PortList.h"
@@ -98,6 +100,13 @@ bool CliSession::startVirtualReader(std::vector<std::string>& ports) {
 
 void CliSession::reportScan() const {
     m_err << ops::describeSearch(m_reader.link(), true) << '\n';
+}
+
+void tellReadBack(CliSession& session, std::uint32_t verifyMs) {
+    if (verifyMs == 0)
+        return;
+    session.err() << str::format(str::kReadBackTookCli, std::to_string((verifyMs + 500) / 1000))
+                  << '\n';
 }
 
 } // namespace ombrel::cli

@@ -87,4 +87,7 @@ private:
     std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)> m_virtualReaderHook;
 };
 
+// After a restore or a format that read back what it wrote: how long that took, on standard error.
+void tellReadBack(CliSession& session, std::uint32_t verifyMs);
+
 } // namespace ombrel::cli

@@ -12,8 +12,9 @@ int runFormat(CliSession& session, const std::vector<std::string>&) {
                           !session.options().noSnapshot);
     ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
         context.cardLog = &log;
-        outcome = ops::RunReformat(context);
+        outcome = ops::RunReformat(context, ops::formatSeed(), session.options().verify);
     });
+    tellReadBack(session, outcome.verifyMs);
     return outcome.result == ops::ReformatResult::Formatted ? kExitDone : kExitFailed;
 }
 

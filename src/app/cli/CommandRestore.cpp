@@ -14,8 +14,10 @@ int runRestore(CliSession& session, const std::vector<std::string>& arguments) {
                           !session.options().noSnapshot);
     ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
         context.cardLog = &log;
-        outcome = ops::RunRestore(context, files, absoluteFileName(arguments.at(0)));
+        outcome = ops::RunRestore(context, files, absoluteFileName(arguments.at(0)), {},
+                                  session.options().verify);
     });
+    tellReadBack(session, outcome.verifyMs);
     return outcome.result == ops::RestoreResult::Transferred && !outcome.stopped ? kExitDone
                                                                                  : kExitFailed;
 }

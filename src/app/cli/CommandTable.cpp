@@ -86,7 +86,8 @@ int usageError(std::ostream& err, const std::string& reason) {
 std::string usageText() {
     std::string text =
         "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
-        "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] COMMAND "
+        "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] "
+        "[--no-verify] COMMAND "
         "[ARGS]\n\n"
         "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
         "  --virtual[=IMAGE]  use a virtual reader with the three-page demo card or IMAGE\n"
@@ -95,6 +96,8 @@ std::string usageText() {
         "                     operation, asking its status 4 times a second (default 30);\n"
         "                     then answer Cancel. 0 cancels at the first question\n"
         "  --verbose          show the ports tried and the status reports\n"
+        "  --no-verify        restore, format: do not read back what is written (about half\n"
+        "                     the time; a write the card did not keep goes unnoticed)\n"
         "  --json             list, page, file-list, file-check, history, card-check: print\n"
         "                     one JSON document\n"
         "  --pak N            convert, split, merge: read (or write) pak N of four, 1 to 4\n"

@@ -41,6 +41,17 @@ void RetryWait::see(Seen seen) {
 }
 
 Answer RetryWait::answer(const Message& message) {
+    const Answer answer = ask(message);
+    if (m_clock) {
+        m_sinceAnswer = true;
+        m_answeredAt = m_clock->tickMs();
+    }
+    return answer;
+}
+
+Answer RetryWait::ask(const Message& message) {
+    if (m_sinceAnswer && m_clock)
+        m_waitedMs += std::uint32_t(m_clock->tickMs() - m_answeredAt);
     if (m_asked.empty())
         m_seen = Seen::Nothing;
     if (std::find(m_asked.begin(), m_asked.end(), message.text) == m_asked.end()) {

@@ -33,9 +33,13 @@ public:
 
     // The operation went on: the next question starts a new stretch (the time already waited
     // still counts).
-    void progressed() { m_asked.clear(); }
+    void progressed() {
+        m_asked.clear();
+        m_sinceAnswer = false;
+    }
 
 private:
+    Answer ask(const Message& message);
     enum class Seen { Nothing, CardOut, OtherCard, CardBack, NoReader };
     void see(Seen seen);
     bool timeLeft() const { return m_waitedMs < m_budgetMs; }
@@ -47,6 +51,11 @@ private:
     Clock* m_clock = nullptr;
     std::vector<std::string> m_asked; // the questions printed in this stretch of waiting
     Seen m_seen = Seen::Nothing;
+    // The tick of the last answer, while the operation has not gone on since: the time it spent
+    // trying again in between counts as waited, so that a frame that never goes through costs
+    // at most the --wait time, however long each try takes.
+    bool m_sinceAnswer = false;
+    std::uint32_t m_answeredAt = 0;
 };
 
 } // namespace ombrel::cli

@@ -1,4 +1,5 @@
 #include "app/gui/WindowDialogs.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include "ui/BackupDialog.h"
 #include "ui/CardPanel.h"
@@ -57,6 +58,11 @@ void WindowDialogs::open(int commandId) {
                          [this] { m_window.cardPanel()->Refresh(); });
         QObject::connect(operation, &ui::OperationDialog::databaseFileChanged, &m_window,
                          &ui::MainWindow::listDatabaseFileAgain);
+        operation->setVerifyWrites(m_settings.getInt(settings::kVerifyWrites, 1) != 0);
+        QObject::connect(operation, &ui::OperationDialog::readBackTimed, &m_window, [this](int ms) {
+            m_window.showStatusLine(QString::fromStdString(
+                str::format(str::kReadBackTook, std::to_string((ms + 500) / 1000))));
+        });
         operation->setObjectName(QStringLiteral("operationDialog%1").arg(commandId));
         dialog = operation;
     }
