@@ -15,11 +15,20 @@
 #include "vreader/VirtualClock.h"
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace ombrel::bench {
 
 inline constexpr int kBaud = protocol::kBaudRates[protocol::kBaudIndex38400];
+
+// A step of a benchmark's set-up that must go through; the benchmark ends when it does not.
+inline void require(bool done, const char* what) {
+    if (!done) {
+        std::fprintf(stderr, "set-up failed: %s\n", what);
+        std::exit(1);
+    }
+}
 inline constexpr double kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 
 // A serial line with a count of the bytes that crossed it both ways, and of the commands sent

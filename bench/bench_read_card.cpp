@@ -42,7 +42,10 @@ double readCard(ombrel::Reader& reader) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ombrel::vreader::VirtualReader device;
-    device.insert(ombrel::vreader::demoPlayStationCard());
+    if (!device.insert(ombrel::vreader::demoPlayStationCard())) {
+        std::fprintf(stderr, "the virtual reader did not take the demo card\n");
+        return 1;
+    }
     ombrel::vreader::PtyServer server(device);
     std::string error;
     if (!server.start(error)) {

@@ -36,10 +36,11 @@ constexpr int kRounds = 3;
 std::vector<Byte> withoutSave(std::vector<Byte> card, int position) {
     MemoryFrameSource frames(card, ps::kFrameSize);
     ps::DirectoryTables tables;
-    ps::ScanDirectory(frames, tables);
+    require(ps::ScanDirectory(frames, tables), "the directory read");
     const ps::SaveSpan span = ps::saveAtPosition(tables, position);
     for (int i = 0; i < span.blockCount; ++i)
-        ps::MarkBlockDeleted(frames, tables.blockAt(span.firstPosition + i));
+        require(ps::MarkBlockDeleted(frames, tables.blockAt(span.firstPosition + i)),
+                "the save marked deleted");
     return card;
 }
 
@@ -52,7 +53,7 @@ struct Transfers {
     const std::vector<Byte>& cardWithoutSave;
 
     void prepareCopy() {
-        device.insert(cardWithSave);
+        require(device.insert(cardWithSave), "the card inserted");
         file.store.commit(file.path, db::gme::emptyGmeFile());
     }
     bool copy() {
@@ -64,7 +65,7 @@ struct Transfers {
                ops::PasteSave(target, file.user, clipboard, ops::kFileItemPosition).done();
     }
 
-    void preparePaste() { device.insert(cardWithoutSave); }
+    void preparePaste() { require(device.insert(cardWithoutSave), "the card inserted"); }
     bool paste() {
         ops::SaveClipboard clipboard;
         ops::FileMedium source(file);
@@ -102,7 +103,7 @@ bool run(const std::filesystem::path& path) {
     const std::vector<Byte> cardWithSave = vreader::demoPlayStationCard();
     const std::vector<Byte> cardWithoutSave = withoutSave(cardWithSave, kThreeBlockSavePosition);
     vreader::VirtualReader device(vreader::ReaderKind::PlayStation);
-    device.insert(cardWithSave);
+    require(device.insert(cardWithSave), "the card inserted");
     QtFileStore files;
 
     PtyBench pty(device);

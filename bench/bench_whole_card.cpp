@@ -47,7 +47,7 @@ long peakMemoryKb() {
 bool benchOneKind(vreader::ReaderKind kind, const std::vector<Byte>& media, const char* name,
                   const QString& folder) {
     vreader::VirtualReader device(kind);
-    device.insert(media);
+    require(device.insert(media), "the card inserted");
     PtyBench bench(device);
     if (!bench.connect())
         return false;

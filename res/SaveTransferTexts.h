@@ -28,6 +28,10 @@ inline constexpr int kDeletedFromCard = 65104;
 inline constexpr int kDeletedFromFile = 65105;
 inline constexpr int kUndeletedOnCard = 65106;
 inline constexpr int kUndeletedInFile = 65107;
+inline constexpr int kDataFolderNotMade = 65108; // %1 = the folder
+// A save dragged out of the file panel whose file could not be made; %1 = why.
+inline constexpr int kDragFileFailed = 65109;
+inline constexpr int kNoDragFolder = 65110;
 inline constexpr int kNoteOntoPsCard = 64307;
 
 } // namespace ombrel::str

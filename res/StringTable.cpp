@@ -366,6 +366,10 @@ constexpr Entry kEntries[] = {
     {65105, "Deleted \"%1\" from %2"},
     {65106, "Undeleted \"%1\" on the memory card"},
     {65107, "Undeleted \"%1\" in %2"},
+    {65108, "%1\nThe data folder could not be made: database files cannot be kept there until "
+            "it can."},
+    {65109, "The game save cannot be dragged out of the file panel: %1"},
+    {65110, "no folder could be made for the file"},
     {65200, "&Paste '%1'\tCtrl+V"},
     {65201, "Page %1"},
     {65202, "Page unknown"},

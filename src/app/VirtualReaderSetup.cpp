@@ -15,7 +15,10 @@ std::unique_ptr<vreader::VirtualReader> makeVirtualReader(const std::string& ima
     }
     // The reader serves the kind of card it holds.
     auto device = std::make_unique<vreader::VirtualReader>(card.kind);
-    device->insert(std::move(card.bytes));
+    if (!device->insert(std::move(card.bytes))) {
+        error = "the card image is not one the virtual reader takes";
+        return nullptr;
+    }
     return device;
 }
 

@@ -14,8 +14,9 @@ public:
     virtual std::size_t frameSize() const = 0;
     // Reads one frame into out (frameSize() bytes). On failure returns false; out then holds
     // whatever the source had (zeros at worst), never bytes of another frame read earlier.
-    virtual bool readFrame(unsigned frame, Bytes out) = 0;
-    virtual bool writeFrame(unsigned frame, ConstBytes data) = 0;
+    [[nodiscard]] virtual bool readFrame(unsigned frame, Bytes out) = 0;
+    // Writes one frame (the first frameSize() bytes of data). False when it was not written.
+    [[nodiscard]] virtual bool writeFrame(unsigned frame, ConstBytes data) = 0;
 };
 
 // A whole card image held in memory. A source made by readOnly() refuses every write.
@@ -28,6 +29,7 @@ public:
     }
     std::size_t frameSize() const override { return m_frameSize; }
     bool readFrame(unsigned frame, Bytes out) override {
+        std::fill(out.begin(), out.end(), Byte(0));
         std::size_t at = std::size_t(frame) * m_frameSize;
         if (at + m_frameSize > m_image.size() || out.size() < m_frameSize)
             return false;

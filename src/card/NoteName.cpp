@@ -57,7 +57,8 @@ NoteName decodeEntryName(ConstBytes noteTable, int entry) {
 
 NoteName DecodeNoteName(FrameSource& pak, int startPage) {
     NoteTableBytes noteTable{};
-    readNoteTable(pak, noteTable);
+    // A page that cannot be read stays zeros: the name comes from what was read.
+    [[maybe_unused]] const bool complete = readNoteTable(pak, noteTable);
     return DecodeNoteName(noteTable, startPage);
 }
 

@@ -24,7 +24,7 @@ PakNoteDeletion planNoteDeletion(const PakTables& tables, int noteNumber);
 // them (or alone, when the note has no page of its own) the note's entry is marked unused by
 // zeroing its start page byte. The rest of the entry and the pages' data stay, so the note can be
 // brought back. pageFreed runs after every freed page. False, at once, when a read or write failed.
-bool DeletePakNote(FrameSource& pak, const PakNoteDeletion& deletion,
-                   const std::function<void()>& pageFreed = {});
+[[nodiscard]] bool DeletePakNote(FrameSource& pak, const PakNoteDeletion& deletion,
+                                 const std::function<void()>& pageFreed = {});
 
 } // namespace ombrel

@@ -81,10 +81,10 @@ void BuildPakTables(const PakDirectory& directory, PakTables& tables, bool withF
 
 // Reads the note table (pages 3, 4) and the inode table (page 1; page 2 instead when page 1's
 // checksum fails and page 2's holds). A page that cannot be read leaves zeros; false then.
-bool readNoteTable(FrameSource& pak, NoteTableBytes& noteTable);
-bool readInodeTable(FrameSource& pak, InodeTableBytes& inodeTable);
-bool readPakDirectory(FrameSource& pak, PakDirectory& directory);
+[[nodiscard]] bool readNoteTable(FrameSource& pak, NoteTableBytes& noteTable);
+[[nodiscard]] bool readInodeTable(FrameSource& pak, InodeTableBytes& inodeTable);
+[[nodiscard]] bool readPakDirectory(FrameSource& pak, PakDirectory& directory);
 // readPakDirectory, then the tables. On a failed read the tables stay reset.
-bool BuildPakTables(FrameSource& pak, PakTables& tables, bool withFreePages);
+[[nodiscard]] bool BuildPakTables(FrameSource& pak, PakTables& tables, bool withFreePages);
 
 } // namespace ombrel

@@ -60,13 +60,14 @@ DirectoryBytes readDirectoryBytes(FrameSource& source, int firstFrame);
 // Resets the tables and fills them from directory frames 1..15 of the source. A frame that
 // cannot be read counts as all zeros (an unusable block); the result is false then, and
 // unreadable (when given) flags those frames. codes (when given) gets each frame's product code.
-bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
-                   std::array<bool, kTableSize>* unreadable = nullptr,
-                   ProductCodes* codes = nullptr);
+[[nodiscard]] bool ScanDirectory(FrameSource& source, DirectoryTables& tables,
+                                 std::array<bool, kTableSize>* unreadable = nullptr,
+                                 ProductCodes* codes = nullptr);
 
 // The scan that starts a paste onto the card: the first set is reset so that it describes no
 // card until the next refresh, and the card's directory goes into PasteTables.
-bool ScanPasteTables(FrameSource& source, DirectoryTables& first, DirectoryTables& PasteTables);
+[[nodiscard]] bool ScanPasteTables(FrameSource& source, DirectoryTables& first,
+                                   DirectoryTables& PasteTables);
 
 // The save a list position belongs to: the position of its first block and its number of
 // blocks. blockCount is 0 when the position is not part of a save.
@@ -87,13 +88,13 @@ void setSaveSize(std::span<Byte, kFrameSize> frame, std::size_t blocks);
 // Marks block's directory frame deleted: the state keeps its low nibble under the free bits, and
 // the checksum is renewed. False (and nothing written) for a block outside 1..15 or a failed
 // read; otherwise the result of the write.
-bool MarkBlockDeleted(FrameSource& source, int block);
+[[nodiscard]] bool MarkBlockDeleted(FrameSource& source, int block);
 
 // A card is formatted when its header frame starts with "MC".
 bool IsFormatted(DirectoryFrame headerFrame);
 
 // Bytes 0..127 of directory frame 1. False when the frame cannot be read (the print is then
 // all zeros).
-bool takeCardFingerprint(FrameSource& source, CardFingerprint& fingerprint);
+[[nodiscard]] bool takeCardFingerprint(FrameSource& source, CardFingerprint& fingerprint);
 
 } // namespace ombrel::ps

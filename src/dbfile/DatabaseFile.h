@@ -26,13 +26,14 @@ public:
     // failed load leaves them as they were. For a Change, the file's advisory lock is taken
     // first and held as long as this object (or a copy of it) lives, so that another program
     // that changes the file waits for this change to be committed.
-    std::optional<FileError> load(FileStore& store, Access access = Access::Read);
+    [[nodiscard]] std::optional<FileError> load(FileStore& store, Access access = Access::Read);
 
     // Writes the bytes back as the file's whole contents. Only a file whose stored length is
     // the layout's is changed; any other gives WrongSize and stays as it was. A file that no
     // longer holds what load() read (another program changed it) gives ChangedSince and stays
     // as it is. The note says what the change is, for a store that keeps the history of changes.
-    std::optional<FileError> commit(FileStore& store, const ChangeNote& note = {}) const;
+    [[nodiscard]] std::optional<FileError> commit(FileStore& store,
+                                                  const ChangeNote& note = {}) const;
 
     // The longest wait for another program's lock on the file.
     static constexpr std::uint32_t kLockWaitMs = 15000;

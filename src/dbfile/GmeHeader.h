@@ -19,7 +19,7 @@ DatabaseHeaderBytes gmeHeader(const Mirror& stateMirror, const Mirror& linkMirro
 
 // The header a backup of the card starts with, its mirrors read from frames 0..15. A frame that
 // cannot be read counts as zeros; the result is false then.
-bool HeaderFromCard(FrameSource& card, DatabaseHeaderBytes& header);
+[[nodiscard]] bool HeaderFromCard(FrameSource& card, DatabaseHeaderBytes& header);
 
 // Fills the tables' state and link entries from the header mirrors and builds the display
 // order and free list from them.

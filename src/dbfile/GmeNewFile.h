@@ -15,6 +15,7 @@ std::vector<Byte> emptyGmeFile();
 
 // Commits an empty database as the file at path, replacing a file of that name. On failure the
 // old file, or its absence, is as it was.
-std::optional<FileError> CreateGmeFile(FileStore& store, const std::filesystem::path& path);
+[[nodiscard]] std::optional<FileError> CreateGmeFile(FileStore& store,
+                                                     const std::filesystem::path& path);
 
 } // namespace ombrel::db::gme

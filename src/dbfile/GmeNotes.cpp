@@ -27,7 +27,8 @@ std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::p
     DatabaseFile file(path, kFileSize);
     if (auto error = file.load(store, DatabaseFile::Access::Change))
         return error;
-    storeGmeNote(file.bytes(), slot, note);
+    if (!storeGmeNote(file.bytes(), slot, note)) // the loaded bytes cover the layout
+        return FileError{FileProblem::WriteFailed, path};
     return file.commit(store, ChangeNote{ChangeKind::Note, std::nullopt});
 }
 

@@ -13,12 +13,13 @@ NoteSlotView noteOfSlot(ConstBytes file, std::size_t slot);
 
 // Replaces slot s of the file's bytes (the whole layout) with note. False, and nothing changed,
 // for a slot outside 0..14.
-bool storeGmeNote(Bytes file, std::size_t slot, NoteSlotView note);
+[[nodiscard]] bool storeGmeNote(Bytes file, std::size_t slot, NoteSlotView note);
 
 // Stores an edited note into slot s of the file: the file is read whole, the slot replaced and
 // the file committed. Only a file of the layout's size is changed (WrongSize otherwise); a slot
 // outside 0..14 changes nothing and gives WriteFailed.
-std::optional<FileError> writeGmeNote(FileStore& store, const std::filesystem::path& path,
-                                      std::size_t slot, NoteSlotView note);
+[[nodiscard]] std::optional<FileError> writeGmeNote(FileStore& store,
+                                                    const std::filesystem::path& path,
+                                                    std::size_t slot, NoteSlotView note);
 
 } // namespace ombrel::db::gme

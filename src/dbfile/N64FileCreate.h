@@ -13,6 +13,7 @@ std::vector<Byte> newN64FileImage();
 
 // Commits the new image as the file at path, replacing a file of that name. On failure the old
 // file, or its absence, is as it was.
-std::optional<FileError> CreateN64File(FileStore& store, const std::filesystem::path& path);
+[[nodiscard]] std::optional<FileError> CreateN64File(FileStore& store,
+                                                     const std::filesystem::path& path);
 
 } // namespace ombrel

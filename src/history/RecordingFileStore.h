@@ -32,6 +32,9 @@ public:
                                       std::vector<Byte>& bytes) override {
         return m_real.readInto(path, maxSize, bytes);
     }
+    std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
+        return m_real.makeFolder(path);
+    }
     // A database file that exists is recorded as an import (a converted image written over it).
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override;
     // A file that is no database file (.GME, .N64) is committed without a record.

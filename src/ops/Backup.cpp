@@ -2,9 +2,9 @@
 #include "convert/WholeImage.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
-#include "dbfile/FileErrorText.h"
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
+#include "ops/FileMessages.h"
 #include "res/StringTable.h"
 #include <algorithm>
 
@@ -31,7 +31,7 @@ void finishStopped(UserInteraction& user, FileStore& files, const std::filesyste
     const std::vector<Byte> empty = emptyDatabase(mode);
     if (auto error = files.commitChange(path, empty, ChangeNote{ChangeKind::Backup, std::nullopt});
         error && !reported)
-        db::tellFileError(user, *error);
+        tellFileError(user, *error);
 }
 
 } // namespace
@@ -117,7 +117,7 @@ BackupOutcome RunBackup(OperationContext& context, FileStore& files, const Backu
             outcome.result = BackupResult::Completed;
             return outcome;
         }
-        db::tellFileError(user, *error);
+        tellFileError(user, *error);
         finishStopped(user, files, target, mode, existed, true);
     } else {
         finishStopped(user, files, target, mode, existed, false);

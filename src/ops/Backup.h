@@ -34,7 +34,7 @@ enum class BackupResult {
     Cancelled, // stopped early: an existing target is untouched, a new one an empty database
 };
 
-struct BackupOutcome {
+struct [[nodiscard]] BackupOutcome {
     BackupResult result = BackupResult::Refused;
     std::filesystem::path target;
 };

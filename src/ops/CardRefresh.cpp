@@ -155,7 +155,8 @@ void CardRefresh::listPlayStation(CardReadWatch& card) {
     m_user.reportStatus(status::kCardReady);
     UnreadableBlocks unreadable{};
     ps::ProductCodes codes;
-    ps::ScanDirectory(card, m_directory, &unreadable, &codes);
+    // Frames that could not be read are flagged in unreadable, and listed so.
+    [[maybe_unused]] const bool allRead = ps::ScanDirectory(card, m_directory, &unreadable, &codes);
     addDirectoryEntries(m_listing, m_directory, ps::titlesFrom(card, ps::TitleCut::CardPanel),
                         ps::ListingSide::Card, unreadable);
     addProductCodes(m_listing, codes);
@@ -193,9 +194,11 @@ CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declin
     // The user declined: the reader is searched again, and the icon pass runs over whatever
     // directory the card holds without listing anything. Those tables are not kept: they describe
     // no listed entry.
-    searchReaderAgain(m_reader, m_user);
+    if (!searchReaderAgain(m_reader, m_user))
+        return Pass::Done; // no reader to read icons from: the next poll tells what it finds
     ps::DirectoryTables unlisted;
-    ps::ScanDirectory(card, unlisted);
+    // Icons of the frames read; unread frames list no save.
+    [[maybe_unused]] const bool allRead = ps::ScanDirectory(card, unlisted);
     readIcons(card, unlisted);
     return Pass::Done;
 }

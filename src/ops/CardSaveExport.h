@@ -19,7 +19,7 @@ enum class ExistingFile {
     Replace, // the file is replaced
 };
 
-struct CardSaveExport {
+struct [[nodiscard]] CardSaveExport {
     TransferOutcome outcome;
     // Why the file was not written after the save was read; empty when it was, or when the copy
     // itself stopped (that stop has been told).

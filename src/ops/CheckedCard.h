@@ -27,7 +27,7 @@ public:
 
     // Reads the fingerprint of the card in the reader. False when no card could be read; the
     // user has been told why.
-    bool start();
+    [[nodiscard]] bool start();
 
     std::size_t frameSize() const override;
     bool readFrame(unsigned frame, Bytes out) override;

@@ -21,11 +21,11 @@ bool takeCommandLineFile(SettingsStore& settings, const std::filesystem::path& f
     return true;
 }
 
-void createDataFolders(const std::filesystem::path& base) {
-    for (const char* folder : {"DBase", "DBase64"}) {
-        std::error_code ignored;
-        std::filesystem::create_directories(base / folder, ignored);
-    }
+std::optional<FileError> createDataFolders(FileStore& files, const std::filesystem::path& base) {
+    for (const char* folder : {"DBase", "DBase64"})
+        if (auto error = files.makeFolder(base / folder))
+            return error;
+    return std::nullopt;
 }
 
 } // namespace ombrel::ops

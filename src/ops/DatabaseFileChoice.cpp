@@ -1,8 +1,8 @@
 #include "ops/DatabaseFileChoice.h"
 #include "dbfile/DatabasePath.h"
-#include "dbfile/FileErrorText.h"
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
+#include "ops/FileMessages.h"
 #include "res/StringTable.h"
 
 namespace ombrel::ops {
@@ -49,7 +49,7 @@ NewFileResult CreateNewDatabaseFile(FileStore& store, const std::filesystem::pat
         return NewFileResult::Refused;
     }
     if (const std::optional<FileError> error = RecreateDatabaseFile(store, path, mode)) {
-        db::tellFileError(user, *error);
+        tellFileError(user, *error);
         return NewFileResult::Failed;
     }
     return NewFileResult::Created;

@@ -30,7 +30,7 @@ NewFileResult CreateNewDatabaseFile(FileStore& store, const std::filesystem::pat
 
 // Commits a new, empty database file of the mode at path, replacing a file of that name (a backup
 // that was cancelled leaves such a file behind). The error when it could not be committed.
-std::optional<FileError> RecreateDatabaseFile(FileStore& store, const std::filesystem::path& path,
-                                              CardMode mode);
+[[nodiscard]] std::optional<FileError>
+RecreateDatabaseFile(FileStore& store, const std::filesystem::path& path, CardMode mode);
 
 } // namespace ombrel::ops

@@ -27,7 +27,7 @@ public:
     virtual void waitPass() = 0;
 };
 
-struct DuplicateOutcome {
+struct [[nodiscard]] DuplicateOutcome {
     bool sourceRead = false;
     int targetsWritten = 0;
     std::uint32_t verifyMs = 0; // spent reading the written frames back
@@ -42,7 +42,7 @@ inline constexpr int kCountUnreadable = 253;  // a frame of the count could not 
 // Start in the Idle stage: waits for a card, then the whole series, until a target stops it,
 // the user cancels it, or Cancel is pressed while waiting.
 DuplicateOutcome RunDuplicate(OperationContext& context, DuplicateView& view,
-                              std::atomic<DuplicateStage>& stage,
-                              const ReformatHook& reformat = {}, bool verify = true);
+                              std::atomic<DuplicateStage>& stage, const ReformatHook& reformat = {},
+                              bool verify = true);
 
 } // namespace ombrel::ops

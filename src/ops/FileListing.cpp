@@ -3,12 +3,12 @@
 #include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
-#include "dbfile/FileErrorText.h"
 #include "dbfile/GmeFrameSource.h"
 #include "dbfile/GmeListing.h"
 #include "dbfile/N64FileScan.h"
 #include "dbfile/NoteSlot.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/FileMessages.h"
 #include "ops/ListingEntries.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -67,7 +67,7 @@ Listing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMo
     if (std::optional<FileError> error = file.load(store)) {
         // A missing file shows its name alone; a file that is there but cannot be read is told.
         if (error->problem != FileProblem::NotFound)
-            db::tellFileError(user, *error);
+            tellFileError(user, *error);
         return listing;
     }
     if (mode == CardMode::N64)

@@ -15,7 +15,7 @@ namespace ombrel::ops {
 // an entry without a note line.
 std::optional<std::size_t> noteSlotOfEntry(const Listing& listing, std::size_t index);
 
-struct NoteEditResult {
+struct [[nodiscard]] NoteEditResult {
     std::string lineText;           // the note as its listing line now shows it
     std::optional<FileError> error; // why the file keeps its old note
 };

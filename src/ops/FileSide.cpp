@@ -1,9 +1,8 @@
 #include "ops/FileSide.h"
-#include "dbfile/CheckDatabaseFile.h"
-#include "dbfile/FileErrorText.h"
 #include "card/PakListing.h"
 #include "dbfile/GmeListing.h"
 #include "dbfile/N64FileScan.h"
+#include "ops/FileMessages.h"
 #include "ops/FrameCheck.h"
 #include "ops/ListingEntries.h"
 #include <algorithm>
@@ -11,17 +10,17 @@
 namespace ombrel::ops {
 
 std::optional<db::DatabaseFile> openFileSide(const FileSide& side) {
-    if (!db::CheckDatabaseFile(side.store, side.path, side.mode, side.user))
+    if (!CheckDatabaseFile(side.store, side.path, side.mode, side.user))
         return std::nullopt;
     db::DatabaseFile file(side.path, side.mode);
     if (const auto error = file.load(side.store, db::DatabaseFile::Access::Change)) {
-        db::tellFileError(side.user, *error);
+        tellFileError(side.user, *error);
         return std::nullopt;
     }
     // A file shorter than its layout would give zeros for the saves it lacks: it is neither read
     // from nor changed.
     if (file.storedSize() < file.bytes().size()) {
-        db::tellFileError(side.user, FileError{FileProblem::WrongSize, side.path});
+        tellFileError(side.user, FileError{FileProblem::WrongSize, side.path});
         return std::nullopt;
     }
     return file;
@@ -64,7 +63,7 @@ bool commitFileSide(const FileSide& side, const db::DatabaseFile& file, ChangeKi
     if (const FileBytes old = side.store.read(side.path, kMaxStoredFileSize); old.ok())
         note.title = changedSaveTitle(old.bytes, file.bytes(), side.mode);
     if (const auto error = file.commit(side.store, note)) {
-        db::tellFileError(side.user, *error);
+        tellFileError(side.user, *error);
         return false;
     }
     return true;

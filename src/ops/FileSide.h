@@ -31,7 +31,8 @@ std::optional<db::DatabaseFile> openFileSide(const FileSide& side);
 // Commits the changed bytes as a change of that kind, titled with the save it adds or takes away.
 // False, after a message naming the file, when the file could not be written (or its history
 // record not made); it is then as it was.
-bool commitFileSide(const FileSide& side, const db::DatabaseFile& file, ChangeKind kind);
+[[nodiscard]] bool commitFileSide(const FileSide& side, const db::DatabaseFile& file,
+                                  ChangeKind kind);
 
 // The title of the first save listed in one of two contents of a database file and not in the
 // other: the save a paste, delete, undelete or import adds or takes away.

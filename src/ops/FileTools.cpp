@@ -5,8 +5,8 @@
 #include "convert/WholeImage.h"
 #include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabasePath.h"
-#include "dbfile/FileErrorText.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/FileMessages.h"
 #include "ops/FileSide.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -47,7 +47,7 @@ std::string commitToolFile(FileStore& files, const std::filesystem::path& path, 
     if (!mayReplace && files.kind(path) != FileKind::Missing)
         return str::format(str::kOutputExists, path.string());
     if (const std::optional<FileError> error = files.commitChange(path, bytes, note))
-        return db::fileErrorText(*error);
+        return fileErrorText(*error);
     return {};
 }
 
@@ -61,7 +61,7 @@ std::string commitFileChange(FileStore& files, const std::filesystem::path& path
         files.lockForChange(path, db::DatabaseFile::kLockWaitMs);
     const FileBytes now = files.read(path, convert::kCombinedSize);
     if (!now.ok() || !std::equal(now.bytes.begin(), now.bytes.end(), read.begin(), read.end()))
-        return db::fileErrorText(FileError{FileProblem::ChangedSince, path});
+        return fileErrorText(FileError{FileProblem::ChangedSince, path});
     return commitToolFile(files, path, bytes, true, note);
 }
 
@@ -70,7 +70,7 @@ std::string commitFileChange(FileStore& files, const std::filesystem::path& path
 ToolFile readToolFile(FileStore& files, const std::filesystem::path& path) {
     FileBytes file = files.read(path, convert::kCombinedSize);
     if (!file.ok())
-        return ToolFile{{}, db::fileErrorText(*file.error)};
+        return ToolFile{{}, fileErrorText(*file.error)};
     return ToolFile{std::move(file.bytes), {}};
 }
 

@@ -23,7 +23,7 @@ namespace ombrel::ops {
 convert::ImageKind databaseKind(CardMode mode);
 convert::ImageKind databaseKindOfFile(const std::filesystem::path& path);
 
-struct ToolResult {
+struct [[nodiscard]] ToolResult {
     bool done = false;
     std::string text; // done: what was done (may be empty); otherwise why the tool stopped
     std::string note; // done: a remark beside it (a database file gave up its notes)

@@ -42,7 +42,7 @@ int unformattedQuestionText(const Reader& reader); // 57615 or 61216
 
 // Reads the fingerprint of the inserted card: the first bytes of frame 1. False when the read
 // was not accepted (the fingerprint is then zero).
-bool readFingerprint(Reader& reader, Fingerprint& out);
+[[nodiscard]] bool readFingerprint(Reader& reader, Fingerprint& out);
 
 // An answer code that says the card is there and ready (0x23, and 0x40 and 0x41 likewise).
 bool isReadyCode(Byte code);
@@ -53,7 +53,7 @@ Byte lastAnswerCode(const Reader& reader);
 
 // The status check before a backup touches its file. 0 means go on; otherwise the status that
 // stopped it, after its message.
-Byte CheckCardStatus(OperationContext& context, const ReformatHook& reformat);
+[[nodiscard]] Byte CheckCardStatus(OperationContext& context, const ReformatHook& reformat);
 
 // Tells that the reader answered "failure" to every try at frame `frame` (a page of an N64 pak)
 // and that the operation stopped there: one message with OK, naming the frame or page.

@@ -50,7 +50,7 @@ public:
     // Launch: stores the choice, then starts the command line and returns true. When there is no
     // command line, or its program could not be started, it tells the user so and returns false
     // (the dialog stays open).
-    bool launch(UserInteraction& user);
+    [[nodiscard]] bool launch(UserInteraction& user);
     // The dialog was closed from its frame: the choice is stored as by Launch, nothing starts.
     void closedFromFrame();
 
@@ -66,7 +66,7 @@ private:
     void saveChoice();
     // Tells the user that the command line does not start an e-mail program.
     void refuse(UserInteraction& user);
-    bool start();
+    [[nodiscard]] bool start();
     // The command line of a client found on this computer; empty when it is not there.
     std::string foundCommand(int index);
 

@@ -43,7 +43,8 @@ bool multiPageItemEnabled(CardMode mode);
 
 // Moves the card with the busy cursor shown. False, after telling the user, when the reader did
 // not confirm the move.
-bool changePage(Reader& reader, UserInteraction& user, PageMove move, int multiPageSetting);
+[[nodiscard]] bool changePage(Reader& reader, UserInteraction& user, PageMove move,
+                              int multiPageSetting);
 
 // The multi-page flag of every page move as the settings hold it: 1 when "DatelFlag" is not 0.
 inline int multiPageSettingOf(const SettingsStore& settings) {

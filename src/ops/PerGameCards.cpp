@@ -1,7 +1,7 @@
 #include "ops/PerGameCards.h"
 #include "convert/WholeImage.h"
-#include "dbfile/FileErrorText.h"
 #include "ops/Backup.h"
+#include "ops/FileMessages.h"
 #include "ops/FrameCheck.h"
 #include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
@@ -66,7 +66,7 @@ ToolResult splitIntoFolder(FileStore& files, UserInteraction& user, const SplitS
     for (const convert::GameCard& card : split.cards) {
         const std::filesystem::path path = folder / card.path;
         if (const std::optional<FileError> error = files.makeFolders(path.parent_path()))
-            return stopped(db::fileErrorText(*error));
+            return stopped(fileErrorText(*error));
         if (std::string why = commitToolFile(files, path, card.image, true); !why.empty())
             return stopped(std::move(why));
         written += "\n  " + path.string();

@@ -10,9 +10,9 @@ namespace ombrel::ops {
 
 // The first search of the run (the window's start, the tool's first use of the reader). Does
 // nothing when it ran before. True when the reader is found.
-bool detectReader(Reader& reader, UserInteraction& user);
+[[nodiscard]] bool detectReader(Reader& reader, UserInteraction& user);
 // A later search on the same link; only the firmware warning is shown. True when found.
-bool searchReaderAgain(Reader& reader, UserInteraction& user);
+[[nodiscard]] bool searchReaderAgain(Reader& reader, UserInteraction& user);
 // The reader did not answer: ReaderState becomes NotFound, status 255 is reported and the "not
 // found" message shown, with the details under its text.
 void reportReaderLost(Reader& reader, UserInteraction& user, std::string details = {});

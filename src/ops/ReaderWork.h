@@ -53,9 +53,9 @@ public:
     virtual ~ReaderWork() = default;
 
     // A command. False (nothing runs) while another command runs.
-    virtual bool start(Operation op, std::function<void()> onDone = {}) = 0;
+    [[nodiscard]] virtual bool start(Operation op, std::function<void()> onDone = {}) = 0;
     // One poll step; false when it was dropped because a command or another poll runs.
-    virtual bool poll(Operation op, std::function<void()> onDone = {}) = 0;
+    [[nodiscard]] virtual bool poll(Operation op, std::function<void()> onDone = {}) = 0;
     // Asks the running command to stop at its next frame. Harmless when none runs.
     virtual void cancel() = 0;
     // True while a command runs: the window disables what needs the reader.

@@ -192,4 +192,8 @@ ReformatOutcome RunReformat(OperationContext& context) {
     return RunReformat(context, formatSeed());
 }
 
+ReformatHook reformatHook(OperationContext& context) {
+    return [&context] { [[maybe_unused]] const ReformatOutcome formatted = RunReformat(context); };
+}
+
 } // namespace ombrel::ops

@@ -23,7 +23,7 @@ enum class ReformatResult {
                 // what was written
 };
 
-struct ReformatOutcome {
+struct [[nodiscard]] ReformatOutcome {
     ReformatResult result = ReformatResult::NotStarted;
     std::uint32_t verifyMs = 0; // spent reading the written frames back
     // Something was written: the card is to be read again.
@@ -48,5 +48,8 @@ ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed, bool 
 std::uint32_t formatSeed();
 // The same, seeded with the time in seconds, frames read back.
 ReformatOutcome RunReformat(OperationContext& context);
+// The Re-format that Backup, Restore and Duplicate offer for an unformatted card, run inside their
+// operation. What it did is told by itself, and the operation reads the card's status after it.
+ReformatHook reformatHook(OperationContext& context);
 
 } // namespace ombrel::ops

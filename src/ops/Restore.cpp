@@ -2,11 +2,11 @@
 #include "card/PakIdArea.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
-#include "dbfile/FileErrorText.h"
 #include "dbfile/GmeHeader.h"
 #include "ops/CardCheck.h"
 #include "ops/CardHistory.h"
 #include "res/CardSafetyTexts.h"
+#include "ops/FileMessages.h"
 #include "res/StringTable.h"
 #include <algorithm>
 
@@ -85,7 +85,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     const std::filesystem::path source = fileName;
     if (const FileKind kind = files.kind(source); kind != FileKind::File) {
         if (kind == FileKind::Other)
-            db::tellFileError(user, FileError{FileProblem::NotRegular, source});
+            tellFileError(user, FileError{FileProblem::NotRegular, source});
         else
             tellRestoreFileMissing(user, mode, false);
         return outcome;
@@ -95,7 +95,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
         return outcome;
     FileBytes file = files.read(source, kMaxStoredFileSize);
     if (!file.ok()) {
-        db::tellFileError(user, *file.error);
+        tellFileError(user, *file.error);
         return outcome;
     }
     const RestorePlan plan = planRestore(file.bytes, mode);

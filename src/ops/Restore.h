@@ -18,7 +18,7 @@ enum class RestoreResult {
     Transferred, // the transfer ran (to its end, or stopped): refresh the card, register the file
 };
 
-struct RestoreOutcome {
+struct [[nodiscard]] RestoreOutcome {
     RestoreResult result = RestoreResult::Refused;
     std::filesystem::path source;
     bool stopped = false; // the transfer did not reach its end: the card holds part of the image

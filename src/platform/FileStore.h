@@ -82,26 +82,31 @@ public:
     // The same into bytes, which keep their storage where the store can reuse it (a store in
     // memory can; a file read anew for every operation gains nothing). bytes are unchanged on
     // failure.
-    virtual std::optional<FileError> readInto(const std::filesystem::path& path,
-                                              std::size_t maxSize, std::vector<Byte>& bytes) {
+    [[nodiscard]] virtual std::optional<FileError>
+    readInto(const std::filesystem::path& path, std::size_t maxSize, std::vector<Byte>& bytes) {
         FileBytes read = this->read(path, maxSize);
         if (read.ok())
             bytes = std::move(read.bytes);
         return read.error;
     }
 
+    // Makes the folder, with the folders above it that are missing. Nothing when it is there
+    // afterwards (made now, or there before); CannotCreate, naming it, when it could not be made.
+    [[nodiscard]] virtual std::optional<FileError>
+    makeFolder(const std::filesystem::path& path) = 0;
+
     // Makes bytes the file's whole contents, creating the file when there is none: the bytes are
     // written to a temporary file in the same folder, flushed to disk and renamed over the file.
     // Nothing when that worked. On failure the old file (or its absence) is as it was, no
     // temporary file is left behind, and the error names the file.
-    virtual std::optional<FileError> commit(const std::filesystem::path& path,
-                                            ConstBytes bytes) = 0;
+    [[nodiscard]] virtual std::optional<FileError> commit(const std::filesystem::path& path,
+                                                          ConstBytes bytes) = 0;
 
     // The same for a change to a database file, which a store that keeps the history of changes
     // records (with what the file held) before the file is replaced. A store that keeps no
     // history just commits.
-    virtual std::optional<FileError> commitChange(const std::filesystem::path& path,
-                                                  ConstBytes bytes, const ChangeNote& note) {
+    [[nodiscard]] virtual std::optional<FileError>
+    commitChange(const std::filesystem::path& path, ConstBytes bytes, const ChangeNote& note) {
         (void)note;
         return commit(path, bytes);
     }

@@ -14,10 +14,10 @@ public:
     // Starts a command line without waiting: its first word (quoted when it holds blanks) names
     // the program, the other words are its arguments. No shell reads it. False when the program
     // could not be started.
-    virtual bool startCommand(std::string_view commandLine) = 0;
+    [[nodiscard]] virtual bool startCommand(std::string_view commandLine) = 0;
     // Hands a URL to the desktop, which opens it with the user's default program. False when the
     // desktop could not open it.
-    virtual bool openUrl(std::string_view url) = 0;
+    [[nodiscard]] virtual bool openUrl(std::string_view url) = 0;
 };
 
 } // namespace ombrel

@@ -110,6 +110,12 @@ FileKind QtFileStore::kind(const std::filesystem::path& path) {
     return info.isFile() ? FileKind::File : FileKind::Other;
 }
 
+std::optional<FileError> QtFileStore::makeFolder(const std::filesystem::path& path) {
+    if (QDir().mkpath(qtPath(path)) && QFileInfo(qtPath(path)).isDir())
+        return std::nullopt;
+    return FileError{FileProblem::CannotCreate, path};
+}
+
 FileBytes QtFileStore::read(const std::filesystem::path& path, std::size_t maxSize) {
     if (isSpecialFile(path))
         return {{}, FileError{FileProblem::NotRegular, path}};

@@ -10,6 +10,7 @@ class QtFileStore : public FileStore {
 public:
     FileKind kind(const std::filesystem::path& path) override;
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override;
+    std::optional<FileError> makeFolder(const std::filesystem::path& path) override;
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override;
     // A lock file of the user's runtime folder, named by the file's absolute path, held with
     // flock: the window and the command-line tool take the same one.

@@ -19,7 +19,7 @@ public:
 
     // Opens the device for exclusive read and write. On failure returns false and sets error
     // to a human-readable reason (for example "Permission denied").
-    virtual bool open(const std::string& device, std::string& error) = 0;
+    [[nodiscard]] virtual bool open(const std::string& device, std::string& error) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

@@ -17,7 +17,7 @@ public:
     // without running it once stop() was called, and releases a caller that is still waiting
     // when stop() comes (its task then never runs). Called from threads other than the
     // user-interface thread; a call from the user-interface thread itself runs task at once.
-    virtual bool runOnUi(std::function<void()> task) = 0;
+    [[nodiscard]] virtual bool runOnUi(std::function<void()> task) = 0;
     // Queues task to run on the user-interface thread and returns at once, from any thread. A
     // task still queued when stop() comes never runs; it is destroyed on the user-interface
     // thread or with the dispatcher.

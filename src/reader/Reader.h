@@ -55,17 +55,18 @@ public:
     // first supported version: the caller of a search or of InitReader shows the warning.
     bool firmwareNeedsWarning() const;
 
-    bool InitReader();
+    [[nodiscard]] bool InitReader();
     Byte GetStatus();
     // A frame answered "no card" ends ReadFrame and WriteFrame at once, with that answer in the
     // buffer: the card is out, and a card that answers a later attempt need not be the same.
-    bool ReadFrame(std::uint16_t frame);
+    [[nodiscard]] bool ReadFrame(std::uint16_t frame);
     // data holds at least frameSize() bytes; the first frameSize() are written. attempts (at most
     // the command's own count) lets a caller look at the card between two attempts.
-    bool WriteFrame(std::uint16_t frame, ConstBytes data, int attempts = kFrameWriteAttempts);
+    [[nodiscard]] bool WriteFrame(std::uint16_t frame, ConstBytes data,
+                                  int attempts = kFrameWriteAttempts);
     // The attempts the last ReadFrame or WriteFrame made: more than 1 means that one failed.
     int lastFrameAttempts() const { return m_frameAttempts; }
-    Byte ChangePage(int kind, Byte count, int multiPageFlag);
+    [[nodiscard]] Byte ChangePage(int kind, Byte count, int multiPageFlag);
     void SetOnOff(int on);
     // Payload of the last accepted answer; valid until the next command.
     ConstBytes AnswerData() const;

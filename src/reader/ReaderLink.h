@@ -48,7 +48,7 @@ public:
 
     // Scans COM1..COM4 at the speed of baudIndex. On success the port stays open and comNumber
     // (when given) is set to the COM number that answered.
-    bool FindReader(Byte baudIndex, int* comNumber = nullptr);
+    [[nodiscard]] bool FindReader(Byte baudIndex, int* comNumber = nullptr);
     void ClosePort();
     bool isOpen() const { return m_line.isOpen(); }
     // The device of the port in use, empty when none is open.

@@ -45,7 +45,7 @@ void BackupDialog::startBackup(bool askOverwrite) {
     FileStore& files = m_files;
     runOperation(
         [request, outcome, &files](ops::OperationContext& context) {
-            const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
+            const ops::ReformatHook reformat = ops::reformatHook(context);
             *outcome = ops::RunBackup(context, files, request, reformat);
         },
         [this, outcome] {

@@ -9,8 +9,12 @@
 namespace ombrel::ui {
 
 void ReaderForCommandBar::detectReader(std::function<void()> then) {
-    if (!m_work.start([](ops::OperationContext& c) { ops::detectReader(c.reader, c.user); },
-                      std::move(then)))
+    // Whether the reader was found is in the reader's state, which the command bar reads after.
+    if (!m_work.start(
+            [](ops::OperationContext& c) {
+                [[maybe_unused]] const bool found = ops::detectReader(c.reader, c.user);
+            },
+            std::move(then)))
         ops::tellReaderBusy(m_user);
 }
 

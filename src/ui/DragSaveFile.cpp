@@ -1,5 +1,6 @@
 #include "ui/DragSaveFile.h"
 #include "convert/SingleSave.h"
+#include "ops/FileMessages.h"
 #include <QDir>
 
 namespace ombrel::ui {
@@ -30,24 +31,24 @@ QString dragSaveFileName(const ops::Listing& listing, int index) {
            (listing.mode == CardMode::N64 ? QStringLiteral(".note") : QStringLiteral(".mcs"));
 }
 
-QString writeDragSaveFile(FileStore& files, const std::filesystem::path& database,
-                          const ops::Listing& listing, int index, const QString& folder) {
+DragSaveFile writeDragSaveFile(FileStore& files, const std::filesystem::path& database,
+                               const ops::Listing& listing, int index, const QString& folder) {
     const QString name = dragSaveFileName(listing, index);
     if (name.isEmpty())
         return {};
     const FileBytes file = files.read(database, kMaxStoredFileSize);
     if (!file.ok())
-        return {};
+        return {{}, ops::fileErrorText(*file.error)};
     const bool n64 = listing.mode == CardMode::N64;
     const convert::SaveResult save = convert::exportSaveAs(
         file.bytes, n64 ? convert::ImageKind::N64Database : convert::ImageKind::GmeDatabase,
         listing.entries[std::size_t(index)].position, name.toStdString());
     if (!save.refusal.empty())
-        return {};
+        return {{}, save.refusal};
     const QString path = QDir(folder).filePath(name);
-    if (files.commit(path.toStdString(), save.bytes))
-        return {};
-    return path;
+    if (const auto error = files.commit(path.toStdString(), save.bytes))
+        return {{}, ops::fileErrorText(*error)};
+    return {path, {}};
 }
 
 } // namespace ombrel::ui

@@ -145,7 +145,7 @@ void DuplicateDialog::start() {
         [self, &work = work(), stage, pauses = m_pauses, outcome,
          verify = verifyWrites()](ops::OperationContext& context) {
             DialogView view(self, work, *pauses);
-            const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
+            const ops::ReformatHook reformat = ops::reformatHook(context);
             *outcome = ops::RunDuplicate(context, view, *stage, reformat, verify);
         },
         [this, outcome] {

@@ -1,8 +1,10 @@
 #include "ui/FilePanel.h"
 #include "dbfile/DatabasePath.h"
-#include "dbfile/FileErrorText.h"
 #include "ops/FileListing.h"
+#include "ops/FileMessages.h"
 #include "ops/FileNoteEdit.h"
+#include "ops/FrameCheck.h"
+#include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
 #include "ui/DragSaveFile.h"
@@ -53,13 +55,23 @@ FilePanel::FilePanel(const SettingsStore& settings, FileStore& files, UserIntera
 FilePanel::~FilePanel() = default;
 
 QString FilePanel::dragFileOf(QTreeWidgetItem* item) {
+    // The file is made as the drag starts; one that cannot be made is told then, and the drag
+    // goes on between the panels only.
+    const auto tell = [this](const std::string& why) {
+        ops::ask(m_user, str::format(str::kDragFileFailed, why), Buttons::Ok, MessageIcon::Warning);
+        return QString();
+    };
     if (!m_dragFolder)
         m_dragFolder = std::make_unique<QTemporaryDir>();
     if (!m_dragFolder->isValid())
-        return {};
+        return tell(std::string(str::text(str::kNoDragFolder)));
     QTreeWidgetItem* entryItem = m_tree->isNoteLine(item) ? item->parent() : item;
-    return writeDragSaveFile(m_files, db::DatabasePath(m_settings, m_mode), m_tree->listing(),
-                             m_tree->entryIndexOf(entryItem), m_dragFolder->path());
+    const DragSaveFile file =
+        writeDragSaveFile(m_files, db::DatabasePath(m_settings, m_mode), m_tree->listing(),
+                          m_tree->entryIndexOf(entryItem), m_dragFolder->path());
+    if (!file.failure.empty())
+        return tell(file.failure);
+    return file.path;
 }
 
 void FilePanel::setTopBar(QWidget* bar) {
@@ -127,7 +139,7 @@ void FilePanel::EditNote() {
     const ops::NoteEditResult result = ops::storeFileNote(m_files, path, mode, *slot, *edited);
     if (result.error) {
         // The line keeps showing what the file holds.
-        db::tellFileError(m_user, *result.error);
+        ops::tellFileError(m_user, *result.error);
         return;
     }
     // The file may have been listed anew while the dialog was open: the line is gone then.

@@ -54,7 +54,7 @@ void RestoreDialog::startRestore() {
     FileStore& files = m_files;
     runOperation(
         [name, outcome, &files, verify = verifyWrites()](ops::OperationContext& context) {
-            const ops::ReformatHook reformat = [&context] { ops::RunReformat(context); };
+            const ops::ReformatHook reformat = ops::reformatHook(context);
             *outcome = ops::RunRestore(context, files, name, reformat, verify);
         },
         [this, outcome] {

@@ -14,8 +14,9 @@ ControlReply failure(const std::string& why) {
 ControlReply insertCard(VirtualReader& reader, const std::string& path, int demoPages) {
     if (path.empty()) {
         const bool n64 = reader.kind() == ReaderKind::N64;
-        reader.insert(n64 ? demoN64Pak() : demoMultiPageCard(demoPages));
-        return kOk;
+        return reader.insert(n64 ? demoN64Pak() : demoMultiPageCard(demoPages))
+                   ? kOk
+                   : failure("the demo card was not taken");
     }
     std::string error;
     return reader.insertFile(path, error) ? kOk : failure(error);

@@ -16,7 +16,7 @@ public:
     PtyServer& operator=(const PtyServer&) = delete;
 
     // Opens the pty and starts serving on a thread of its own. False with error set on failure.
-    bool start(std::string& error);
+    [[nodiscard]] bool start(std::string& error);
     void stop();
     // The slave device path, e.g. "/dev/pts/7".
     std::string devicePath() const;

@@ -113,10 +113,10 @@ public:
     // Card images: raw PlayStation (131,072 bytes times pages), raw N64 (32,768), or a .GME /
     // .N64 database file (the image is taken from its image offset). Returns false and leaves
     // the card as it was when the bytes are none of these or are of the other reader kind.
-    bool insert(std::vector<Byte> imageOrFile);
-    bool insertFile(const std::string& path, std::string& error);
+    [[nodiscard]] bool insert(std::vector<Byte> imageOrFile);
+    [[nodiscard]] bool insertFile(const std::string& path, std::string& error);
     // Several PlayStation images or .GME files as the pages of one card, in order.
-    bool insertFiles(const std::vector<std::string>& paths, std::string& error);
+    [[nodiscard]] bool insertFiles(const std::vector<std::string>& paths, std::string& error);
     // Takes the card out and hands back its whole image (empty when there was no card).
     std::vector<Byte> remove();
     bool hasCard() const;

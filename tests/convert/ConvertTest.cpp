@@ -42,12 +42,12 @@ TEST(Convert, RoundTripsBothPlatformsThroughTheTool) {
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeBytes(dir.file(c.databaseName), c.database);
+        writeFile(dir.file(c.databaseName), c.database);
         ToolRun toImage =
             runTool({"convert", dir.file(c.databaseName).string(), dir.file(c.imageName).string()});
         ASSERT_EQ(toImage.status, 0) << toImage.err;
         EXPECT_NE(toImage.err.find("notes"), std::string::npos) << toImage.err;
-        EXPECT_EQ(readBytes(dir.file(c.imageName)), c.image);
+        EXPECT_EQ(readFile(dir.file(c.imageName)), c.image);
 
         ToolRun back =
             runTool({"convert", dir.file(c.imageName).string(), dir.file("back.db").string()});
@@ -58,7 +58,7 @@ TEST(Convert, RoundTripsBothPlatformsThroughTheTool) {
         Image expected = c.database;
         std::fill(expected.begin() + std::ptrdiff_t(c.notesBegin),
                   expected.begin() + std::ptrdiff_t(c.notesEnd), 0);
-        EXPECT_EQ(readBytes(dir.file(std::string("b") + c.databaseName)), expected);
+        EXPECT_EQ(readFile(dir.file(std::string("b") + c.databaseName)), expected);
     }
 }
 
@@ -70,18 +70,18 @@ TEST(Convert, PicksTheAskedPakOfFourAndWritesFourPaks) {
         addNote(p, 0, {5}, Byte(slot));
         four.insert(four.end(), p.begin(), p.end());
     }
-    writeBytes(dir.file("four.mpk"), four);
+    writeFile(dir.file("four.mpk"), four);
     ToolRun run = runTool(
         {"--pak", "3", "convert", dir.file("four.mpk").string(), dir.file("third.N64").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     Image third = slice(four, 2 * 32768, 32768);
-    EXPECT_EQ(slice(readBytes(dir.file("third.N64")), kN64Image, 32768), third);
+    EXPECT_EQ(slice(readFile(dir.file("third.N64")), kN64Image, 32768), third);
 
     // The same pak written back as four paks, in slot 2: the others are new empty paks.
     run = runTool({"--pak=2", "--four-paks", "convert", dir.file("third.N64").string(),
                    dir.file("out.pak").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    Image out = readBytes(dir.file("out.pak"));
+    Image out = readFile(dir.file("out.pak"));
     ASSERT_EQ(out.size(), 131072u);
     EXPECT_EQ(slice(out, 32768, 32768), third);
     for (int slot : {0, 2, 3}) {
@@ -98,21 +98,21 @@ TEST(Convert, ReadsThePakOfACombinedSaveAndSkipsThePspHeader) {
     Image combined(296960, 0x5A);
     Image p = samplePak();
     std::copy(p.begin(), p.end(), combined.begin() + 2048 + 32768);
-    writeBytes(dir.file("game.srm"), combined);
+    writeFile(dir.file("game.srm"), combined);
     ToolRun run = runTool(
         {"--pak", "2", "convert", dir.file("game.srm").string(), dir.file("two.mpk").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(dir.file("two.mpk")), p);
+    EXPECT_EQ(readFile(dir.file("two.mpk")), p);
 
     Image psp(128, 0);
     psp[1] = 0x50, psp[2] = 0x4D, psp[3] = 0x56, psp[4] = 0x80;
     std::fill(psp.begin() + 8, psp.end(), 0xEE); // the signature we never make
     Image card = sampleCard();
     psp.insert(psp.end(), card.begin(), card.end());
-    writeBytes(dir.file("card.vmp"), psp);
+    writeFile(dir.file("card.vmp"), psp);
     run = runTool({"convert", dir.file("card.vmp").string(), dir.file("card.gme").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(dir.file("card.gme")), gmeFile(card));
+    EXPECT_EQ(readFile(dir.file("card.gme")), gmeFile(card));
     // Read only: never written.
     run = runTool({"convert", dir.file("card.gme").string(), dir.file("x.vmp").string()});
     EXPECT_EQ(run.status, 1);
@@ -123,37 +123,37 @@ TEST(Convert, RefusesWhatItCannotTellAndNeverOverwritesUnasked) {
     TempDir dir;
     Image neither(131072, 0);
     neither[0] = 'X';
-    writeBytes(dir.file("odd.srm"), neither);
+    writeFile(dir.file("odd.srm"), neither);
     ToolRun run = runTool({"convert", dir.file("odd.srm").string(), dir.file("o.gme").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("neither a PlayStation card nor four paks"), std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.gme")));
 
-    writeBytes(dir.file("card.mcd"), sampleCard());
+    writeFile(dir.file("card.mcd"), sampleCard());
     run = runTool({"convert", dir.file("card.mcd").string(), dir.file("card.mpk").string()});
     EXPECT_EQ(run.status, 1); // a PlayStation card is no pak
     EXPECT_NE(run.err.find("PlayStation"), std::string::npos) << run.err;
 
-    writeBytes(dir.file("old.gme"), Image{1, 2, 3});
+    writeFile(dir.file("old.gme"), Image{1, 2, 3});
     run = runTool({"convert", dir.file("card.mcd").string(), dir.file("old.gme").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("--yes"), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(dir.file("old.gme")), (Image{1, 2, 3}));
+    EXPECT_EQ(readFile(dir.file("old.gme")), (Image{1, 2, 3}));
     run =
         runTool({"--yes", "convert", dir.file("card.mcd").string(), dir.file("old.gme").string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(dir.file("old.gme")), gmeFile(sampleCard()));
+    EXPECT_EQ(readFile(dir.file("old.gme")), gmeFile(sampleCard()));
 }
 
 TEST(Convert, FileListWarnsOfARawImageUnderADatabaseName) {
     TempDir dir;
-    writeBytes(dir.file("raw.gme"), sampleCard());
+    writeFile(dir.file("raw.gme"), sampleCard());
     ToolRun run = runTool({"file-list", dir.file("raw.gme").string()});
     EXPECT_NE(run.err.find("raw PlayStation card image"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("convert"), std::string::npos) << run.err;
 
-    writeBytes(dir.file("good.gme"), gmeFile(sampleCard()));
+    writeFile(dir.file("good.gme"), gmeFile(sampleCard()));
     run = runTool({"file-list", dir.file("good.gme").string()});
     EXPECT_EQ(run.err, "");
 }

@@ -110,26 +110,26 @@ TEST(FileCheck, FindsAndRepairsDamageMadeByCode) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const Image sound = c.sound();
-        writeBytes(dir.file(c.file), sound);
+        writeFile(dir.file(c.file), sound);
         ToolRun clean = runTool({"file-check", dir.file(c.file).string()});
         ASSERT_EQ(clean.status, 0) << clean.out;
 
         Image damaged = sound;
         c.damage(damaged);
-        writeBytes(dir.file(c.file), damaged);
+        writeFile(dir.file(c.file), damaged);
         ToolRun check = runTool({"--json", "file-check", dir.file(c.file).string()});
         EXPECT_EQ(check.status, 1);
         EXPECT_EQ(codesOf(check.out), c.codes) << check.out;
 
         ToolRun refused = runTool({"file-repair", dir.file(c.file).string()});
         EXPECT_EQ(refused.status, 1); // nobody said yes
-        EXPECT_EQ(readBytes(dir.file(c.file)), damaged);
+        EXPECT_EQ(readFile(dir.file(c.file)), damaged);
         ToolRun repair = runTool({"--yes", "file-repair", dir.file(c.file).string()});
         EXPECT_EQ(repair.status, 0) << repair.err;
         Image expected = sound;
         if (c.repaired)
             c.repaired(expected);
-        EXPECT_EQ(readBytes(dir.file(c.file)), expected);
+        EXPECT_EQ(readFile(dir.file(c.file)), expected);
         EXPECT_EQ(runTool({"file-check", dir.file(c.file).string()}).status, 0);
     }
 }
@@ -219,7 +219,7 @@ TEST(FileCheck, HeaderBytesAreJudgedByWhoReadsThem) {
         TempDir dir;
         Image file = c.sound();
         c.change(file);
-        writeBytes(dir.file(c.file), file);
+        writeFile(dir.file(c.file), file);
         ToolRun check = runTool({"--json", "file-check", dir.file(c.file).string()});
         EXPECT_EQ(check.status, c.codes.empty() ? 0 : 1) << check.out;
         EXPECT_EQ(codesOf(check.out), c.codes) << check.out;
@@ -233,7 +233,7 @@ TEST(FileCheck, HeaderBytesAreJudgedByWhoReadsThem) {
         EXPECT_EQ(runTool({"--yes", "file-repair", dir.file(c.file).string()}).status, 0);
         if (c.repaired)
             c.repaired(file);
-        EXPECT_EQ(readBytes(dir.file(c.file)), file);
+        EXPECT_EQ(readFile(dir.file(c.file)), file);
         EXPECT_EQ(runTool({"file-check", dir.file(c.file).string()}).status, 0);
     }
 }
@@ -261,9 +261,9 @@ TEST(FileCheck, SampleImagesWithOtherProgramsReservedBytesPass) {
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.name);
         TempDir dir;
-        Image file = s.wrap(readBytes(std::filesystem::path(folder) / s.name));
+        Image file = s.wrap(readFile(std::filesystem::path(folder) / s.name));
         file[s.reserved] = s.value;
-        writeBytes(dir.file(s.file), file);
+        writeFile(dir.file(s.file), file);
         ToolRun check = runTool({"--json", "file-check", dir.file(s.file).string()});
         EXPECT_EQ(check.status, 0) << check.out;
         EXPECT_TRUE(codesOf(check.out).empty()) << check.out;
@@ -277,9 +277,9 @@ TEST(FileCheck, OlderIdBlockGetsTheConsoleSecondChecksum) {
     const std::size_t id = kN64Image + 32;
     file[id + 30] = 0xEC; // 0xFFFF - 0x1234 + 0xFFFF - 0x0001 + 0xFFFF - 0x0100, 16 bits
     file[id + 31] = 0xC8;
-    writeBytes(dir.file("old.n64"), file);
+    writeFile(dir.file("old.n64"), file);
     ASSERT_EQ(runTool({"--yes", "file-repair", dir.file("old.n64").string()}).status, 0);
-    Image repaired = readBytes(dir.file("old.n64"));
+    Image repaired = readFile(dir.file("old.n64"));
     const unsigned a = 0x1234 + 0x0001 + 0x0100;
     EXPECT_EQ(repaired[id + 30], Byte((0xFFF2 - a) >> 8));
     EXPECT_EQ(repaired[id + 31], Byte(0xFFF2 - a));
@@ -291,7 +291,7 @@ TEST(FileCheck, ZeroHeaderListsItsSavesAfterRepair) {
     TempDir dir;
     Image file = soundGme();
     std::fill_n(file.begin(), 64, 0);
-    writeBytes(dir.file("z.gme"), file);
+    writeFile(dir.file("z.gme"), file);
     ToolRun before = runTool({"file-list", dir.file("z.gme").string()});
     ASSERT_EQ(runTool({"--yes", "file-repair", dir.file("z.gme").string()}).status, 0);
     ToolRun after = runTool({"file-list", dir.file("z.gme").string()});
@@ -323,11 +323,11 @@ TEST(FileCheck, WhatRepairCannotMendLeavesTheFileUntouched) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(names[i]);
         TempDir dir;
-        writeBytes(dir.file(names[i]), cases[i]);
+        writeFile(dir.file(names[i]), cases[i]);
         ToolRun repair = runTool({"--yes", "file-repair", dir.file(names[i]).string()});
         EXPECT_EQ(repair.status, 1);
         EXPECT_NE(repair.err.find("left as it was"), std::string::npos) << repair.err;
-        EXPECT_EQ(readBytes(dir.file(names[i])), cases[i]);
+        EXPECT_EQ(readFile(dir.file(names[i])), cases[i]);
     }
 }
 

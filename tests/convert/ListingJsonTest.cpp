@@ -64,11 +64,11 @@ TEST(ListingJson, FileEntriesCarryProductAndGameCodes) {
     TempDir dir;
     conv::Image card = conv::psCard();
     conv::addPsSave(card, {2, 3}, 5); // file name "BESLES-05": product code "SLES-05"
-    writeBytes(dir.file("codes.GME"), conv::gmeFile(card));
+    writeFile(dir.file("codes.GME"), conv::gmeFile(card));
     conv::Image pak = conv::pak();
     conv::addNote(pak, 0, {5, 6}, 1);
     conv::pakPage(pak, 3)[4] = 0x7F; // a publisher byte that is not printable
-    writeBytes(dir.file("codes.N64"), conv::n64File(pak));
+    writeFile(dir.file("codes.N64"), conv::n64File(pak));
 
     const ToolRun ps = runTool({"--json", "file-list", dir.file("codes.GME").string()});
     ASSERT_EQ(ps.status, 0) << ps.err;
@@ -109,7 +109,7 @@ TEST(ListingJson, ASavesProductCodeAndRegionAreListed) {
     conv::addPsSave(card, {1}, 5);
     std::memcpy(conv::psFrame(card, 1) + 10, "BASLUS00594GAME\0\0\0\0", 20); // no hyphen
     conv::sealPsFrame(conv::psFrame(card, 1));
-    writeBytes(dir.file("us.GME"), conv::gmeFile(card));
+    writeFile(dir.file("us.GME"), conv::gmeFile(card));
 
     const ToolRun json = runTool({"--json", "file-list", dir.file("us.GME").string()});
     ASSERT_EQ(json.status, 0) << json.err;

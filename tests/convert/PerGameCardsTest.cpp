@@ -70,7 +70,7 @@ TEST(PerGameCards, EachLayoutNamesTheCardsAndMergingThemGivesTheSavesBack) {
     };
     TempDir dir;
     const Image card = threeGames();
-    writeBytes(dir.file("card.mcd"), card);
+    writeFile(dir.file("card.mcd"), card);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         const std::filesystem::path out = dir.file(c.layout);
@@ -85,12 +85,12 @@ TEST(PerGameCards, EachLayoutNamesTheCardsAndMergingThemGivesTheSavesBack) {
             args.push_back((out / path).string());
         }
         // The game's two saves share its card; each card is formatted and holds its own saves.
-        const Image game = readBytes(out / c.paths[0]);
+        const Image game = readFile(out / c.paths[0]);
         EXPECT_EQ(game[0], 'M');
         EXPECT_EQ(savesOf(game).size(), 2u);
         const ToolRun merged = runTool(args);
         ASSERT_EQ(merged.status, 0) << merged.err;
-        EXPECT_EQ(savesOf(slice(readBytes(args[1]), kGmeImage, 131072)), savesOf(card));
+        EXPECT_EQ(savesOf(slice(readFile(args[1]), kGmeImage, 131072)), savesOf(card));
         EXPECT_EQ(runTool({"file-check", args[1]}).status, 0);
     }
 }
@@ -102,7 +102,7 @@ TEST(PerGameCards, AnN64PakSplitsByGameCodeAndComesBackWithItsNotes) {
     addNote(p, 1, {7}, 2);
     std::memcpy(pakPage(p, 3) + 32, "NOTH", 4); // another game
     addNote(p, 2, {9, 8}, 3);
-    writeBytes(dir.file("pak.n64"), n64File(p, {{0, "first"}, {1, "second"}, {2, "third"}}));
+    writeFile(dir.file("pak.n64"), n64File(p, {{0, "first"}, {1, "second"}, {2, "third"}}));
 
     ToolRun run = runTool(
         {"--layout", "mister", "split", dir.file("pak.n64").string(), dir.file("paks").string()});
@@ -123,7 +123,7 @@ TEST(PerGameCards, AnN64PakSplitsByGameCodeAndComesBackWithItsNotes) {
     // Merging a database file keeps its notes with their saves.
     run = runTool({"merge", dir.file("m.n64").string(), dir.file("pak.n64").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const Image merged = readBytes(dir.file("m.n64"));
+    const Image merged = readFile(dir.file("m.n64"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&merged[64 + 256])), "second");
     EXPECT_EQ(slice(merged, kN64Image + 7 * 256, 256), slice(p, 7 * 256, 256));
 }
@@ -140,10 +140,10 @@ TEST(PerGameCards, AMergeThatDoesNotFitWritesNothingAndSaysWhatDoesNot) {
     nameSave(more, 4, "BASLUS-00002MID");
     addPsSave(more, {6}, 62);
     nameSave(more, 6, "BASLUS-00003ONE");
-    writeBytes(dir.file("eleven.mcd"), eleven);
-    writeBytes(dir.file("more.mcd"), more);
-    writeBytes(dir.file("out.gme"), gmeFile(psCard(), {{0, "kept"}}));
-    const Image before = readBytes(dir.file("out.gme"));
+    writeFile(dir.file("eleven.mcd"), eleven);
+    writeFile(dir.file("more.mcd"), more);
+    writeFile(dir.file("out.gme"), gmeFile(psCard(), {{0, "kept"}}));
+    const Image before = readFile(dir.file("out.gme"));
 
     const ToolRun run = runTool({"--yes", "merge", dir.file("out.gme").string(),
                                  dir.file("eleven.mcd").string(), dir.file("more.mcd").string()});
@@ -156,24 +156,24 @@ TEST(PerGameCards, AMergeThatDoesNotFitWritesNothingAndSaysWhatDoesNot) {
         << run.err;
     EXPECT_EQ(run.err.find("BIG"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("ONE"), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(dir.file("out.gme")), before);
+    EXPECT_EQ(readFile(dir.file("out.gme")), before);
 }
 
 TEST(PerGameCards, ExistingCardsAreReplacedOnlyWhenTheQuestionIsAnsweredYes) {
     TempDir dir;
-    writeBytes(dir.file("card.mcd"), threeGames());
+    writeFile(dir.file("card.mcd"), threeGames());
     const std::string folder = dir.file("out").string();
     ASSERT_EQ(runTool({"split", dir.file("card.mcd").string(), folder}).status, 0);
     const std::filesystem::path first = dir.file("out") / "SLUS-00594.mcd";
-    writeBytes(first, Image(10, 1));
+    writeFile(first, Image(10, 1));
 
     ToolRun run = runTool({"split", dir.file("card.mcd").string(), folder});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(first.string()), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(first).size(), 10u);
+    EXPECT_EQ(readFile(first).size(), 10u);
     run = runTool({"--yes", "split", dir.file("card.mcd").string(), folder});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(first).size(), 131072u);
+    EXPECT_EQ(readFile(first).size(), 131072u);
     EXPECT_EQ(runTool({"--layout", "vmu", "split", dir.file("card.mcd").string(), folder}).status,
               2);
 }
@@ -183,7 +183,7 @@ TEST(PerGameCards, TheSampleCardSplitsAndMergesBackToItsSaves) {
     if (!std::filesystem::exists(sample))
         GTEST_SKIP() << "no sample images";
     TempDir dir;
-    const Image card = readBytes(sample);
+    const Image card = readFile(sample);
     ASSERT_EQ(runTool({"split", sample.string(), dir.file("out").string()}).status, 0);
     std::vector<std::string> args = {"merge", dir.file("back.mcd").string()};
     for (const auto& entry : std::filesystem::directory_iterator(dir.file("out")))
@@ -191,7 +191,7 @@ TEST(PerGameCards, TheSampleCardSplitsAndMergesBackToItsSaves) {
     EXPECT_EQ(args.size(), 2u + 13u);
     const ToolRun run = runTool(args);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(savesOf(readBytes(dir.file("back.mcd"))), savesOf(card));
+    EXPECT_EQ(savesOf(readFile(dir.file("back.mcd"))), savesOf(card));
 }
 
 } // namespace

@@ -20,16 +20,16 @@ TEST(SaveTransfer, McsMovesAPlayStationSaveBetweenFiles) {
     Image from = psCard();
     addPsSave(from, {1}, 4);
     addPsSave(from, {3, 6}, 9); // listed at positions 2 and 3
-    writeBytes(dir.file("from.gme"), gmeFile(from));
+    writeFile(dir.file("from.gme"), gmeFile(from));
     Image to = psCard();
     addPsSave(to, {1, 3}, 5);
     setPsDirectory(to, 2, 0xA1, 0x07); // deleted: free for a paste
-    writeBytes(dir.file("to.gme"), gmeFile(to, {{1, "left alone"}}));
+    writeFile(dir.file("to.gme"), gmeFile(to, {{1, "left alone"}}));
 
     ToolRun run =
         runTool({"save-export", dir.file("from.gme").string(), "3", dir.file("save.mcs").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    Image mcs = readBytes(dir.file("save.mcs"));
+    Image mcs = readFile(dir.file("save.mcs"));
     ASSERT_EQ(mcs.size(), 128u + 2 * 8192);
     EXPECT_EQ(slice(mcs, 0, 128), slice(from, 128 * 3, 128));
     EXPECT_EQ(slice(mcs, 128, 8192), slice(from, 3 * 8192, 8192));
@@ -38,7 +38,7 @@ TEST(SaveTransfer, McsMovesAPlayStationSaveBetweenFiles) {
     run =
         runTool({"save-export", dir.file("from.gme").string(), "2", dir.file("save.srm").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(dir.file("save.srm")), slice(mcs, 128, 2 * 8192));
+    EXPECT_EQ(readFile(dir.file("save.srm")), slice(mcs, 128, 2 * 8192));
 
     // A size field that says one block, where the file holds two: the import takes the blocks'.
     mcs[4] = 0x00;
@@ -47,10 +47,10 @@ TEST(SaveTransfer, McsMovesAPlayStationSaveBetweenFiles) {
     mcs[127] = 0;
     for (int i = 0; i < 127; ++i)
         mcs[127] ^= mcs[std::size_t(i)];
-    writeBytes(dir.file("save.mcs"), mcs);
+    writeFile(dir.file("save.mcs"), mcs);
     run = runTool({"save-import", dir.file("to.gme").string(), dir.file("save.mcs").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    Image file = readBytes(dir.file("to.gme"));
+    Image file = readFile(dir.file("to.gme"));
     EXPECT_EQ(slice(file, kGmeImage + 128 * 2 + 4, 4), (Image{0x00, 0x40, 0x00, 0x00}));
     // The free blocks are 2 and 4 on: the save lands on 2 -> 4.
     const std::size_t dir2 = kGmeImage + 128 * 2, dir4 = kGmeImage + 128 * 4;
@@ -75,22 +75,22 @@ TEST(SaveTransfer, McsMovesAPlayStationSaveBetweenFiles) {
     run = runTool({"save-import", dir.file("to.gme").string(), dir.file("save.mcs").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("The same game can't be copied more than once."), std::string::npos);
-    EXPECT_EQ(readBytes(dir.file("to.gme")), file);
+    EXPECT_EQ(readFile(dir.file("to.gme")), file);
 }
 
 TEST(SaveTransfer, NoteMovesWithItsExtensionAndANewInodeChain) {
     TempDir dir;
     Image from = pak();
     addNote(from, 1, {9, 5, 12}, 3, 'B');
-    writeBytes(dir.file("from.n64"), n64File(from));
+    writeFile(dir.file("from.n64"), n64File(from));
     Image to = pak();
     addNote(to, 0, {5, 6}, 7, 'A');
-    writeBytes(dir.file("to.n64"), n64File(to));
+    writeFile(dir.file("to.n64"), n64File(to));
 
     ToolRun run = runTool(
         {"save-export", dir.file("from.n64").string(), "1", dir.file("twine.note").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    Image note = readBytes(dir.file("twine.note"));
+    Image note = readFile(dir.file("twine.note"));
     ASSERT_EQ(note.size(), 32u + 3 * 256);
     EXPECT_EQ(note[6], 0xCA);
     EXPECT_EQ(note[7], 0xFE);
@@ -102,11 +102,11 @@ TEST(SaveTransfer, NoteMovesWithItsExtensionAndANewInodeChain) {
     run = runTool(
         {"save-export", dir.file("from.n64").string(), "1", dir.file("twine.raw").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(dir.file("twine.raw")), slice(note, 32, 3 * 256));
+    EXPECT_EQ(readFile(dir.file("twine.raw")), slice(note, 32, 3 * 256));
 
     run = runTool({"save-import", dir.file("to.n64").string(), dir.file("twine.note").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    Image file = readBytes(dir.file("to.n64"));
+    Image file = readFile(dir.file("to.n64"));
     const std::size_t inode = kN64Image + 256, entry = kN64Image + 3 * 256 + 32;
     EXPECT_EQ(file[inode + 2 * 7 + 1], 8);
     EXPECT_EQ(file[inode + 2 * 8 + 1], 9);
@@ -144,8 +144,8 @@ TEST(SaveTransfer, ImportRefusedWithoutRoomOrWithSixteenNotes) {
     Image oneNote = pak();
     addNote(oneNote, 0, {5}, 40);
 
-    writeBytes(dir.file("one.gme"), gmeFile(onePlaystation));
-    writeBytes(dir.file("one.n64"), n64File(oneNote));
+    writeFile(dir.file("one.gme"), gmeFile(onePlaystation));
+    writeFile(dir.file("one.n64"), n64File(oneNote));
     ASSERT_EQ(
         runTool({"save-export", dir.file("one.gme").string(), "1", dir.file("one.mcs").string()})
             .status,
@@ -171,12 +171,12 @@ TEST(SaveTransfer, ImportRefusedWithoutRoomOrWithSixteenNotes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        writeBytes(dir.file(c.file), c.bytes);
+        writeFile(dir.file(c.file), c.bytes);
         ToolRun run =
             runTool({"save-import", dir.file(c.file).string(), dir.file(c.save).string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(readBytes(dir.file(c.file)), c.bytes);
+        EXPECT_EQ(readFile(dir.file(c.file)), c.bytes);
     }
 }
 

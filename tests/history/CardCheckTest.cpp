@@ -58,11 +58,11 @@ TEST(CardCheck, findsWhatIsWrongByKindAndWhere) {
     conv::Image sound = conv::psCard();
     conv::addPsSave(sound, {1, 2}, 3);
     conv::addPsSave(sound, {9}, 4); // a save in the upper half: the halves differ
-    writeBytes(dir.file("sound.mcr"), sound);
-    writeBytes(dir.file("clone.mcr"), cloneCard());
+    writeFile(dir.file("sound.mcr"), sound);
+    writeFile(dir.file("clone.mcr"), cloneCard());
     conv::Image damaged = sound;
     damaged[128 * 1 + 127] ^= 0xFF; // directory frame 1's checksum
-    writeBytes(dir.file("damaged.mcr"), damaged);
+    writeFile(dir.file("damaged.mcr"), damaged);
 
     vreader::Faults wrap;
     wrap.wrapFrames = 512;
@@ -95,10 +95,10 @@ TEST(CardCheck, findsWhatIsWrongByKindAndWhere) {
 
 TEST(CardCheck, aRestoreBeyondACloneCardsCapacityWritesNothing) {
     TempDir dir;
-    writeBytes(dir.file("clone.mcr"), cloneCard());
+    writeFile(dir.file("clone.mcr"), cloneCard());
     conv::Image wanted = conv::psCard();
     conv::addPsSave(wanted, {9}, 7); // block 9: frames 576..639, which land on 64..127
-    writeBytes(dir.file("wanted.GME"), conv::gmeFile(wanted));
+    writeFile(dir.file("wanted.GME"), conv::gmeFile(wanted));
     vreader::Faults wrap;
     wrap.wrapFrames = 512;
     const CardRun run = runOn(dir.file("clone.mcr"), {"restore", dir.file("wanted.GME").string()}, wrap);
@@ -110,7 +110,7 @@ TEST(CardCheck, aRestoreBeyondACloneCardsCapacityWritesNothing) {
     // A file whose saves stay in the lower half restores as before.
     conv::Image low = conv::psCard();
     conv::addPsSave(low, {3}, 7);
-    writeBytes(dir.file("low.GME"), conv::gmeFile(low));
+    writeFile(dir.file("low.GME"), conv::gmeFile(low));
     EXPECT_EQ(runOn(dir.file("clone.mcr"), {"restore", dir.file("low.GME").string()}, wrap).status,
               0);
 }

@@ -32,7 +32,7 @@ TEST(CardHistory, aDeleteOnTheCardUndoesAndRedoesInBothModes) {
     for (const ModeCase& mode : modes()) {
         SCOPED_TRACE(mode.name);
         TempDir dir;
-        writeBytes(dir.file("card.img"), mode.card);
+        writeFile(dir.file("card.img"), mode.card);
         CardSession card(dir.file("card.img"), dir.file("data"));
         ASSERT_EQ(card.run("save-delete", {"card", "1"}), 0) << card.err.str();
         const std::vector<Byte> deleted = card.device().image();
@@ -56,7 +56,7 @@ TEST(CardHistory, aDeleteOnTheCardUndoesAndRedoesInBothModes) {
 TEST(CardHistory, undoWritesNothingOnAnotherCardOrACardChangedSince) {
     const ModeCase mode = modes().front();
     TempDir dir;
-    writeBytes(dir.file("card.img"), mode.card);
+    writeFile(dir.file("card.img"), mode.card);
     CardSession card(dir.file("card.img"), dir.file("data"));
     ASSERT_EQ(card.run("save-delete", {"card", "2"}), 0) << card.err.str();
     const std::vector<Byte> deleted = card.device().image();

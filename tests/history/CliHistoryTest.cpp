@@ -21,13 +21,13 @@ protected:
         conv::addPsSave(card, {1}, 3);
         conv::addPsSave(card, {2, 3}, 5);
         original = conv::gmeFile(card);
-        writeBytes(file, original);
+        writeFile(file, original);
     }
     ToolRun tool(std::vector<std::string> args, const std::filesystem::path& data) {
         std::ostringstream out, err;
         ToolRun run;
-        run.status = cli::runCli(args, cli::CliTerminal{out, err, nullptr, false, data},
-                                 MemorySettings{});
+        run.status =
+            cli::runCli(args, cli::CliTerminal{out, err, nullptr, false, data}, MemorySettings{});
         run.out = out.str();
         run.err = err.str();
         return run;
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(CliHistoryTest, aDeleteIsListedUndoneRedoneAndItsKeptFileExported) {
     ASSERT_EQ(tool({"--yes", "save-delete", file.string(), "1"}).status, 0);
-    const std::vector<Byte> deleted = readBytes(file);
+    const std::vector<Byte> deleted = readFile(file);
     EXPECT_EQ(deleted[conv::kGmeImage + 128], 0xA1);
 
     QJsonArray records = history();
@@ -64,16 +64,16 @@ TEST_F(CliHistoryTest, aDeleteIsListedUndoneRedoneAndItsKeptFileExported) {
 
     // Without --yes and a terminal the question is declined: nothing is written.
     EXPECT_EQ(tool({"undo"}).status, 1);
-    EXPECT_EQ(readBytes(file), deleted);
+    EXPECT_EQ(readFile(file), deleted);
     ASSERT_EQ(tool({"--yes", "undo"}).status, 0);
-    EXPECT_EQ(readBytes(file), original);
+    EXPECT_EQ(readFile(file), original);
     EXPECT_EQ(history()[1].toObject()["state"].toString(), "undone");
     ToolRun run = tool({"--yes", "undo"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(str::text(str::kHistoryNothingToUndo)), std::string::npos) << run.err;
 
     ASSERT_EQ(tool({"--yes", "redo"}).status, 0);
-    EXPECT_EQ(readBytes(file), deleted);
+    EXPECT_EQ(readFile(file), deleted);
     records = history();
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].toObject()["action"].toString(), "redo");
@@ -82,30 +82,30 @@ TEST_F(CliHistoryTest, aDeleteIsListedUndoneRedoneAndItsKeptFileExported) {
 
     const std::filesystem::path out = dir.file("was.GME");
     ASSERT_EQ(tool({"history", "export", id, out.string()}).status, 0);
-    EXPECT_EQ(readBytes(out), original);
+    EXPECT_EQ(readFile(out), original);
     EXPECT_EQ(tool({"history", "export", "999", dir.file("x.GME").string()}).status, 1);
     EXPECT_EQ(tool({"history", "export", "one", dir.file("x.GME").string()}).status, 2);
 }
 
 TEST_F(CliHistoryTest, anUndoOfAFileChangedSinceWritesNothing) {
     ASSERT_EQ(tool({"--yes", "save-delete", file.string(), "1"}).status, 0);
-    std::vector<Byte> changed = readBytes(file);
+    std::vector<Byte> changed = readFile(file);
     changed[conv::kGmeImage + 2 * 8192 + 9] ^= 0x40;
-    writeBytes(file, changed);
+    writeFile(file, changed);
     const ToolRun run = tool({"--yes", "undo"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("was changed since"), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(file), changed);
+    EXPECT_EQ(readFile(file), changed);
 }
 
 TEST_F(CliHistoryTest, aHistoryThatCannotBeWrittenRefusesTheChange) {
     // The data folder is a plain file: no history can be made in it.
-    writeBytes(dir.file("data"), {1});
+    writeFile(dir.file("data"), {1});
     const ToolRun run = tool({"--yes", "save-delete", file.string(), "1"}, dir.file("data"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(str::format(str::kFileNoHistory, file.string())), std::string::npos)
         << run.err;
-    EXPECT_EQ(readBytes(file), original);
+    EXPECT_EQ(readFile(file), original);
 }
 
 } // namespace

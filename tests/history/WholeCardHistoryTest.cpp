@@ -38,9 +38,9 @@ TEST(WholeCardHistory, restoreAndFormatKeepTheCardAndComeBackByteForByte) {
         for (const std::string command : {"restore", "format"}) {
             SCOPED_TRACE(std::string(c.name) + " " + command);
             TempDir dir;
-            writeBytes(dir.file("card.img"), c.card);
+            writeFile(dir.file("card.img"), c.card);
             const bool n64 = c.fileName.ends_with("N64");
-            writeBytes(dir.file(c.fileName), n64 ? conv::n64File(c.fileCard)
+            writeFile(dir.file(c.fileName), n64 ? conv::n64File(c.fileCard)
                                                  : conv::gmeFile(c.fileCard));
             CardSession card(dir.file("card.img"), dir.file("data"));
             const std::vector<std::string> args =
@@ -65,7 +65,7 @@ TEST(WholeCardHistory, restoreAndFormatKeepTheCardAndComeBackByteForByte) {
             const std::filesystem::path out = dir.file(n64 ? "was.N64" : "was.GME");
             ASSERT_EQ(card.run("history", {"export", std::to_string(record.id), out.string()}), 0)
                 << card.err.str();
-            const std::vector<Byte> exported = readBytes(out);
+            const std::vector<Byte> exported = readFile(out);
             const std::size_t image = n64 ? conv::kN64Image : conv::kGmeImage;
             ASSERT_EQ(exported.size(), image + c.card.size());
             EXPECT_TRUE(std::equal(c.card.begin(), c.card.end(), exported.begin() + image));
@@ -76,8 +76,8 @@ TEST(WholeCardHistory, restoreAndFormatKeepTheCardAndComeBackByteForByte) {
 TEST(WholeCardHistory, anEmptyCardKeepsItsDirectoryAndNoSnapshotKeepsNothing) {
     const WholeCase c = cases().front();
     TempDir dir;
-    writeBytes(dir.file("empty.img"), conv::psCard());
-    writeBytes(dir.file(c.fileName), conv::gmeFile(c.fileCard));
+    writeFile(dir.file("empty.img"), conv::psCard());
+    writeFile(dir.file(c.fileName), conv::gmeFile(c.fileCard));
     {
         CardSession card(dir.file("empty.img"), dir.file("data"));
         ASSERT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 0) << card.err.str();
@@ -91,7 +91,7 @@ TEST(WholeCardHistory, anEmptyCardKeepsItsDirectoryAndNoSnapshotKeepsNothing) {
         const std::vector<Byte> image = card.device().image();
         EXPECT_TRUE(std::equal(image.begin(), image.begin() + 64 * 128, conv::psCard().begin()));
     }
-    writeBytes(dir.file("card.img"), c.card);
+    writeFile(dir.file("card.img"), c.card);
     CardSession card(dir.file("card.img"), dir.file("data2"), {"--yes", "--no-snapshot"});
     ASSERT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 0) << card.err.str();
     EXPECT_FALSE(card.session().history().kept(card.session().history().list().front().id,
@@ -110,8 +110,8 @@ namespace {
 TEST(WholeCardHistory, aRestoreStoppedAtAChosenFrameIsToldAtTheNextStartAndUndone) {
     const WholeCase c = cases().front();
     TempDir dir;
-    writeBytes(dir.file("card.img"), c.card);
-    writeBytes(dir.file(c.fileName), conv::gmeFile(c.fileCard));
+    writeFile(dir.file("card.img"), c.card);
+    writeFile(dir.file(c.fileName), conv::gmeFile(c.fileCard));
     int stoppedAt = 0;
     {
         CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});

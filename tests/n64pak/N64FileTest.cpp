@@ -6,17 +6,13 @@
 #include "dbfile/N64FileScan.h"
 #include "platform/QtFileStore.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace ombrel::test {
 namespace {
-
-std::vector<Byte> readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<Byte>(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<Byte> at(const std::vector<Byte>& file, std::size_t offset, std::size_t size) {
     return {file.begin() + long(offset), file.begin() + long(offset + size)};
@@ -27,7 +23,7 @@ TEST(CreateN64File, WritesTheEmptyFileByteForByte) {
     auto path = dir.file("new.n64");
     QtFileStore store;
     ASSERT_EQ(CreateN64File(store, path), std::nullopt);
-    std::vector<Byte> file = readAll(path);
+    std::vector<Byte> file = readFile(path);
     ASSERT_EQ(file.size(), 36928u);
 
     std::vector<Byte> header(64, 0);

@@ -9,7 +9,7 @@ namespace {
 PakListing listPak(TestPak& pak) {
     MemoryFrameSource source(pak.image(), n64::kPageSize);
     PakTables tables;
-    BuildPakTables(source, tables, false);
+    EXPECT_TRUE(BuildPakTables(source, tables, false));
     return presentPakNotes(tables, pak.noteTable());
 }
 

@@ -11,7 +11,7 @@ struct Pasting {
     PakTables tables;
     explicit Pasting(TestPak& pak) {
         MemoryFrameSource source(pak.image(), n64::kPageSize);
-        readPakDirectory(source, directory);
+        EXPECT_TRUE(readPakDirectory(source, directory));
         BuildPakTables(directory, tables, true);
     }
 };

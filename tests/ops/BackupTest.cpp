@@ -51,7 +51,7 @@ TEST_F(BackupTest, WritesTheWholeCardByteForByteInBothModes) {
         const ops::BackupOutcome outcome = backup(name);
         ASSERT_EQ(outcome.result, ops::BackupResult::Completed);
         EXPECT_EQ(outcome.target, name + (n64 ? ".N64" : ".GME"));
-        const std::vector<Byte> file = fileBytes(outcome.target);
+        const std::vector<Byte> file = readFile(outcome.target);
         EXPECT_EQ(file.size(), n64 ? 36928u : 134976u);
         EXPECT_EQ(file, expectedBackup(device().image(), n64));
         EXPECT_TRUE(hooked.messages.empty());
@@ -98,13 +98,13 @@ TEST_F(BackupTest, OnlyStartAsksBeforeReplacingAFile) {
     ASSERT_EQ(hooked.messages.size(), 1u);
     EXPECT_EQ(hooked.messages[0].text, str::format(str::kReplaceExistingFile, target()));
     EXPECT_EQ(hooked.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(fileBytes(target()), (std::vector<Byte>{1, 2, 3}));
+    EXPECT_EQ(readFile(target()), (std::vector<Byte>{1, 2, 3}));
 
     // Browse: the chooser asked already.
     hooked.messages.clear();
     EXPECT_EQ(backup(target(), false).result, ops::BackupResult::Completed);
     EXPECT_TRUE(hooked.messages.empty());
-    EXPECT_EQ(fileBytes(target()).size(), 134976u);
+    EXPECT_EQ(readFile(target()).size(), 134976u);
 }
 
 TEST_F(BackupTest, TheStatusCheckRefusesBeforeTheFileIsTouched) {
@@ -147,7 +147,7 @@ TEST_F(BackupTest, TheSameCardPutBackMidwayGivesTheCompleteFile) {
     hooked.setDefaultAnswer(Answer::Retry);
     const ops::BackupOutcome outcome = backup(target());
     ASSERT_EQ(outcome.result, ops::BackupResult::Completed);
-    EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
+    EXPECT_EQ(readFile(target()), expectedBackup(device().image(), false));
     ASSERT_FALSE(hooked.messages.empty());
     EXPECT_EQ(hooked.messages[0].text, text(str::kNoCardSonyRetry));
     EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
@@ -277,7 +277,7 @@ TEST_F(BackupTest, TenFailedReadsOfOneFrameAreRetriedSilently) {
     };
     EXPECT_EQ(backup(target(), false).result, ops::BackupResult::Completed);
     EXPECT_TRUE(hooked.messages.empty());
-    EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
+    EXPECT_EQ(readFile(target()), expectedBackup(device().image(), false));
 }
 
 TEST_F(BackupTest, AFrameWithoutAnyAnswerIsRetriedOnRequest) {
@@ -299,7 +299,7 @@ TEST_F(BackupTest, AFrameWithoutAnyAnswerIsRetriedOnRequest) {
     EXPECT_EQ(hooked.messages[0].buttons, Buttons::RetryCancel);
     EXPECT_EQ(hooked.statuses.back(), 35);
     EXPECT_EQ(outcome.result, ops::BackupResult::Completed);
-    EXPECT_EQ(fileBytes(target()), expectedBackup(device().image(), false));
+    EXPECT_EQ(readFile(target()), expectedBackup(device().image(), false));
 }
 
 TEST_F(BackupTest, AFileThatCannotBeWrittenIsNamedAndNotRegistered) {

@@ -2,11 +2,11 @@
 // other card has the same frame 1 and differs only further in its directory (and in its data).
 // Nothing may be written to it and no result may mix the two cards; the user is asked for the
 // same card.
+#include "WholeCardFixture.h"
 #include "ops/Backup.h"
 #include "ops/Duplicate.h"
 #include "ops/Reformat.h"
 #include "ops/Restore.h"
-#include "WholeCardFixture.h"
 #include "vreader/VirtualReader.h"
 
 namespace ombrel::test {
@@ -106,7 +106,7 @@ TEST_P(CardSwapTest, NothingGoesToTheOtherCardAndNoResultMixesThem) {
         view.onFirstPass = [&] {
             // The target is a card like the source; the count of its saves reads frame 0..15
             // (page 1 of a pak) before the write tells its card.
-            device().insert(first);
+            EXPECT_TRUE(device().insert(first));
             swapAfter((n64 ? 1 : 16) + identityFrames + 2 * 3);
             stage = ops::DuplicateStage::Target;
         };
@@ -121,16 +121,14 @@ TEST_P(CardSwapTest, NothingGoesToTheOtherCardAndNoResultMixesThem) {
     }
     EXPECT_EQ(device().counters().cardReinserts, 1);
     EXPECT_TRUE(device().image() == other) << "the other card was written to";
-    EXPECT_NE(std::find(texts().begin(), texts().end(), text(str::kInsertSameCard)),
-              texts().end());
+    EXPECT_NE(std::find(texts().begin(), texts().end(), text(str::kInsertSameCard)), texts().end());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, CardSwapTest,
                          ::testing::Combine(::testing::Bool(),
                                             ::testing::Values(Op::Backup, Op::Restore,
                                                               Op::Duplicate, Op::Format),
-                                            ::testing::Values(Swap::Pulled,
-                                                              Swap::WithinAttempts)));
+                                            ::testing::Values(Swap::Pulled, Swap::WithinAttempts)));
 
 } // namespace
 } // namespace ombrel::test

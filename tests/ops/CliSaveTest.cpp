@@ -24,8 +24,8 @@ protected:
         card.addSave({2, 5}, sjis("TWO")); // listed second and third
         for (std::size_t i = 2 * 8192 + 128; i < 2 * 8192 + 8192; ++i)
             card.bytes[i] = Byte(i);
-        writeBytes(dir.file("card.mcd"), card.bytes);
-        writeBytes(dir.file("empty.gme"), PsCard().gmeFile());
+        writeFile(dir.file("card.mcd"), card.bytes);
+        writeFile(dir.file("empty.gme"), PsCard().gmeFile());
         virtualCard = "--virtual=" + dir.file("card.mcd").string();
     }
     ToolRun tool(std::vector<std::string> args, bool yes = false) {
@@ -44,7 +44,7 @@ TEST_F(CliSaveTest, CopiesFromTheCardIntoAFileAndBack) {
     const std::string file = dir.file("empty.gme").string();
     ToolRun run = tool({"save-copy", "card", "3", file});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<Byte> gme = readBytes(file);
+    const std::vector<Byte> gme = readFile(file);
     // The free blocks 1 and 2 of the file, first and last block of the save.
     EXPECT_EQ(gme[21 + 1], 0x51);
     EXPECT_EQ(gme[21 + 2], 0x53);
@@ -60,7 +60,7 @@ TEST_F(CliSaveTest, CopiesFromTheCardIntoAFileAndBack) {
     // overwrite question.
     PsCard other;
     other.addSave({3}, sjis("THREE"));
-    writeBytes(dir.file("card.mcd"), other.bytes);
+    writeFile(dir.file("card.mcd"), other.bytes);
     EXPECT_EQ(tool({"save-copy", file, "1", "card"}).status, 0);
     run = tool({"save-copy", file, "1", "card", "1"}, true);
     EXPECT_EQ(run.status, 1); // one block cannot take two
@@ -75,16 +75,16 @@ TEST_F(CliSaveTest, ATruncatedOrSpecialSourceIsRefused) {
     source.addSave({1, 2, 3}, sjis("THREE"));
     std::vector<Byte> gme = source.gmeFile();
     gme.resize(3904 + 2 * 8192); // the last two blocks of the save are gone
-    writeBytes(dir.file("short.gme"), gme);
+    writeFile(dir.file("short.gme"), gme);
     ASSERT_EQ(::mkfifo(dir.file("pipe.gme").c_str(), 0600), 0);
-    const std::vector<Byte> before = readBytes(dir.file("empty.gme"));
+    const std::vector<Byte> before = readFile(dir.file("empty.gme"));
     for (const char* name : {"short.gme", "pipe.gme"}) {
         SCOPED_TRACE(name);
         const ToolRun run = tool({"save-copy", dir.file(name).string(), "1",
                                   dir.file("empty.gme").string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(dir.file(name).string()), std::string::npos) << run.err;
-        EXPECT_EQ(readBytes(dir.file("empty.gme")), before);
+        EXPECT_EQ(readFile(dir.file("empty.gme")), before);
     }
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"file-list", dir.file("pipe.gme").string()},
@@ -112,11 +112,11 @@ TEST_F(CliSaveTest, DeletesExportsAndImportsOnTheCard) {
         const std::vector<Byte> block = part(card.bytes, std::size_t(b) * 8192, 8192);
         expected.insert(expected.end(), block.begin(), block.end());
     }
-    EXPECT_EQ(readBytes(mcs), expected);
+    EXPECT_EQ(readFile(mcs), expected);
     run = tool({"save-import", "card", mcs});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(says(run, str::kSameGameTwice)) << run.err;
-    writeBytes(dir.file("card.mcd"), PsCard().bytes);
+    writeFile(dir.file("card.mcd"), PsCard().bytes);
     EXPECT_EQ(tool({"save-import", "card", mcs}).status, 0);
 }
 
@@ -130,16 +130,16 @@ TEST_F(CliSaveTest, OverwritesAndDeletesInAFile) {
     EXPECT_TRUE(says(run, str::kOverwriteSaveQuestion)) << run.err;
     run = tool({"save-copy", "card", "1", file, "1"}, true);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<Byte> gme = readBytes(file);
+    std::vector<Byte> gme = readFile(file);
     EXPECT_EQ(gme[21 + 1], 0x51);
     EXPECT_EQ(gme[21 + 2] & 0xF0, 0xA0);
     EXPECT_EQ(part(gme, 3904 + 8192, 8192), part(card.bytes, 8192, 8192));
 
     run = tool({"save-delete", file, "1"});
     EXPECT_EQ(run.status, 1); // asked, declined without a terminal
-    EXPECT_EQ(readBytes(file), gme);
+    EXPECT_EQ(readFile(file), gme);
     ASSERT_EQ(tool({"save-delete", file, "1"}, true).status, 0);
-    EXPECT_EQ(readBytes(file)[3904 + 128], 0xA1);
+    EXPECT_EQ(readFile(file)[3904 + 128], 0xA1);
 }
 
 TEST_F(CliSaveTest, ArgumentsAreChecked) {

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "reader/Protocol.h"
 #include "res/ToolTexts.h"
+#include "support/TestFiles.h"
 #include "vreader/VirtualReader.h"
 #include "vreader/VirtualClock.h"
 #include <algorithm>
@@ -27,11 +28,6 @@ CliRun runTool(const std::vector<std::string>& args, const cli::VirtualReaderHoo
     std::ostringstream out, err;
     const int status = cli::runCli(args, cli::CliTerminal{out, err}, MemorySettings{}, hook);
     return {status, err.str()};
-}
-
-std::vector<Byte> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int count(const std::string& text, std::string_view what) {

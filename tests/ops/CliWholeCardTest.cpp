@@ -2,6 +2,7 @@
 #include "platform/SettingsStore.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
 #include <algorithm>
@@ -20,11 +21,6 @@ int runTool(const std::vector<std::string>& args, std::string* err = nullptr,
     if (err)
         *err = errors.str();
     return status;
-}
-
-std::vector<Byte> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(CliWholeCard, BackupRestoreAndFormatOnTheVirtualReader) {
@@ -63,7 +59,7 @@ TEST(CliWholeCard, AFormatStoppedByFailureAnswersSaysWhere) {
         auto failing = [&c](vreader::VirtualReader& device, vreader::VirtualClock&) {
             if (c.n64) {
                 device.setKind(vreader::ReaderKind::N64);
-                device.insert(vreader::demoN64Pak());
+                EXPECT_TRUE(device.insert(vreader::demoN64Pak()));
             }
             vreader::Faults faults;
             faults.failingWriteFrames = {c.frame};

@@ -30,7 +30,7 @@ protected:
     // Puts a card in and presses Start.
     std::function<void()> target(std::vector<Byte> card) {
         return [this, card] {
-            device().insert(card);
+            EXPECT_TRUE(device().insert(card));
             stage = ops::DuplicateStage::Target;
         };
     }
@@ -93,7 +93,7 @@ TEST_F(DuplicateTest, CancelWhileWaitingWritesNothing) {
 
 TEST_F(DuplicateTest, ASourceWithoutSavesIsNotRead) {
     start();
-    device().insert(blankFormattedCard());
+    EXPECT_TRUE(device().insert(blankFormattedCard()));
     device().resetCounters();
     const ops::DuplicateOutcome outcome = duplicate();
     EXPECT_FALSE(outcome.sourceRead);
@@ -104,7 +104,7 @@ TEST_F(DuplicateTest, ASourceWithoutSavesIsNotRead) {
 TEST_F(DuplicateTest, RemovingTheCardWhileWaitingOnlyReportsIt) {
     start();
     view.script = {[this] { device().remove(); }, pressCancel()};
-    duplicate();
+    EXPECT_EQ(duplicate().targetsWritten, 0);
     EXPECT_TRUE(hooked.messages.empty());
     EXPECT_EQ(hooked.statuses.back(), status::kCardNotInserted);
 }

@@ -17,7 +17,7 @@ using db::DatabaseFile;
 
 class FileChangeTest : public ::testing::Test {
 protected:
-    FileChangeTest() { writeBytes(path, db::gme::emptyGmeFile()); }
+    FileChangeTest() { writeFile(path, db::gme::emptyGmeFile()); }
     TempDir dir;
     const std::filesystem::path path = dir.file("card.GME");
     QtFileStore store;
@@ -36,7 +36,7 @@ TEST_F(FileChangeTest, TheSecondChangeWaitsForTheFirstAndKeepsIt) {
     EXPECT_FALSE(first->commit(store));
     first.reset(); // the lock goes with the file
     second.join();
-    const std::vector<Byte> bytes = readBytes(path);
+    const std::vector<Byte> bytes = readFile(path);
     EXPECT_EQ(bytes[5000], 1);
     EXPECT_EQ(bytes[6000], 2);
 }
@@ -52,7 +52,7 @@ TEST_F(FileChangeTest, AFileChangedSinceItWasReadIsNotOverwritten) {
     }
     stale.bytes()[5000] = 1;
     EXPECT_EQ(stale.commit(store), (FileError{FileProblem::ChangedSince, path}));
-    const std::vector<Byte> bytes = readBytes(path);
+    const std::vector<Byte> bytes = readFile(path);
     EXPECT_EQ(bytes[5000], 0);
     EXPECT_EQ(bytes[6000], 2);
 }

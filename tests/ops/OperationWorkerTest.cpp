@@ -88,7 +88,8 @@ protected:
         ASSERT_TRUE(ui.runUntil([&] { return done; }));
     }
     void detect() {
-        runCommand([](ops::OperationContext& c) { ops::detectReader(c.reader, c.user); });
+        runCommand(
+            [](ops::OperationContext& c) { EXPECT_TRUE(ops::detectReader(c.reader, c.user)); });
         ASSERT_EQ(worker->reader().readerState(), ReaderState::Found);
         busyChanges.clear();
     }
@@ -170,7 +171,7 @@ TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands
     EXPECT_EQ(busyDuringCommand, 1);
     EXPECT_FALSE(refresh.busy());
 
-    device->insert(vreader::demoPlayStationCard());
+    EXPECT_TRUE(device->insert(vreader::demoPlayStationCard()));
     tick();
     std::string demoCard;
     for (const std::string& line : kDemoCardLines)
@@ -255,7 +256,7 @@ TEST_F(OperationWorkerTest, TheQtDispatcherRunsTheWorkersCallsInTheEventLoop) {
     user.answerNext(Answer::Retry);
     ASSERT_TRUE(qtWorker.start(
         [&](ops::OperationContext& c) {
-            ops::detectReader(c.reader, c.user);
+            EXPECT_TRUE(ops::detectReader(c.reader, c.user));
             transfer(result)(c);
         },
         [&] { done = true; }));

@@ -31,7 +31,7 @@ const std::vector<std::string> kOlderPakLines = {
 
 TEST_F(RefreshTest, PakWithAnOlderIdAreaIsListedWithoutAQuestion) {
     start(vreader::ReaderKind::N64);
-    device().insert(olderPak().image());
+    EXPECT_TRUE(device().insert(olderPak().image()));
     refresh->Refresh();
     EXPECT_EQ(lines(), kOlderPakLines);
     EXPECT_TRUE(user.messages.empty());
@@ -53,7 +53,7 @@ TEST_F(RefreshTest, PakAnEmulatorFormattedIsListedAsSound) {
         std::copy(std::begin(tail), std::end(tail), pak.page(0).begin() + at + 24);
     }
     start(vreader::ReaderKind::N64);
-    device().insert(pak.image());
+    EXPECT_TRUE(device().insert(pak.image()));
     refresh->Refresh();
     EXPECT_EQ(lines().at(1), "  GOLF Game 1, 1 page(s) used");
     EXPECT_TRUE(user.messages.empty());
@@ -69,7 +69,7 @@ TEST_F(RefreshTest, EmulatorFormattedSamplePakIsListedWithoutAQuestion) {
     std::vector<Byte> image(std::istreambuf_iterator<char>(in), {});
 
     start(vreader::ReaderKind::N64);
-    device().insert(image);
+    EXPECT_TRUE(device().insert(image));
     refresh->Refresh();
     EXPECT_TRUE(user.messages.empty());
     ASSERT_EQ(lines().size(), 7u);
@@ -82,7 +82,7 @@ TEST_F(RefreshTest, PakWhosePrimaryIdBlockFailsIsStillAskedAbout) {
     TestPak pak = olderPak();
     pak.page(0)[32 + 3] ^= 0x10; // the words no longer add up to the first checksum
     start(vreader::ReaderKind::N64);
-    device().insert(pak.image());
+    EXPECT_TRUE(device().insert(pak.image()));
     refresh->Refresh();
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kNotRecognizedQuestion));
@@ -95,7 +95,7 @@ TEST_F(RefreshTest, CrossLinkedPakListsBothNotesWholeAndIsReportedDamaged) {
     pak.addNote(0, {5, 9, 10}, "ONE");
     pak.addNote(1, {9, 10}, "TWO");
     start(vreader::ReaderKind::N64);
-    device().insert(pak.image());
+    EXPECT_TRUE(device().insert(pak.image()));
     refresh->Refresh();
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Memory Card",
@@ -117,7 +117,7 @@ TEST_F(RefreshTest, NotesSharingAWholePakAskForNoMoreStatusesThanThePakHasPages)
     pak.addNote(0, everyPage, "ONE");
     pak.addNote(1, everyPage, "TWO");
     start(vreader::ReaderKind::N64);
-    device().insert(pak.image());
+    EXPECT_TRUE(device().insert(pak.image()));
     refresh->Refresh();
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Memory Card",

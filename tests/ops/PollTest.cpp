@@ -33,7 +33,7 @@ TEST_F(PollTest, RemovedAndReinsertedCardIsListedAgainWithoutAQuestion) {
     refresh->tick();
     EXPECT_EQ(user.statuses, (std::vector<int>{status::kCardReady, status::kCardNotInserted}));
 
-    device().insert(vreader::demoPlayStationCard());
+    EXPECT_TRUE(device().insert(vreader::demoPlayStationCard()));
     refresh->tick();
     EXPECT_EQ(lines(), kDemoCardLines);
     EXPECT_EQ(refresh->CardShown(), 1);
@@ -44,7 +44,7 @@ TEST_F(PollTest, RemovedAndReinsertedCardIsListedAgainWithoutAQuestion) {
 
 TEST_F(PollTest, ACardSwappedBetweenTwoPollsIsNotReadAgain) {
     startShowingTheCard();
-    device().insert(vreader::demoPlayStationCard());
+    EXPECT_TRUE(device().insert(vreader::demoPlayStationCard()));
     refresh->tick();
     refresh->tick();
     EXPECT_EQ(device().counters().frameReads, 0);

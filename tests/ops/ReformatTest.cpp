@@ -59,7 +59,7 @@ TEST_F(ReformatTest, TheConfirmationOnlyWhenTheCardShowsAFormat) {
         std::vector<Byte> card(131072, 0);
         card[0] = c.byte0;
         card[1] = c.byte1;
-        device().insert(card);
+        EXPECT_TRUE(device().insert(card));
         device().resetCounters();
         hooked = HookedUser{};
         // Refusing the confirmation writes nothing.

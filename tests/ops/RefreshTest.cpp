@@ -93,7 +93,7 @@ TEST_F(RefreshTest, CardPulledBeforeTheIconsKeepsTheListingWithoutIcons) {
 
 TEST_F(RefreshTest, UnformattedCardDeclinedIsAskedOnceAndSearchesTheReaderAgain) {
     start();
-    device().insert(unformattedCard());
+    EXPECT_TRUE(device().insert(unformattedCard()));
     refresh->Refresh();
     EXPECT_EQ(lines(), kRootOnly);
     ASSERT_EQ(user.messages.size(), 1u);
@@ -109,12 +109,13 @@ TEST_F(RefreshTest, UnformattedCardDeclinedIsAskedOnceAndSearchesTheReaderAgain)
 
 TEST_F(RefreshTest, AcceptedFormatIsAskedAgainUntilTheCardIsFormatted) {
     start();
-    device().insert(unformattedCard());
+    EXPECT_TRUE(device().insert(unformattedCard()));
     int reformats = 0;
     refresh->setReformat([&] {
         // The first attempt leaves the card as it was, the second one takes.
-        if (++reformats == 2)
-            device().insert(vreader::demoPlayStationCard());
+        if (++reformats == 2) {
+            EXPECT_TRUE(device().insert(vreader::demoPlayStationCard()));
+        }
     });
     user.setDefaultAnswer(Answer::Ok);
     refresh->Refresh();
@@ -127,7 +128,7 @@ TEST_F(RefreshTest, AcceptedFormatIsAskedAgainUntilTheCardIsFormatted) {
 
 TEST_F(RefreshTest, AcceptedFormatWithoutAReformatCommandEndsTheRefresh) {
     start();
-    device().insert(unformattedCard());
+    EXPECT_TRUE(device().insert(unformattedCard()));
     user.setDefaultAnswer(Answer::Ok);
     refresh->Refresh();
     EXPECT_EQ(user.messages.size(), 1u);
@@ -158,7 +159,7 @@ TEST_F(RefreshTest, PakPulledBetweenNotesLosesTheTotals) {
 
 TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {
     start(vreader::ReaderKind::N64);
-    device().insert(unrecognisedPak());
+    EXPECT_TRUE(device().insert(unrecognisedPak()));
     int reformats = 0;
     refresh->setReformat([&] { ++reformats; });
     user.answerNext(Answer::Ok);

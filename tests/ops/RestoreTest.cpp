@@ -212,7 +212,7 @@ TEST_F(RestoreTest, N64WritesAllPagesWithASoundIdArea) {
         EXPECT_TRUE(std::equal(after.begin() + 0x20, after.begin() + 0x40, after.begin() + copy));
     EXPECT_TRUE(std::equal(after.begin() + 0x20, after.begin() + 0x3E, pak.begin() + 0x20));
     // The file itself is not changed.
-    EXPECT_EQ(fileBytes(dir.file("source.GME")), file);
+    EXPECT_EQ(readFile(dir.file("source.GME")), file);
 }
 
 } // namespace

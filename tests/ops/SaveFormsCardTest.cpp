@@ -112,7 +112,7 @@ TEST(SaveFormsCli, AnExportFromTheCardIsWrittenByItsNameAndNeverAsPsvOrAWholeCar
     const ToolRun run =
         runTool({"--virtual", "save-export", "card", "1", dir.file("out.psx").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<Byte> device = readBytes(dir.file("out.psx"));
+    const std::vector<Byte> device = readFile(dir.file("out.psx"));
     ASSERT_EQ(device.size(), 54u + 8192);
     EXPECT_EQ(device[20], 0);
     EXPECT_EQ(std::string(device.begin() + 54, device.begin() + 56), "SC");

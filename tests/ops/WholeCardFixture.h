@@ -7,6 +7,7 @@
 #include "reader/ReaderFixture.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include <functional>
 #include <vector>
 
@@ -41,10 +42,6 @@ protected:
         reader->setReaderState(ReaderState::Found);
     }
     ops::OperationContext context() { return {*reader, hooked, cancel}; }
-    std::vector<Byte> fileBytes(const std::filesystem::path& path) {
-        FileBytes f = files.read(path, kMaxStoredFileSize);
-        return f.bytes;
-    }
     std::vector<std::string> texts() const {
         std::vector<std::string> t;
         for (const Message& m : hooked.messages)

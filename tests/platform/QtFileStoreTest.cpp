@@ -1,5 +1,6 @@
 #include "platform/QtFileStore.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -12,21 +13,14 @@ using namespace ombrel;
 
 namespace {
 
+using test::readFile;
+using test::writeFile;
+
 std::vector<Byte> pattern(std::size_t size, Byte seed) {
     std::vector<Byte> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = Byte(seed + i * 7);
     return bytes;
-}
-
-void writeFile(const std::filesystem::path& path, const std::vector<Byte>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::vector<Byte> fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
@@ -104,9 +98,9 @@ TEST(QtFileStore, CommitReplacesTheWholeFileAndLeavesNothingElse) {
     QtFileStore store;
     writeFile(dir.file("a.N64"), pattern(5000, 9));
     EXPECT_EQ(store.commit(dir.file("a.N64"), pattern(300, 4)), std::nullopt);
-    EXPECT_EQ(fileBytes(dir.file("a.N64")), pattern(300, 4));
+    EXPECT_EQ(readFile(dir.file("a.N64")), pattern(300, 4));
     EXPECT_EQ(store.commit(dir.file("new.GME"), pattern(700, 5)), std::nullopt);
-    EXPECT_EQ(fileBytes(dir.file("new.GME")), pattern(700, 5));
+    EXPECT_EQ(readFile(dir.file("new.GME")), pattern(700, 5));
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.N64", "new.GME"}));
 }
 
@@ -134,7 +128,7 @@ TEST(QtFileStore, AFailedCommitLeavesTheOldFileAndNoTemporaryFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(midWrite, (FileError{FileProblem::WriteFailed, dir.file("old.GME")}));
-    EXPECT_EQ(fileBytes(dir.file("old.GME")), pattern(4096, 2));
+    EXPECT_EQ(readFile(dir.file("old.GME")), pattern(4096, 2));
 
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"old.GME", "x.GME"}));
 }
@@ -155,7 +149,7 @@ TEST(QtFileStore, AFolderItMayNotWriteIsNoPermission) {
         return;
     std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_all);
     EXPECT_EQ(error, (FileError{FileProblem::NoPermission, dir.file("locked") / "c.N64"}));
-    EXPECT_EQ(fileBytes(dir.file("locked") / "c.N64"), pattern(100, 3));
+    EXPECT_EQ(readFile(dir.file("locked") / "c.N64"), pattern(100, 3));
     EXPECT_EQ(namesIn(dir.file("locked")), (std::vector<std::string>{"c.N64"}));
 }
 

@@ -4,6 +4,7 @@
 #include "card/FrameSource.h"
 #include "card/PsLayout.h"
 #include "dbfile/DbLayout.h"
+#include "support/TestFiles.h"
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -98,15 +99,5 @@ public:
 
     std::vector<Byte> bytes;
 };
-
-inline void writeFile(const std::filesystem::path& path, const std::vector<Byte>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline std::vector<Byte> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<Byte>(std::istreambuf_iterator<char>(in), {});
-}
 
 } // namespace ombrel::test

@@ -19,7 +19,7 @@ std::vector<int> displayOrder(const DirectoryTables& t) {
 std::vector<std::string> cardTexts(PsCard& card) {
     MemoryFrameSource source = card.source();
     DirectoryTables tables;
-    ScanDirectory(source, tables);
+    EXPECT_TRUE(ScanDirectory(source, tables));
     std::vector<std::string> texts;
     for (const DirectoryEntry& e :
          listEntries(tables, titlesFrom(source, TitleCut::CardPanel), ListingSide::Card))

@@ -12,8 +12,9 @@ struct ServedReader {
     explicit ServedReader(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation,
                           Byte firmware = 0x44)
         : device(kind, firmware), server(device) {
-        device.insert(kind == vreader::ReaderKind::PlayStation ? vreader::demoPlayStationCard()
-                                                               : vreader::demoN64Pak());
+        if (!device.insert(kind == vreader::ReaderKind::PlayStation ? vreader::demoPlayStationCard()
+                                                                    : vreader::demoN64Pak()))
+            ADD_FAILURE() << "the demo card was not taken";
         std::string error;
         started = server.start(error);
         EXPECT_TRUE(started) << error;

@@ -16,8 +16,9 @@ namespace ombrel::test {
 inline std::unique_ptr<vreader::VirtualReader>
 demoDevice(vreader::ReaderKind kind = vreader::ReaderKind::PlayStation, Byte firmware = 0x44) {
     auto device = std::make_unique<vreader::VirtualReader>(kind, firmware);
-    device->insert(kind == vreader::ReaderKind::PlayStation ? vreader::demoPlayStationCard()
-                                                            : vreader::demoN64Pak());
+    if (!device->insert(kind == vreader::ReaderKind::PlayStation ? vreader::demoPlayStationCard()
+                                                                 : vreader::demoN64Pak()))
+        ADD_FAILURE() << "the demo card was not taken";
     return device;
 }
 

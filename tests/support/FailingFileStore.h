@@ -39,6 +39,11 @@ public:
             return FileError{FileProblem::NoPermission, path};
         return m_real.readInto(path, maxSize, bytes);
     }
+    std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
+        if (m_fault != Fault::None)
+            return FileError{FileProblem::CannotCreate, path};
+        return m_real.makeFolder(path);
+    }
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
         ++commits;
         switch (m_fault) {

@@ -32,6 +32,12 @@ public:
         copyBytes(it->second, bytes);
         return std::nullopt;
     }
+    std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
+        if (files.count(path))
+            return FileError{FileProblem::CannotCreate, path};
+        folders.insert(path);
+        return std::nullopt;
+    }
     std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
         if (folders.count(path))
             return FileError{FileProblem::IsFolder, path};

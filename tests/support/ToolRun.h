@@ -3,6 +3,7 @@
 #include "app/cli/Cli.h"
 #include "platform/Bytes.h"
 #include "platform/SettingsStore.h"
+#include "support/TestFiles.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,16 +25,6 @@ inline ToolRun runTool(const std::vector<std::string>& args) {
     run.out = out.str();
     run.err = err.str();
     return run;
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::vector<Byte>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline std::vector<Byte> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<Byte>(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace ombrel::test

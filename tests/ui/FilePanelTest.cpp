@@ -2,6 +2,7 @@
 #include "ui/FilePanel.h"
 #include "platform/SettingsStore.h"
 #include "pscard/PsCardFixture.h"
+#include "support/FailingFileStore.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
 #include "ui/DragSaveFile.h"
@@ -57,7 +58,8 @@ TEST(FilePanelTest, aSaveDraggedOutIsWrittenAsAMcsFileNamedAfterItsTitle) {
     FilePanel panel(settings, files, user);
     panel.showDatabaseFile(CardMode::PlayStation);
     // The second block's line names the save after its first.
-    const QString path = writeDragSaveFile(files, "/db/a.GME", panel.tree()->listing(), 1, "/out");
+    const QString path =
+        writeDragSaveFile(files, "/db/a.GME", panel.tree()->listing(), 1, "/out").path;
     EXPECT_EQ(path, "/out/RIVER.mcs");
     const std::vector<Byte>& save = files.files["/out/RIVER.mcs"];
     ASSERT_EQ(save.size(), 128u + 2 * 8192);
@@ -66,9 +68,18 @@ TEST(FilePanelTest, aSaveDraggedOutIsWrittenAsAMcsFileNamedAfterItsTitle) {
     EXPECT_TRUE(std::equal(save.begin() + 128 + 8192, save.end(), gme.begin() + 3904 + 8192 * 5));
     EXPECT_EQ(fileNameOfTitle(" ../a/b\\c "), "_a_b_c");
     EXPECT_EQ(fileNameOfTitle(""), "save");
-    // A free block offers no file.
-    EXPECT_TRUE(
-        writeDragSaveFile(files, "/db/a.GME", panel.tree()->listing(), 2, "/out").isEmpty());
+    // A free block offers no file, and that is no failure.
+    const DragSaveFile none =
+        writeDragSaveFile(files, "/db/a.GME", panel.tree()->listing(), 2, "/out");
+    EXPECT_TRUE(none.path.isEmpty());
+    EXPECT_TRUE(none.failure.empty());
+    // A file that cannot be written says why, naming it.
+    test::FailingFileStore failing(files);
+    failing.failAtCommit();
+    const DragSaveFile failed =
+        writeDragSaveFile(failing, "/db/a.GME", panel.tree()->listing(), 1, "/out");
+    EXPECT_TRUE(failed.path.isEmpty());
+    EXPECT_NE(failed.failure.find("/out/RIVER.mcs"), std::string::npos) << failed.failure;
 }
 
 } // namespace

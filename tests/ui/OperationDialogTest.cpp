@@ -37,7 +37,7 @@ std::string textOf(const QLineEdit* field) {
 class DialogTest : public ::testing::Test {
 protected:
     DialogTest() {
-        device->insert(vreader::demoPlayStationCard());
+        EXPECT_TRUE(device->insert(vreader::demoPlayStationCard()));
         auto clock = std::make_unique<vreader::VirtualClock>();
         auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
         worker =
@@ -213,7 +213,7 @@ TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
     ASSERT_TRUE(
         waitUntil([&] { return textOf(dialog.firstLine()) == str::text(str::kInsertTargetCard); }));
     std::vector<Byte> blank(131072, 0);
-    device->insert(blank);
+    EXPECT_TRUE(device->insert(blank));
     dialog.startButton()->click();
     ASSERT_TRUE(waitUntil(
         [&] { return textOf(dialog.firstLine()) == str::text(str::kDuplicationCompleted); }));

@@ -11,7 +11,7 @@ using std::chrono::milliseconds;
 class InProcessLineTest : public ::testing::Test {
 protected:
     InProcessLineTest() {
-        device.insert(demoPlayStationCard());
+        EXPECT_TRUE(device.insert(demoPlayStationCard()));
         std::string error;
         EXPECT_TRUE(line.open(InProcessLine::kDefaultPort, error)) << error;
     }

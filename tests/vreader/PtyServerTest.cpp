@@ -53,7 +53,7 @@ private:
 
 TEST(PtyServer, AnswersAStatusCommandThroughTheSlaveDevice) {
     VirtualReader reader;
-    reader.insert(demoPlayStationCard());
+    EXPECT_TRUE(reader.insert(demoPlayStationCard()));
     PtyServer server(reader);
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;

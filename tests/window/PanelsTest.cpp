@@ -109,7 +109,7 @@ TEST_F(PanelsTest, aPulledCardEmptiesTheListingAndComesBackWithoutAQuestion) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return cardTree().shownText() == "Memory Card\n"; }, kWaitMs));
 
-    m_program->virtualReader()->insert(vreader::demoPlayStationCard());
+    EXPECT_TRUE(m_program->virtualReader()->insert(vreader::demoPlayStationCard()));
     ASSERT_TRUE(waitForCardEntries());
     EXPECT_EQ(cardTree().shownText(), kDemoCardText);
     EXPECT_TRUE(messages.empty());

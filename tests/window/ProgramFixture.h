@@ -28,10 +28,12 @@ protected:
     void runProgram(const ProgramOptions& options, const std::string& gmeName = "start.GME",
                     const std::string& n64Name = "start.N64") {
         QtFileStore files;
-        if (!std::filesystem::exists(m_dir.file(gmeName)))
-            db::gme::CreateGmeFile(files, m_dir.file(gmeName));
-        if (!std::filesystem::exists(m_dir.file(n64Name)))
-            CreateN64File(files, m_dir.file(n64Name));
+        if (!std::filesystem::exists(m_dir.file(gmeName))) {
+            EXPECT_EQ(db::gme::CreateGmeFile(files, m_dir.file(gmeName)), std::nullopt);
+        }
+        if (!std::filesystem::exists(m_dir.file(n64Name))) {
+            EXPECT_EQ(CreateN64File(files, m_dir.file(n64Name)), std::nullopt);
+        }
         const std::string folder = m_dir.path().string() + "/";
         m_settings.setString(settings::kDbPath, folder);
         m_settings.setString(settings::kDbName, gmeName);

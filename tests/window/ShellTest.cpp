@@ -1,7 +1,9 @@
 #include "app/gui/Program.h"
 #include "app/gui/SingleInstance.h"
 #include "ops/CommandLineFile.h"
+#include "platform/QtFileStore.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -44,12 +46,19 @@ TEST(CommandLineFile, aDatabaseFileBecomesTheCurrentFileOfItsMode) {
     EXPECT_EQ(untouched.getString(settings::kDbName64), "");
 }
 
-TEST(CommandLineFile, dataFoldersAreMadeAndMayExistAlready) {
+TEST(CommandLineFile, dataFoldersAreMadeAndMayExistAlreadyAndOneThatCannotBeIsNamed) {
     test::TempDir dir;
-    ops::createDataFolders(dir.path());
-    ops::createDataFolders(dir.path());
+    QtFileStore files;
+    EXPECT_EQ(ops::createDataFolders(files, dir.path()), std::nullopt);
+    EXPECT_EQ(ops::createDataFolders(files, dir.path()), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("DBase")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("DBase64")));
+
+    // A file where a folder should be.
+    test::TempDir other;
+    test::writeFile(other.file("DBase64"), {1});
+    EXPECT_EQ(ops::createDataFolders(files, other.path()),
+              (FileError{FileProblem::CannotCreate, other.file("DBase64")}));
 }
 
 TEST(ProgramOptions, readerOptionsAndOneFile) {

@@ -43,7 +43,7 @@ protected:
         source.addSave({3, 5}, test::sjis("RIVER"));
         test::writeFile(m_dir.file("a.GME"), source.gmeFile({"", "", "three", "", "five"}));
         QtFileStore files;
-        db::gme::CreateGmeFile(files, m_dir.file("b.GME"));
+        EXPECT_EQ(db::gme::CreateGmeFile(files, m_dir.file("b.GME")), std::nullopt);
         runProgram(virtualReader(), "a.GME");
         // The card's first reading is over: the reader is free for the transfers.
         ASSERT_TRUE(QTest::qWaitFor(

@@ -39,8 +39,8 @@ CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostrea
                              : history::historyFile(dataFolder))),
       m_recording(std::make_unique<history::RecordingFileStore>(
           m_files, *m_history, historyOptional(),
-          std::int64_t(settings.getInt(settings::kHistorySizeCap,
-                                       settings::kDefaultHistorySizeCap)) *
+          std::int64_t(
+              settings.getInt(settings::kHistorySizeCap, settings::kDefaultHistorySizeCap)) *
               1024 * 1024)),
       m_clock(makeClock(options)), m_line(makeLine(options, *m_clock)),
       m_virtualLine(options.virtualReader ? static_cast<vreader::InProcessLine*>(m_line.get())
@@ -77,11 +77,11 @@ bool CliSession::connect() {
     m_reader.link().setPorts(ports);
     if (!m_options.virtualReader)
         m_reader.link().setPortInspector(&m_inspector);
-    ops::detectReader(m_reader, m_user);
+    const bool found = ops::detectReader(m_reader, m_user);
     // A search that found nothing told every port with its message already.
     if (m_options.verbose && m_reader.readerState() == ReaderState::Found)
         reportScan();
-    return m_reader.readerState() == ReaderState::Found;
+    return found;
 }
 
 bool CliSession::startVirtualReader(std::vector<std::string>& ports) {

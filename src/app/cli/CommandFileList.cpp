@@ -3,7 +3,7 @@
 #include "app/cli/ListingOutput.h"
 #include "convert/ImageKind.h"
 #include "dbfile/DatabasePath.h"
-#include "dbfile/FileErrorText.h"
+#include "ops/FileMessages.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileListing.h"
 #include "ops/FileTools.h"
@@ -42,9 +42,9 @@ int runFileList(CliSession& session, const std::vector<std::string>& arguments) 
     // The panel shows an empty file for one that is not there (a dangling or looping link
     // included) or is no regular file; the command says why, then lists it so.
     if (const FileKind kind = session.files().kind(path); kind == FileKind::Missing)
-        db::tellFileError(session.user(), FileError{FileProblem::NotFound, path});
+        ops::tellFileError(session.user(), FileError{FileProblem::NotFound, path});
     else if (kind == FileKind::Other)
-        db::tellFileError(session.user(), FileError{FileProblem::NotRegular, path});
+        ops::tellFileError(session.user(), FileError{FileProblem::NotRegular, path});
     // The file panel lists the current file of the mode, so the file is made current in a
     // private copy of the settings.
     MemorySettings settings;

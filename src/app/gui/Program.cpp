@@ -3,9 +3,12 @@
 #include "app/gui/AppCommands.h"
 #include "app/gui/WindowDialogs.h"
 #include "ops/CommandLineFile.h"
+#include "ops/FrameCheck.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
+#include "res/SaveTransferTexts.h"
+#include "res/StringTable.h"
 #include "ui/Artwork.h"
 #include "ui/MainWindow.h"
 #include "vreader/InProcessLine.h"
@@ -111,17 +114,21 @@ bool Program::start(std::string& error) {
     const QString base = m_dataFolderBase.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                              : m_dataFolderBase;
-    ops::createDataFolders(base.toStdString());
-    ops::takeCommandLineFile(m_settings, m_options.file.toStdString());
+    const std::optional<FileError> folderMissing =
+        ops::createDataFolders(m_disk, base.toStdString());
+    // The window lists whichever database file is current then; a file of another kind changes
+    // nothing.
+    [[maybe_unused]] const bool taken =
+        ops::takeCommandLineFile(m_settings, m_options.file.toStdString());
 
     // Every window of the program, the main window first, shows the program icon.
     QApplication::setWindowIcon(ui::programIcon());
-    m_history = std::make_unique<history::SqliteHistoryStore>(
-        history::historyFile(base.toStdString()));
+    m_history =
+        std::make_unique<history::SqliteHistoryStore>(history::historyFile(base.toStdString()));
     m_files = std::make_unique<history::RecordingFileStore>(
         m_disk, *m_history, m_settings.getInt(settings::kHistoryOptional, 0) != 0,
-        std::int64_t(m_settings.getInt(settings::kHistorySizeCap,
-                                       settings::kDefaultHistorySizeCap)) *
+        std::int64_t(
+            m_settings.getInt(settings::kHistorySizeCap, settings::kDefaultHistorySizeCap)) *
             1024 * 1024);
     m_window =
         std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files, m_history.get());
@@ -131,6 +138,9 @@ bool Program::start(std::string& error) {
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });
     m_window->show();
+    if (folderMissing)
+        ops::ask(m_user, str::format(str::kDataFolderNotMade, folderMissing->path.string()),
+                 Buttons::Ok, MessageIcon::Warning);
 
     // Display-depth check: icons stand still on displays of 256 colours or fewer.
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -64,9 +64,11 @@ int main(int argc, char** argv) {
             std::cerr << "ombrel-vreader: " << error << "\n";
             return 1;
         }
-    } else if (!options->empty) {
-        reader.insert(options->kind == ReaderKind::N64 ? demoN64Pak()
-                                                       : demoMultiPageCard(options->pages));
+    } else if (!options->empty && !reader.insert(options->kind == ReaderKind::N64
+                                                     ? demoN64Pak()
+                                                     : demoMultiPageCard(options->pages))) {
+        std::cerr << "ombrel-vreader: the demo card was not taken\n";
+        return 1;
     }
 
     // The signals are taken through a descriptor; the serving thread inherits the blocked mask.

@@ -1,9 +1,10 @@
-#include "dbfile/FileErrorText.h"
+#include "ops/FileMessages.h"
+#include "dbfile/CheckDatabaseFile.h"
 #include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <utility>
 
-namespace ombrel::db {
+namespace ombrel::ops {
 namespace {
 
 constexpr std::pair<FileProblem, int> kProblemTexts[] = {
@@ -40,4 +41,29 @@ void tellFileError(UserInteraction& user, const FileError& error) {
                              Buttons::Ok, MessageIcon::Warning});
 }
 
-} // namespace ombrel::db
+bool CheckDatabaseFile(FileStore& store, const std::filesystem::path& path, CardMode mode,
+                       UserInteraction& user) {
+    const auto tell = [&user](int textId) {
+        user.showMessage({std::string(str::text(str::kProgramTitle)),
+                          std::string(str::text(textId)), Buttons::Ok, MessageIcon::Question});
+    };
+    switch (db::findDatabaseFile(store, path)) {
+    case db::DatabaseFileFound::File:
+        return true;
+    case db::DatabaseFileFound::NoName:
+        tell(str::kInputFilename);
+        return false;
+    case db::DatabaseFileFound::IsFolder:
+        tellFileError(user, FileError{FileProblem::IsFolder, path});
+        return false;
+    case db::DatabaseFileFound::NotRegular:
+        tellFileError(user, FileError{FileProblem::NotRegular, path});
+        return false;
+    case db::DatabaseFileFound::Missing:
+        break;
+    }
+    tell(mode == CardMode::N64 ? str::kN64NotFound : str::kGmeNotFound);
+    return false;
+}
+
+} // namespace ombrel::ops
