@@ -219,7 +219,7 @@ TEST(CliWait, AFormatGivesUpOnAFrameThatNeverAnswersWithinTheWait) {
                                                        vreader::VirtualClock&) {
             if (n64) {
                 device.setKind(vreader::ReaderKind::N64);
-                device.insert(vreader::demoN64Pak());
+                EXPECT_TRUE(device.insert(vreader::demoN64Pak()));
             }
             vreader::Faults faults;
             faults.silentWriteFrames = {7};
