@@ -178,6 +178,19 @@ TEST(PerGameCards, ExistingCardsAreReplacedOnlyWhenTheQuestionIsAnsweredYes) {
               2);
 }
 
+TEST(PerGameCards, TheCardInTheReaderIsReadWholeAndSplit) {
+    TempDir dir;
+    const ToolRun run = runTool(
+        {"--virtual", "--layout", "duckstation", "split", "card", dir.file("cards").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The demo card's three saves are three games.
+    for (const char* name : {"DEMO-00101_1.mcd", "DEMO-00202_1.mcd", "DEMO-00303_1.mcd"}) {
+        const Image card = readBytes(dir.file("cards") / name);
+        ASSERT_EQ(card.size(), 131072u) << name;
+        EXPECT_EQ(savesOf(card).size(), 1u) << name;
+    }
+}
+
 TEST(PerGameCards, TheSampleCardSplitsAndMergesBackToItsSaves) {
     const std::filesystem::path sample = "/work/shared/samples/ps1-full-card-13-saves.mcd";
     if (!std::filesystem::exists(sample))
