@@ -185,7 +185,7 @@ TEST(PerGameCards, TheCardInTheReaderIsReadWholeAndSplit) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The demo card's three saves are three games.
     for (const char* name : {"DEMO-00101_1.mcd", "DEMO-00202_1.mcd", "DEMO-00303_1.mcd"}) {
-        const Image card = readBytes(dir.file("cards") / name);
+        const Image card = readFile(dir.file("cards") / name);
         ASSERT_EQ(card.size(), 131072u) << name;
         EXPECT_EQ(savesOf(card).size(), 1u) << name;
     }
