@@ -375,6 +375,7 @@ constexpr Entry kEntries[] = {
     {65202, "Page unknown"},
     {65203, "Counted from the page the card showed when it went in: the Vellox does not tell the "
             "page. After a fast move, or a move back past the first page, the page is unknown."},
+    {65204, "%1%"},
     {65300, "The memory card did not keep what was written to frame %1 (%2): it still reads back "
             "otherwise after being written again.\nThe operation has stopped."},
     {65301, "The controller pak did not keep what was written to page %1 (%2): it still reads "

@@ -169,6 +169,8 @@ inline constexpr int kPasteSavedTitleMenu = 65200;
 inline constexpr int kCardPageNumber = 65201;
 inline constexpr int kCardPageUnknown = 65202;
 inline constexpr int kCardPageCounted = 65203;
+// The status bar's percentage beside its progress bar.
+inline constexpr int kProgressPercent = 65204;
 inline constexpr int kNoCardSony = 57683;
 inline constexpr int kNoCardN64 = 57684;
 inline constexpr int kCardNotFormatted = 57686;

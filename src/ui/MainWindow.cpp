@@ -101,8 +101,9 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
         m_progress->setRange(0, std::max(maximum, 1));
         m_progress->setValue(value);
         m_progressPercent->setVisible(maximum > 0);
-        m_progressPercent->setText(QStringLiteral("%1%").arg(
-            maximum > 0 ? std::clamp(value, 0, maximum) * 100 / maximum : 0));
+        const int percent = maximum > 0 ? std::clamp(value, 0, maximum) * 100 / maximum : 0;
+        m_progressPercent->setText(
+            QString::fromStdString(str::format(str::kProgressPercent, std::to_string(percent))));
         showTransferProgress(value, maximum);
     });
     m_user.setProgressTextSink([this](const std::string& text) {

@@ -15,8 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -205,7 +207,13 @@ TEST_F(TransferTest, aSaveDraggedFromTheCardToTheFileAndBackWhileTheCardLostIt) 
     // The bar of a whole-card command, which names nothing, does not bring it back.
     m_program->user().setProgress(1, 10);
     EXPECT_FALSE(progress->isVisible());
+    // The status bar's percentage stands beside its bar, not under the bar's fill.
+    const auto* percent = window().findChild<QLabel*>("progressPercent");
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->text(), "10%");
+    EXPECT_FALSE(window().findChild<QProgressBar*>("progress")->isTextVisible());
     m_program->user().setProgress(0, 0);
+    EXPECT_TRUE(percent->isHidden());
 
     // Deleted on the card with the Del key, then brought back by a drag from the file.
     ASSERT_TRUE(waitForCard([] { return true; }));
