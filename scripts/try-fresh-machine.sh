@@ -112,9 +112,18 @@ in_system() {
         /bin/bash -c "cd ~/ombrel && $*"
 }
 
+# Runs in the system in the background and is waited for, so that a signal to this script is
+# taken at once (and the cleanup ends what runs inside) rather than after the command ends.
+run_in_system() {
+    local out=$1
+    shift
+    in_system "$@" >"$out" 2>&1 &
+    wait $!
+}
+
 echo "== $suite: scripts/test.sh as $user (not root, no sudo)"
 set +e
-in_system "$user" scripts/test.sh >"$root/user.out" 2>&1
+run_in_system "$root/user.out" "$user" scripts/test.sh
 status=$?
 set -e
 cat "$root/user.out"
@@ -139,7 +148,7 @@ for command in scripts/demo.sh scripts/test.sh; do
     start=$SECONDS
     out="$root/root.out"
     set +e
-    in_system root "$command" >"$out" 2>&1
+    run_in_system "$out" root "$command"
     status=$?
     set -e
     # The build's own lines are many; the installs, the failures and the end are what count.
