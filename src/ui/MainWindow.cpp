@@ -68,8 +68,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     // A transfer that went through says what it did.
     connect(m_transfers, &SaveTransfers::transferred, this,
             [this](SaveTransfers::Verb, SaveTransfers::Panel, const QString&, const QString& line) {
-                m_message->setText(line);
-                m_transferLineShown = true;
+                showStatusLine(line);
             });
     createMenus();
     m_tools = new ToolsMenu(addBarMenu(str::kMenuTools, "menuTools"), m_user, m_settings, m_files,
@@ -226,9 +225,9 @@ void MainWindow::showStatus(int code) {
         m_heldStatus = code;
         return;
     }
-    // The poll says the same again every 250 ms: that is no news to replace the line of the last
-    // transfer with.
-    if (m_transferLineShown && m_shownStatus == code)
+    // The poll says the same again every 250 ms: that is no news to replace a line with (what
+    // the last transfer did, say).
+    if (m_statusLineShown && m_shownStatus == code)
         return;
     showStatusText(code);
 }
@@ -236,7 +235,7 @@ void MainWindow::showStatus(int code) {
 void MainWindow::showStatusText(int code) {
     m_message->setText(QString::fromUtf8(str::statusText(code)));
     m_shownStatus = code;
-    m_transferLineShown = false;
+    m_statusLineShown = false;
 }
 
 void MainWindow::menuClosed() {
@@ -246,7 +245,7 @@ void MainWindow::menuClosed() {
         showStatusText(code);
     } else {
         m_message->setText(uiText(str::kReady));
-        m_transferLineShown = false;
+        m_statusLineShown = false;
     }
 }
 
@@ -329,6 +328,7 @@ void MainWindow::checkCard() {
 
 void MainWindow::showStatusLine(const QString& line) {
     m_message->setText(line);
+    m_statusLineShown = true;
 }
 
 void MainWindow::listDatabaseFileAgain() {

@@ -115,7 +115,8 @@ public:
     void showStatus(int code);
     // The file panel lists the current database file again.
     void listDatabaseFileAgain();
-    // A line of text in the status bar's message pane, until the next one.
+    // A line of text in the status bar's message pane, until the next line or a change of status
+    // replaces it.
     void showStatusLine(const QString& line);
     // Delete the selected save in the panel that holds the selection (N64 or PlayStation form;
     // the card mode decides which, so the form a panel's Delete key names is not needed here).
@@ -248,10 +249,10 @@ private:
     bool m_firstShown = false;
     // The last status reported while a menu was open.
     std::optional<int> m_heldStatus;
-    // The status whose text the message pane showed last, and whether a transfer's line has
-    // replaced it since.
+    // The status whose text the message pane showed last, and whether a line (showStatusLine)
+    // has replaced it since.
     std::optional<int> m_shownStatus;
-    bool m_transferLineShown = false;
+    bool m_statusLineShown = false;
     bool m_changePageGrayed = false;
 };
 
