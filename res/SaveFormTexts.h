@@ -49,7 +49,6 @@ inline constexpr int kMergeNoFit = 65530;        // %1 = needed, %2 = left, %3 =
 inline constexpr int kMergeTooManyNotes = 65531; // %1 = the notes
 inline constexpr int kMergeSameGame = 65532;     // %1 = the save, %2 = why
 inline constexpr int kMergeMixedPlatforms = 65533; // %1, %2 one input and its kind, %3, %4
-inline constexpr int kSplitLayoutPsOnly = 65534;   // %1 = the layout
 inline constexpr int kSplitUnknownLayout = 65535;  // %1 = the name, %2 = the names
 inline constexpr int kSplitNoSaves = 65536;        // %1 = the source
 inline constexpr int kSplitDone = 65537;           // %1 = how many, %2 = the folder

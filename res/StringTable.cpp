@@ -510,7 +510,6 @@ constexpr Entry kEntries[] = {
     {65532, "Nothing is written: %1 cannot be placed: %2"},
     {65533, "Nothing is written: %1 holds %2, but %3 holds %4; the cards merged must be of one "
             "card mode"},
-    {65534, "the layout %1 is for PlayStation cards; an N64 pak is split as raw or mister"},
     {65535, "unknown layout %1; the layouts are %2"},
     {65536, "%1 holds no saves to split"},
     {65537, "%1 per-game cards written in %2"},

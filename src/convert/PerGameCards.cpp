@@ -93,12 +93,9 @@ std::string_view splitLayoutNames() {
 
 SplitCards splitPerGame(ConstBytes image, bool playStation, SplitLayout layout) {
     SplitCards split;
-    if (!playStation && layout != SplitLayout::Raw && layout != SplitLayout::Mister) {
-        const auto named = std::find_if(std::begin(kLayouts), std::end(kLayouts),
-                                        [&](const LayoutName& l) { return l.layout == layout; });
-        split.refusal = str::format(str::kSplitLayoutPsOnly, named->name);
-        return split;
-    }
+    // Paks have a naming convention of their own only on MiSTer; elsewhere they are raw paks.
+    if (!playStation && layout != SplitLayout::Mister)
+        layout = SplitLayout::Raw;
     const ImageKind kind = databaseKind(playStation);
     const std::vector<HeldSave> saves = savesOf(backupDatabase(image, playStation), kind);
 

@@ -18,6 +18,7 @@ namespace ombrel::convert {
 //   MemcardPro   SLUS-00594/SLUS-00594-1.mcd
 //   Beetle       SLUS-00594.srm
 //   Mister       SLUS-00594.sav        (N64: NSME_1.cpk)
+// An N64 pak is split as raw paks for every layout but Mister.
 enum class SplitLayout { Raw, DuckStation, MemcardPro, Beetle, Mister };
 
 // The layout of a name as the command line gives it (raw, duckstation, memcardpro, beetle,

@@ -109,10 +109,11 @@ TEST(PerGameCards, AnN64PakSplitsByGameCodeAndComesBackWithItsNotes) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir.file("paks") / "NTWE_1.cpk"));
     EXPECT_TRUE(std::filesystem::exists(dir.file("paks") / "NOTH_1.cpk"));
+    // A destination without a convention for paks gets raw paks.
     run = runTool(
         {"--layout", "duckstation", "split", dir.file("pak.n64").string(), dir.file("x").string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(str::format(str::kSplitLayoutPsOnly, "duckstation")), std::string::npos);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("x") / "NTWE.mpk").size(), 32768u);
 
     // Merging the file with a pak of the split: the game is there already.
     run = runTool({"merge", dir.file("m.n64").string(), dir.file("pak.n64").string(),
