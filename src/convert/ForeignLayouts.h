@@ -39,6 +39,10 @@ inline constexpr std::size_t kNoteFileHeaderSize = n64::kNoteEntrySize;
 inline constexpr std::size_t kNoteFileMarkOffset = 6;
 inline constexpr std::uint8_t kNoteFileMark[] = {0xCA, 0xFE};
 
+// A PS2 card, without and with its error-correction bytes: never read as a card, only told.
+inline constexpr std::size_t kPs2CardSize = std::size_t(8) << 20;
+inline constexpr std::size_t kPs2CardWithEccSize = kPs2CardSize / 512 * 528;
+
 static_assert(kPspFileSize == 131200 && kFourPakSize == 131072 && kCombinedSize == 296960);
 
 } // namespace ombrel::convert

@@ -16,9 +16,6 @@ namespace {
 constexpr Byte kS = 'S';
 constexpr Byte kC = 'C';
 
-// A PS2 card, without and with its error-correction bytes.
-constexpr std::size_t kPs2CardSize = 8u << 20;
-constexpr std::size_t kPs2CardWithEccSize = kPs2CardSize / 512 * 528;
 // A whole card behind a 256-byte header, as one magazine's discs carry them.
 constexpr std::size_t kHeaderedCardHeader = 256;
 

@@ -57,8 +57,7 @@ namespace {
 // another program changed the file since it was read: that is refused with its text.
 std::string commitFileChange(FileStore& files, const std::filesystem::path& path, ConstBytes read,
                              ConstBytes bytes, const ChangeNote& note) {
-    const std::unique_ptr<FileLock> lock =
-        files.lockForChange(path, db::DatabaseFile::kLockWaitMs);
+    const std::unique_ptr<FileLock> lock = files.lockForChange(path, db::DatabaseFile::kLockWaitMs);
     const FileBytes now = files.read(path, convert::kCombinedSize);
     if (!now.ok() || !std::equal(now.bytes.begin(), now.bytes.end(), read.begin(), read.end()))
         return fileErrorText(FileError{FileProblem::ChangedSince, path});
@@ -68,7 +67,8 @@ std::string commitFileChange(FileStore& files, const std::filesystem::path& path
 } // namespace
 
 ToolFile readToolFile(FileStore& files, const std::filesystem::path& path) {
-    FileBytes file = files.read(path, convert::kCombinedSize);
+    // Files up to a PS2 card's size are read, so that one is told for what it is.
+    FileBytes file = files.read(path, convert::kPs2CardWithEccSize);
     if (!file.ok())
         return ToolFile{{}, fileErrorText(*file.error)};
     return ToolFile{std::move(file.bytes), {}};
@@ -193,7 +193,10 @@ RepairPlan planRepair(FileStore& files, const std::filesystem::path& path,
     if (!file.ok())
         return RepairPlan{std::move(file.error), {}, 0, {}, {}};
     convert::RepairResult repair = convert::repairDatabase(file.bytes, kind);
-    return RepairPlan{{}, std::move(repair.unrepairable), repair.repaired, std::move(repair.bytes),
+    return RepairPlan{{},
+                      std::move(repair.unrepairable),
+                      repair.repaired,
+                      std::move(repair.bytes),
                       std::move(file.bytes)};
 }
 

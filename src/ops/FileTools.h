@@ -29,7 +29,7 @@ struct [[nodiscard]] ToolResult {
     std::string note; // done: a remark beside it (a database file gave up its notes)
 };
 
-// A file read whole for the tools (at most the size of the largest image they take).
+// A file read whole for the tools (at most the size of a PS2 card, the largest file they tell).
 struct ToolFile {
     std::vector<Byte> bytes;
     std::string error; // the file error's text; empty when read
