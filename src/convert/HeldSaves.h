@@ -35,8 +35,9 @@ public:
     // already is for the caller to judge: saves that sat on one card together may look alike.
     std::string place(const HeldSave& save);
 
-    // Blocks or pages still free, and notes still free (N64; 15 blocks' worth on PlayStation).
+    // Blocks or pages still free.
     int freeUnits() const;
+    // An N64 note entry is still free (always true on PlayStation, where blocks are the limit).
     bool noteEntryFree() const;
 
     const std::vector<Byte>& database() const { return m_database; }
