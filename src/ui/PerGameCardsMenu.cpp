@@ -1,4 +1,5 @@
 #include "ui/PerGameCardsMenu.h"
+#include "convert/ForeignLayouts.h"
 #include "dbfile/DatabasePath.h"
 #include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
@@ -61,6 +62,18 @@ int PerGameCardsMenu::chooseItem(int titleId, const QString& label, const QStrin
     return ok ? int(items.indexOf(item)) : -1;
 }
 
+int PerGameCardsMenu::pakOf(const std::filesystem::path& path) {
+    if (!ops::needsPakChoice(ops::readImage(m_files, path).kind))
+        return 1;
+    QStringList paks;
+    for (int slot = 1; slot <= convert::kPakSlots; ++slot)
+        paks << QString::fromStdString(str::format(str::kPakChoiceItem, std::to_string(slot)));
+    return chooseItem(str::kPakChoiceTitle,
+                      QString::fromStdString(str::format(str::kPakChoiceLabel, path.string())),
+                      paks) +
+           1;
+}
+
 void PerGameCardsMenu::tell(const ops::ToolResult& result) {
     std::string text = result.text;
     if (!result.note.empty())
@@ -115,8 +128,10 @@ void PerGameCardsMenu::split() {
                               QString::fromStdString(current.parent_path().string()),
                               {}},
                              m_window);
-        if (!file.isEmpty())
-            splitInto(ops::splitSourceOfFile(m_files, pathOf(file), 1));
+        if (file.isEmpty())
+            return;
+        if (const int pak = pakOf(pathOf(file)); pak > 0)
+            splitInto(ops::splitSourceOfFile(m_files, pathOf(file), pak));
         return;
     }
     }
@@ -166,9 +181,19 @@ void PerGameCardsMenu::merge() {
     std::vector<std::filesystem::path> paths;
     for (const QString& input : inputs.split('\n', Qt::SkipEmptyParts))
         paths.push_back(pathOf(input));
+    // One pak is taken from every file of four; it is asked once, for the first such file.
+    int pak = 1;
+    for (const std::filesystem::path& path : paths) {
+        if (ops::needsPakChoice(ops::readImage(m_files, path).kind)) {
+            pak = pakOf(path);
+            break;
+        }
+    }
+    if (pak == 0)
+        return;
     // The file dialog asked before an existing output is replaced.
     const ops::ToolResult result =
-        ops::mergeIntoFile(m_files, m_user, paths, pathOf(out), 1, false);
+        ops::mergeIntoFile(m_files, m_user, paths, pathOf(out), pak, false);
     tell(result);
     if (result.done && pathOf(out) == db::DatabasePath(m_settings, m_mode()))
         m_listAgain();

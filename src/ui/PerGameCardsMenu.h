@@ -44,6 +44,9 @@ public:
 
 private:
     int chooseItem(int titleId, const QString& label, const QStringList& items);
+    // The pak (1 to 4) taken from a file of four paks, as the user chooses it; 1 for any other
+    // file, 0 for a cancel.
+    int pakOf(const std::filesystem::path& path);
     void splitInto(const ops::SplitSource& source);
     void tell(const ops::ToolResult& result);
 

@@ -105,6 +105,25 @@ TEST_F(PerGameCardsMenuTest, theCurrentFileSplitsIntoTheChosenLayoutAndMergesBac
     EXPECT_EQ(slice(merged, kGmeImage + 2 * 8192, 2 * 8192), slice(card, 4 * 8192, 2 * 8192));
 }
 
+TEST_F(PerGameCardsMenuTest, aFileOfFourPaksIsSplitFromThePakChosen) {
+    Image second = pak();
+    addNote(second, 0, {5}, 1);
+    // Controllers 1 to 4: an empty pak, the pak with the note, two empty paks.
+    Image four;
+    for (const Image& one : {pak(), second, pak(), pak()})
+        four.insert(four.end(), one.begin(), one.end());
+    files.files["/d/four.mpk"] = four;
+
+    picks = {0, 1, 0}; // another file (no current one); pak 2; raw paks
+    chosen = {"/d/four.mpk", "/out"};
+    cards.split();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].size(), 4); // the four paks
+    EXPECT_EQ(items[2].size(), 2); // the pak layouts
+    ASSERT_TRUE(files.files.count("/out/NTWE.mpk")) << user.messages.back().text;
+    EXPECT_EQ(slice(files.files["/out/NTWE.mpk"], 5 * 256, 256), slice(second, 5 * 256, 256));
+}
+
 TEST_F(PerGameCardsMenuTest, aCancelledChoiceWritesNothing) {
     files.files["/d/cur.GME"] = gmeFile(psCard());
     picks = {0, -1}; // the layout is cancelled
