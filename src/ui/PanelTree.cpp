@@ -300,8 +300,22 @@ bool PanelTree::takeDrop(const QMimeData* mime, const QPoint& at) {
         return false;
     QTreeWidgetItem* target = itemAt(at);
     setDropHighlighted(nullptr);
-    emit saveDropped(target);
+    emit saveDropped(dropTargetOf(target));
     return true;
+}
+
+QTreeWidgetItem* PanelTree::dropTargetOf(QTreeWidgetItem* item) const {
+    // A save dropped where a paste cannot go lands where it belongs: on a note line's entry, and
+    // into free space for the totals line or the empty space below the items.
+    switch (editTarget(item)) {
+    case EditTarget::NoteLine:
+        return item->parent();
+    case EditTarget::Nothing:
+    case EditTarget::Totals:
+        return rootItem();
+    default:
+        return item;
+    }
 }
 
 } // namespace ombrel::ui

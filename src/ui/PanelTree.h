@@ -98,8 +98,11 @@ public:
     QMimeData* dragDataOf(QTreeWidgetItem* item);
     QTreeWidgetItem* dropHighlighted() const { return m_dropHighlighted; }
     // A drag released over the viewport at `at`: a save from the other side is taken (and
-    // saveDropped emitted), anything else refused.
+    // saveDropped emitted with dropTargetOf the item there), anything else refused.
     bool takeDrop(const QMimeData* mime, const QPoint& at);
+    // Where a save dropped on item is pasted: item itself, the entry of a note line, or the root
+    // item (free space) for the totals line and for no item.
+    QTreeWidgetItem* dropTargetOf(QTreeWidgetItem* item) const;
 
 signals:
     // The user put the selection into this tree (click, selection change, focus,

@@ -14,6 +14,7 @@
 #include "vreader/VirtualReader.h"
 #include <QAction>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -201,14 +202,30 @@ TEST_F(EditRoutesTest, theN64TotalsLinesOfferNothingAndAnEmptyFileTakesAPasteAtI
     expectEverywhere(false, window().filePanel()->tree()->rootItem(), {false, true, false},
                      "file item of an empty file");
 
-    // What is offered there does its work: the note copied off the pak is pasted into the file.
-    select(*window().filePanel()->tree(), window().filePanel()->tree()->rootItem());
+    // What is offered there does its work. A note dragged off the pak and dropped on the empty
+    // file's totals line goes into free pages, as one dropped on the file item would.
+    ui::PanelTree& files = *window().filePanel()->tree();
+    // A note's name, without its number and pages, which differ between the pak and the file.
+    const auto nameOf = [](const QString& line) { return line.left(line.indexOf(" Game")); };
+    const QString second = nameOf(window().cardPanel()->tree()->childTexts().value(1));
+    select(*window().cardPanel()->tree(), cardEntry(1));
+    QMimeData mime;
+    mime.setData(ui::PanelTree::kSaveMimeType, "card");
+    ASSERT_TRUE(files.takeDrop(&mime, files.visualItemRect(files.totalsItem()).center()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return nameOf(files.childTexts().value(0)) == second; }, kWaitMs))
+        << files.shownText().toStdString();
+    ASSERT_TRUE(readerFree());
+
+    // The drop went through the clipboard: the first note is copied again, and pasted with
+    // Ctrl+V at the file item.
+    copyFromCard(0);
+    select(files, files.rootItem());
     answers = {Answer::Ok};
     ctrl(Qt::Key_V);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window().filePanel()->tree()->childTexts().value(0).startsWith(note); },
-        kWaitMs))
-        << window().filePanel()->tree()->shownText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOf(files.childTexts().value(1)) == nameOf(note); },
+                                kWaitMs))
+        << files.shownText().toStdString();
 }
 
 TEST_F(EditRoutesTest, undeleteIsOfferedRightAfterADeleteWithNothingSelected) {
