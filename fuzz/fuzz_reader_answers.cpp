@@ -143,8 +143,10 @@ void runReader(SerialLine& line, FuzzClock& clock, Byte choices, std::uint16_t f
     if (reader.ReadFrame(frame))
         fuzz::require(reader.AnswerData().size() >= reader.frameSize(), "a frame's data is there");
     std::array<Byte, 256> frameBytes{};
-    reader.WriteFrame(frame, frameBytes);
-    reader.ChangePage(choices & 0x03, Byte(choices >> 2), (choices >> 7) & 1);
+    // Whatever the answers said, the buffer stays bounded.
+    [[maybe_unused]] const bool written = reader.WriteFrame(frame, frameBytes);
+    [[maybe_unused]] const Byte moved = reader.ChangePage(PageMoveKind(choices & 0x03),
+                                                          Byte(choices >> 2), (choices >> 7) & 1);
     reader.SetOnOff(choices & 1);
     fuzz::require(reader.link().receiveCount() <= ReaderLink::kReceiveBufferSize,
                   "the receive count stays within the buffer");

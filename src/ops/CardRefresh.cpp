@@ -18,7 +18,6 @@ namespace {
 
 // Pending events are dispatched this many times after a format question, so that the window
 // repaints before the card is read again.
-constexpr int kPumpsAfterQuestion = 20;
 // The unformatted-card question is asked at most this often in one refresh, so that a user
 // (or a script) who keeps accepting a format that does not take cannot keep it going forever.
 constexpr int kMaxFormatQuestions = 20;
@@ -62,11 +61,11 @@ void CardRefresh::PollStatus() {
         m_cardRemoved = 1;
         m_pollGate = PollGate::Open;
         m_readyStatus = status::kCardReady;
-        if (m_cardShown == 1) {
+        if (m_cardShown) {
             m_user.reportStatus(status::kCardNotInserted);
             emptyListing();
             listingChanged();
-            m_cardShown = 0;
+            m_cardShown = false;
         }
         break;
     case protocol::kNoAnswer:
@@ -74,7 +73,7 @@ void CardRefresh::PollStatus() {
         break;
     default:
         if (isCardReady(status)) {
-            m_cardShown = 1;
+            m_cardShown = true;
             if (m_cardRemoved == 1)
                 Refresh();
             m_cardRemoved = 0;
@@ -106,7 +105,7 @@ void CardRefresh::Refresh(WaitCursor cursor, CardReading reading) {
 
 CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, int& questions) {
     // Set anew by every pass, so that a card formatted between two passes counts as formatted.
-    m_cardFormatted = 1;
+    m_cardFormatted = true;
     m_busy = true;
     m_cardListed = false;
     m_readyStatus = status::kCardReady;
@@ -178,7 +177,7 @@ ps::IconSlots CardRefresh::readIcons(CardReadWatch& card, const ps::DirectoryTab
 CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declined,
                                                int& questions) {
     m_user.reportStatus(status::kCardNotFormatted);
-    m_cardFormatted = 0;
+    m_cardFormatted = false;
     if (!declined && questions < kMaxFormatQuestions) {
         ++questions;
         if (ask(str::kNotFormattedQuestion) == Answer::Ok) {
@@ -188,7 +187,6 @@ CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declin
             declined = true;
         }
         showBusyCursor(false);
-        pumpRepeatedly();
         return Pass::Again;
     }
     // The user declined: the reader is searched again, and the icon pass runs over whatever
@@ -261,8 +259,7 @@ void CardRefresh::listingChanged() {
 }
 
 void CardRefresh::unrecognisedPak() {
-    pumpRepeatedly();
-    m_cardFormatted = 0;
+    m_cardFormatted = false;
     m_user.reportStatus(status::kCardNotRecognized);
     if (ask(str::kNotRecognizedQuestion) == Answer::Ok)
         runReformat();
@@ -293,11 +290,6 @@ void CardRefresh::showBusyCursor(bool show) {
         return;
     m_cursorShown = show;
     m_user.setBusyCursor(show);
-}
-
-void CardRefresh::pumpRepeatedly() {
-    for (int i = 0; i < kPumpsAfterQuestion; ++i)
-        m_user.pumpEvents();
 }
 
 } // namespace ombrel::ops

@@ -63,10 +63,10 @@ public:
     void openPollGate() { m_pollGate = PollGate::Open; }
 
     PollGate pollGate() const { return m_pollGate; }
-    int CardShown() const { return m_cardShown; }
+    bool CardShown() const { return m_cardShown; }
     bool busy() const { return m_busy; }
     std::uint16_t CardRemoved() const { return m_cardRemoved; }
-    int CardFormatted() const { return m_cardFormatted; }
+    bool CardFormatted() const { return m_cardFormatted; }
     Byte lastStatus() const { return m_lastStatus; }
     // True when the last Refresh listed a card's contents (perhaps with unreadable entries).
     bool cardListed() const { return m_cardListed; }
@@ -98,7 +98,6 @@ private:
     void listingChanged();
     Answer ask(int textId);
     void showBusyCursor(bool show);
-    void pumpRepeatedly();
 
     Reader& m_reader;
     UserInteraction& m_user;
@@ -109,10 +108,10 @@ private:
 
     Byte m_lastStatus = 0;
     PollGate m_pollGate = PollGate::Open;
-    int m_cardShown = 1;
+    bool m_cardShown = true;
     bool m_busy = false;
     std::uint16_t m_cardRemoved = 0;
-    int m_cardFormatted = 1;
+    bool m_cardFormatted = true;
     // Reported while the card is ready: a damaged pak's own status in place of "card ready".
     int m_readyStatus = status::kCardReady;
     bool m_cardListed = false;

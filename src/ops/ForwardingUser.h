@@ -2,7 +2,7 @@
 // The user interaction of operations on the worker: every call is run by the window's own user
 // interaction on the window's thread, and the worker waits until it has run. When the window is
 // closing (the dispatcher refuses or gives up), a question is answered with its negative button
-// and the rest is dropped. Pumping events does nothing: the window's event loop runs on its own.
+// and the rest is dropped.
 //
 // What a call hands over is copied or shared, never borrowed from the worker's stack, so a task
 // that the window runs after the worker stopped waiting touches nothing that is gone.
@@ -26,8 +26,6 @@ public:
     void reportStatus(int code) override {
         m_ui.runOnUi([code, &target = m_target] { target.reportStatus(code); });
     }
-    void pumpOneEvent() override {}
-    void pumpEvents() override {}
     void setBusyCursor(bool busy) override {
         m_ui.runOnUi([busy, &target = m_target] { target.setBusyCursor(busy); });
     }

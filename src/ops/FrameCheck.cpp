@@ -156,7 +156,6 @@ FrameVerdict FrameCheck::learnCard(int noCardTextId) {
 }
 
 FrameVerdict FrameCheck::confirmCard(int noCardTextId) {
-    m_stopReason = StopReason::None;
     int failures = 0;
     for (;;) {
         switch (confirm(noCardTextId, std::nullopt)) {
@@ -190,7 +189,6 @@ FrameCheck::Confirm FrameCheck::confirm(int noCardTextId,
             report(status::kCardNotInserted);
             if (ask(m_context.user, noCardTextId, Buttons::RetryCancel, MessageIcon::Error) !=
                 Answer::Retry) {
-                m_stopReason = StopReason::NoCard;
                 return Confirm::Stop;
             }
             break;
@@ -200,7 +198,6 @@ FrameCheck::Confirm FrameCheck::confirm(int noCardTextId,
             report(kReportNewCard);
             if (ask(m_context.user, str::kInsertSameCard, Buttons::RetryCancel,
                     MessageIcon::Error) != Answer::Retry) {
-                m_stopReason = StopReason::NoCard;
                 return Confirm::Stop;
             }
             break;
@@ -211,7 +208,6 @@ FrameCheck::Confirm FrameCheck::confirm(int noCardTextId,
 FrameVerdict FrameCheck::run(std::uint16_t frame, const ConstBytes* writeData, int noCardTextId) {
     Reader& reader = m_context.reader;
     Clock& clock = reader.link().clock();
-    m_stopReason = StopReason::None;
     m_everDoubted = false;
     const std::size_t size = reader.frameSize();
     int failures = 0;   // rounds of tries answered "failure"
@@ -249,7 +245,6 @@ FrameVerdict FrameCheck::run(std::uint16_t frame, const ConstBytes* writeData, i
                     // made sure of, and read again.
                     doubt();
                     if (++rewrites > kMaxFailureRetries) {
-                        m_stopReason = StopReason::Failures;
                         tellFailures(frame);
                         return FrameVerdict::Stop;
                     }
@@ -280,7 +275,6 @@ FrameVerdict FrameCheck::run(std::uint16_t frame, const ConstBytes* writeData, i
                     const ConstBytes back = reader.AnswerData().first(size);
                     if (!std::equal(data.begin(), data.end(), back.begin())) {
                         if (++rewrites > kMaxFailureRetries) {
-                            m_stopReason = StopReason::NotKept;
                             report(protocol::kStatusFailure);
                             tellNotKept(frame);
                             return FrameVerdict::Stop;
@@ -312,7 +306,7 @@ FrameVerdict FrameCheck::run(std::uint16_t frame, const ConstBytes* writeData, i
 }
 
 // What the user is asked about a frame that did not go through. Redo: try again (the card is
-// made sure of first); Stop: the transfer stops, m_stopReason says why.
+// made sure of first); Stop: the transfer stops.
 FrameCheck::Step FrameCheck::react(std::uint16_t frame, Byte code, int& failures,
                                    int noCardTextId, bool writing) {
     Reader& reader = m_context.reader;
@@ -334,7 +328,6 @@ FrameCheck::Step FrameCheck::react(std::uint16_t frame, Byte code, int& failures
         break;
     case protocol::kStatusFailure:
         if (failures >= kMaxFailureRetries) {
-            m_stopReason = StopReason::Failures;
             tellFailures(frame);
             return Step::Stop;
         }
@@ -344,7 +337,6 @@ FrameCheck::Step FrameCheck::react(std::uint16_t frame, Byte code, int& failures
         report(status::kCardNotInserted);
         if (ask(m_context.user, noCardTextId, Buttons::RetryCancel, MessageIcon::Error) !=
             Answer::Retry) {
-            m_stopReason = StopReason::NoCard;
             return Step::Stop;
         }
         break;
@@ -377,7 +369,6 @@ FrameCheck::Step FrameCheck::react(std::uint16_t frame, Byte code, int& failures
         break;
     }
     if (!go) {
-        m_stopReason = StopReason::UserStopped;
         return Step::Stop;
     }
     return Step::Redo;

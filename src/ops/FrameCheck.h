@@ -61,15 +61,6 @@ void tellReaderFailure(OperationContext& context, std::uint16_t frame);
 
 enum class FrameVerdict { Go, Stop };
 
-// Why a checked transfer stopped.
-enum class StopReason {
-    None,
-    NoCard,      // the user cancelled the no-card or the same-card prompt
-    UserStopped, // the user cancelled another prompt, or declined formatting
-    Failures,    // the reader answered "failure" too often for one frame
-    NotKept,     // a written frame kept reading back otherwise
-};
-
 class FrameCheck {
 public:
     struct Rules {
@@ -103,9 +94,6 @@ public:
     // cancelled the no-card or same-card question.
     FrameVerdict confirmCard(int noCardTextId);
 
-    StopReason stopReason() const { return m_stopReason; }
-    // The last status reported, so that a run of good frames reports it once.
-    int lastReport() const { return m_lastReport; }
     // Some try failed since the check was made: the card may have been out in between.
     bool doubted() const { return m_everDoubted; }
     // Milliseconds spent reading written frames back.
@@ -132,12 +120,11 @@ private:
     Rules m_rules;
     CardIdentity& m_identity;
     ReformatHook m_reformat;
-    StopReason m_stopReason = StopReason::None;
     std::vector<Byte> m_data;
     bool m_doubt = false;
     bool m_everDoubted = false;
     std::uint32_t m_verifyMs = 0;
-    int m_lastReport = -1;
+    int m_lastReport = -1; // the last status reported: a run of good frames reports it once
 };
 
 } // namespace ombrel::ops

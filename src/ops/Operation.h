@@ -5,7 +5,7 @@
 // The window runs operations on the OperationWorker, where `user` hands every call to the window's
 // thread and waits for the answer; the command-line tool runs them on its one thread with its
 // terminal user (runOperation). An operation does not know which: it talks to the user only
-// through `user`, never pumps events to stay alive, and checks `cancel` before every frame.
+// through `user` and checks `cancel` before every frame.
 #include "platform/UserInteraction.h"
 #include "reader/Reader.h"
 #include <atomic>

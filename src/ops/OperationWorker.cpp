@@ -26,8 +26,6 @@ public:
 
     Answer showMessage(const Message& message) override { return m_target.showMessage(message); }
     void reportStatus(int code) override { m_target.reportStatus(code); }
-    void pumpOneEvent() override { m_target.pumpOneEvent(); }
-    void pumpEvents() override { m_target.pumpEvents(); }
     void setBusyCursor(bool busy) override {
         m_busyDepth += busy ? 1 : (m_busyDepth > 0 ? -1 : 0);
         m_target.setBusyCursor(busy);
@@ -179,7 +177,7 @@ void OperationWorker::Impl::switchOff() {
     // A port closed before (the command bar's shutdown) is not written to again.
     if (reader.link().isOpen()) {
         if (reader.readerState() == ReaderState::Found)
-            reader.SetOnOff(0);
+            reader.SetOnOff(false);
         reader.link().ClosePort();
     }
     // What the line made on this thread (a serial port that failed to open) goes here too, not

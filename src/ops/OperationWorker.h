@@ -10,7 +10,7 @@
 //
 // Inside an operation, context.user is a forwarding user interaction: each call is handed to the
 // window's user interaction on the window's thread (UiDispatcher::runOnUi) and the worker waits
-// for its answer. Pumping events is a no-op there: the window keeps its own event loop running.
+// for its answer. The window keeps its own event loop running meanwhile.
 // onDone callbacks and the busy listener run on the window's thread too, posted
 // (UiDispatcher::post): the worker never waits for them, so a context menu or a message box that
 // onDone opens does not hold the reader, and the poll goes on meanwhile.

@@ -8,20 +8,20 @@ namespace ombrel::ops {
 std::optional<PageMove> pageMoveOfCommand(int commandId) {
     switch (commandId) {
     case str::kCmdNextPage:
-        return PageMove{kPageForward, 1};
+        return PageMove{PageMoveKind::Forward, 1};
     case str::kCmdPreviousPage:
-        return PageMove{kPageBackward, 1};
+        return PageMove{PageMoveKind::Backward, 1};
     case str::kCmdFastForward:
-        return PageMove{kPageFastForward, 0};
+        return PageMove{PageMoveKind::FastForward, 0};
     case str::kCmdFastBackward:
-        return PageMove{kPageFastBackward, 0};
+        return PageMove{PageMoveKind::FastBackward, 0};
     default:
         return std::nullopt;
     }
 }
 
 PageMove jumpMove(bool forward, int pages) {
-    return PageMove{forward ? kPageForward : kPageBackward, pages};
+    return PageMove{forward ? PageMoveKind::Forward : PageMoveKind::Backward, pages};
 }
 
 std::optional<int> jumpPageCount(std::string_view text) {
@@ -53,7 +53,7 @@ bool multiPageItemEnabled(CardMode mode) {
     return mode == CardMode::PlayStation;
 }
 
-bool changePage(Reader& reader, UserInteraction& user, PageMove move, int multiPageSetting) {
+bool changePage(Reader& reader, UserInteraction& user, PageMove move, bool multiPageSetting) {
     user.setBusyCursor(true);
     const Byte answer = reader.ChangePage(move.kind, Byte(move.count), multiPageSetting);
     user.setBusyCursor(false);

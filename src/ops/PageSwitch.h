@@ -10,18 +10,13 @@
 
 namespace ombrel::ops {
 
-// A ChangePage request: kind 0 forward, 1 backward, 2 fast forward, 3 fast backward; the count
-// of pages (0 for the fast moves, whose step the reader knows).
+// A ChangePage request: the kind of move and the count of pages (0 for the fast moves, whose
+// step the reader knows).
 struct PageMove {
-    int kind = 0;
+    PageMoveKind kind = PageMoveKind::Forward;
     int count = 0;
     bool operator==(const PageMove&) const = default;
 };
-
-inline constexpr int kPageForward = 0;
-inline constexpr int kPageBackward = 1;
-inline constexpr int kPageFastForward = 2;
-inline constexpr int kPageFastBackward = 3;
 
 // Pages Jump Relative moves at least and at most.
 inline constexpr int kJumpPagesMin = 1;
@@ -44,28 +39,28 @@ bool multiPageItemEnabled(CardMode mode);
 // Moves the card with the busy cursor shown. False, after telling the user, when the reader did
 // not confirm the move.
 [[nodiscard]] bool changePage(Reader& reader, UserInteraction& user, PageMove move,
-                              int multiPageSetting);
+                              bool multiPageSetting);
 
-// The multi-page flag of every page move as the settings hold it: 1 when "DatelFlag" is not 0.
-inline int multiPageSettingOf(const SettingsStore& settings) {
-    return settings.getInt(settings::kDatelFlag, 0) != 0 ? 1 : 0;
+// The multi-page flag of every page move as the settings hold it: set when "DatelFlag" is not 0.
+inline bool multiPageSettingOf(const SettingsStore& settings) {
+    return settings.getInt(settings::kDatelFlag, 0) != 0;
 }
 
-// The "Used with Massive Memory Card 1440" setting: 0 or 1, passed to every page move. It reads 0
-// until load(), which the window calls when it is first shown; toggle() flips it and stores it.
+// The "Used with Massive Memory Card 1440" setting, passed to every page move. It reads off until
+// load(), which the window calls when it is first shown; toggle() flips it and stores it (0 or 1).
 class MultiPageSetting {
 public:
     explicit MultiPageSetting(SettingsStore& settings) : m_settings(settings) {}
     void load() { m_value = multiPageSettingOf(m_settings); }
     void toggle() {
-        m_value = 1 - m_value;
-        m_settings.setInt(settings::kDatelFlag, m_value);
+        m_value = !m_value;
+        m_settings.setInt(settings::kDatelFlag, m_value ? 1 : 0);
     }
-    int value() const { return m_value; }
+    bool value() const { return m_value; }
 
 private:
     SettingsStore& m_settings;
-    int m_value = 0;
+    bool m_value = false;
 };
 
 } // namespace ombrel::ops

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the operations say to the user or need from the user's side of the program:
-// message boxes with their exact text, buttons and icon, status-bar reports, progress, the
-// busy cursor and the pumping of pending events. The GUI shows real dialogs, the command-line
+// message boxes with their exact text, buttons and icon, status-bar reports, progress and the
+// busy cursor. Nothing here runs the window's events: operations run off the window's thread,
+// whose own event loop keeps the window live. The GUI shows real dialogs, the command-line
 // tool prints to the terminal, tests script the answers and record what was shown.
 #include <string>
 
@@ -70,10 +71,6 @@ public:
     virtual Answer showMessage(const Message& message) = 0;
     // Shows the status text of a status code in the status bar (codes of the status table).
     virtual void reportStatus(int code) = 0;
-    // Takes and dispatches at most one pending event.
-    virtual void pumpOneEvent() = 0;
-    // Dispatches every pending event.
-    virtual void pumpEvents() = 0;
     virtual void setBusyCursor(bool busy) = 0;
     // Progress of a long operation: value out of maximum; maximum 0 hides it.
     virtual void setProgress(int value, int maximum) = 0;
@@ -88,8 +85,6 @@ class SilentUser : public UserInteraction {
 public:
     Answer showMessage(const Message& m) override { return negativeAnswer(m.buttons); }
     void reportStatus(int) override {}
-    void pumpOneEvent() override {}
-    void pumpEvents() override {}
     void setBusyCursor(bool) override {}
     void setProgress(int, int) override {}
 };

@@ -14,6 +14,9 @@ namespace ombrel {
 
 enum class ReaderState : Byte { NotSearched = 0, NotFound = 1, Found = 2 };
 
+// How ChangePage moves the card, as the command's mode byte numbers it (bits 7-6).
+enum class PageMoveKind { Forward = 0, Backward = 1, FastForward = 2, FastBackward = 3 };
+
 // How a search for the reader ended.
 enum class SearchOutcome {
     AlreadyStarted,  // the first search had been made before: nothing was done
@@ -49,7 +52,7 @@ public:
     // Without success ReaderState becomes NotFound. Later calls do nothing (AlreadyStarted).
     SearchOutcome DetectReader();
     // A later search on the same link (after the reader was lost): FindReader, InitReader and,
-    // on success, SetOnOff(1) and ReaderState Found. A failure leaves ReaderState as it was.
+    // on success, SetOnOff(true) and ReaderState Found. A failure leaves ReaderState as it was.
     SearchOutcome searchReaderAgain();
     // True when the last handshake met a PlayStation reader whose firmware is older than the
     // first supported version: the caller of a search or of InitReader shows the warning.
@@ -66,8 +69,11 @@ public:
                                   int attempts = kFrameWriteAttempts);
     // The attempts the last ReadFrame or WriteFrame made: more than 1 means that one failed.
     int lastFrameAttempts() const { return m_frameAttempts; }
-    [[nodiscard]] Byte ChangePage(int kind, Byte count, int multiPageFlag);
-    void SetOnOff(int on);
+    // A move of a multi-page card: forward or backward by count pages, or fast by the card's own
+    // step; multiPage for a card used with the 1440-block multi-page card.
+    [[nodiscard]] Byte ChangePage(PageMoveKind kind, Byte count, bool multiPage);
+    // Switches the reader on or off.
+    void SetOnOff(bool on);
     // Payload of the last accepted answer; valid until the next command.
     ConstBytes AnswerData() const;
 

@@ -14,19 +14,19 @@ Byte Reader::GetStatus() {
     return m_lastStatus;
 }
 
-void Reader::SetOnOff(int on) {
+void Reader::SetOnOff(bool on) {
     auto request = command<kArgumentOffset + 1>(kOpOnOff);
-    request[kArgumentOffset] = on == 1 ? 1 : 0;
+    request[kArgumentOffset] = on ? 1 : 0;
     exchange(request, kOnOffBudgetMs, kOnOffAttempts,
              [](const ReaderLink& l) { return l.hasAnswerMarks(); });
 }
 
-Byte Reader::ChangePage(int kind, Byte count, int multiPageFlag) {
-    if (kind < 0 || kind >= kPageKindCount)
+Byte Reader::ChangePage(PageMoveKind kind, Byte count, bool multiPage) {
+    const int mode = int(kind);
+    if (mode < 0 || mode >= kPageKindCount)
         return kNoAnswer;
     auto request = command<kArgumentOffset + 2>(kOpChangePage);
-    request[kArgumentOffset] =
-        Byte((kind << kPageKindShift) | (multiPageFlag == 1 ? kMultiPageBit : 0));
+    request[kArgumentOffset] = Byte((mode << kPageKindShift) | (multiPage ? kMultiPageBit : 0));
     request[kArgumentOffset + 1] = count;
 
     Clock& clock = m_link.clock();

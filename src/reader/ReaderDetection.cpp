@@ -19,7 +19,7 @@ SearchOutcome Reader::searchReaderAgain() {
         return SearchOutcome::NoReader;
     if (!InitReader())
         return SearchOutcome::HandshakeFailed;
-    SetOnOff(1);
+    SetOnOff(true);
     m_state = ReaderState::Found;
     return SearchOutcome::Found;
 }

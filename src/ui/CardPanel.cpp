@@ -174,7 +174,7 @@ void CardPanel::tick() {
 
 void CardPanel::noteResult(WorkResult& result) {
     result.cardFormatted = m_refresh.CardFormatted();
-    result.cardListed = m_refresh.CardShown() == 1 && m_refresh.cardListed();
+    result.cardListed = m_refresh.CardShown() && m_refresh.cardListed();
     result.reformatAccepted = m_refresh.takeReformatAccepted();
 }
 

@@ -58,7 +58,7 @@ public:
     int helpContextOf(const QWidget* widget) const;
     void setPasteMark(bool pasteable) { m_pasteable = pasteable; }
     bool hasPasteMark() const { return m_pasteable; }
-    int CardFormatted() const { return m_cardFormatted; }
+    bool CardFormatted() const { return m_cardFormatted; }
     // The reader is there with a listed card and free for a drag to start.
     bool cardReady() const;
 
@@ -105,7 +105,7 @@ private:
     // What a piece of reader work left for the window's thread.
     struct WorkResult {
         bool animate = false;
-        int cardFormatted = 1;
+        bool cardFormatted = true;
         bool cardListed = false;
         bool reformatAccepted = false;
     };
@@ -134,7 +134,7 @@ private:
 
     bool m_refreshWaiting = false;
     std::function<void()> m_listedWaiting; // for the refresh that waits
-    int m_cardFormatted = 1;
+    bool m_cardFormatted = true;
     bool m_cardListed = false;
     bool m_compact = false;
     bool m_pasteable = false;

@@ -48,7 +48,7 @@ void ReaderForCommandBar::shutDown() {
     m_work.start([](ops::OperationContext& c) {
         if (!c.reader.link().isOpen())
             return;
-        c.reader.SetOnOff(0);
+        c.reader.SetOnOff(false);
         c.reader.link().ClosePort();
     });
 }

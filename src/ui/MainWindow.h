@@ -82,9 +82,7 @@ public:
 
     // Sizes and places the window and its panes for the screen (as at creation).
     void applyLayout();
-    const WindowLayout& windowLayout() const { return m_layout; }
     bool CompactLayout() const { return m_layout.compact; }
-    int DisplayDpi() const { return m_displayDpi; }
     int ActivePanel() const { return m_activePanel; }
     bool HelpPickMode() const { return m_helpPickMode; }
     // The card mode whose files, texts and settings the window uses: PlayStation while the reader
@@ -244,7 +242,6 @@ private:
     bool m_helpCursor = false; // the pointer shows help pick mode until the next click
     int m_modifierKey = 0;     // the last Shift or Ctrl pressed, 0 when none
     int m_letterPending = 0;   // C or V pressed with Ctrl, run when it is released; 0 when none
-    int m_displayDpi = 0;
     int m_activePanel = kCardPanelActive;
     bool m_firstShown = false;
     // The last status reported while a menu was open.

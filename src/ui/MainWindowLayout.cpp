@@ -105,15 +105,16 @@ QSize MainWindow::screenSize() const {
 
 void MainWindow::applyLayout() {
     m_layout = computeWindowLayout(screenSize());
-    m_displayDpi = 0;
+    // The display's logical resolution, for the command bar's text.
+    int displayDpi = 0;
     if (!m_layout.compact) {
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         if (s)
-            m_displayDpi = qRound(s->logicalDotsPerInchX());
+            displayDpi = qRound(s->logicalDotsPerInchX());
     }
     m_cardPanel->setCompact(m_layout.compact);
     m_commandBar->setCompactLayout(m_layout.compact);
-    m_commandBar->setDisplayDpi(m_displayDpi);
+    m_commandBar->setDisplayDpi(displayDpi);
     m_commandBar->setFixedHeight(m_layout.commandBarHeight);
     m_commandBar->requestButtonLayout();
     // The layout's rectangle is the whole window, frame included.

@@ -134,7 +134,7 @@ void MainWindow::updateChangePageMenu() {
         action(id)->setEnabled(moves);
     QAction* multiPage = action(str::kCmdMultiPageCard);
     multiPage->setEnabled(ops::multiPageItemEnabled(mode));
-    multiPage->setChecked(m_pageCommands->MultiPageSetting() != 0);
+    multiPage->setChecked(m_pageCommands->MultiPageSetting());
 }
 
 void MainWindow::setReaderBusy(bool busy) {

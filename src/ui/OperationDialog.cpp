@@ -25,8 +25,6 @@ public:
 
     Answer showMessage(const Message& message) override { return m_inner.showMessage(message); }
     void reportStatus(int code) override { m_inner.reportStatus(code); }
-    void pumpOneEvent() override { m_inner.pumpOneEvent(); }
-    void pumpEvents() override { m_inner.pumpEvents(); }
     void setBusyCursor(bool busy) override { m_inner.setBusyCursor(busy); }
     void setProgress(int value, int maximum) override { m_progress(value, maximum); }
 

@@ -42,8 +42,6 @@ public:
 
     // True from Start until the operation has ended.
     bool running() const { return m_running; }
-    // True while frames are transferred (the progress bar shows).
-    bool transferring() const { return m_transferring; }
 
     QPushButton* startButton() const { return m_start; }
     QPushButton* cancelButton() const { return m_cancel; }

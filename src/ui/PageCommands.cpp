@@ -40,7 +40,7 @@ void PageCommands::run(int commandId, QWidget* parent) {
 
 void PageCommands::move(ops::PageMove pageMove, std::function<void()> done) {
     auto moved = std::make_shared<bool>(false);
-    const int multiPage = m_multiPage.value();
+    const bool multiPage = m_multiPage.value();
     auto operation = [pageMove, multiPage, moved](ops::OperationContext& context) {
         *moved = ops::changePage(context.reader, context.user, pageMove, multiPage);
     };

@@ -30,7 +30,7 @@ public:
 
     // The window reads the setting when it is first shown.
     void loadSetting() { m_multiPage.load(); }
-    int MultiPageSetting() const { return m_multiPage.value(); }
+    bool MultiPageSetting() const { return m_multiPage.value(); }
 
     // Runs a command of the submenu: a direct move, Jump Relative (its dialog opens over
     // parent) or the setting's toggle. Other ids are ignored.

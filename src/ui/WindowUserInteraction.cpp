@@ -104,14 +104,6 @@ void WindowUserInteraction::reportStatus(int code) {
         m_statusSink(code);
 }
 
-void WindowUserInteraction::pumpOneEvent() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
-
-void WindowUserInteraction::pumpEvents() {
-    QCoreApplication::processEvents();
-}
-
 void WindowUserInteraction::setBusyCursor(bool busy) {
     if (busy) {
         ++m_busyDepth;

@@ -28,8 +28,6 @@ public:
 
     Answer showMessage(const Message& message) override;
     void reportStatus(int code) override;
-    void pumpOneEvent() override;
-    void pumpEvents() override;
     void setBusyCursor(bool busy) override;
     void setProgress(int value, int maximum) override;
     void setProgressText(const std::string& text) override;

@@ -137,7 +137,8 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
         return {{answerWithCode(wire::kStatusNoCard)}};
     const Byte low = bytes[wire::kFrameLowOffset];
     const Byte high = bytes[wire::kFrameHighOffset];
-    const unsigned asked = unsigned(low) | (unsigned(high) << 8);
+    static_assert(wire::kFrameHighOffset == wire::kFrameLowOffset + 1);
+    const unsigned asked = readLe16(bytes.data() + wire::kFrameLowOffset);
     const unsigned frame = faults.wrapFrames ? asked % faults.wrapFrames : asked;
     auto listed = [asked](const std::vector<unsigned>& frames) {
         return std::find(frames.begin(), frames.end(), asked) != frames.end();
@@ -161,8 +162,7 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
 std::vector<Answer> VirtualReader::State::writeAddress(const std::vector<Byte>& bytes) {
     if (kind != ReaderKind::N64)
         return {{answerWithCode(wire::kStatusFailure)}};
-    n64Address =
-        unsigned(bytes[wire::kFrameLowOffset]) | (unsigned(bytes[wire::kFrameHighOffset]) << 8);
+    n64Address = readLe16(bytes.data() + wire::kFrameLowOffset);
     return {{answerWithCode(wire::kAddressAccepted)}};
 }
 
@@ -176,7 +176,8 @@ std::optional<unsigned> VirtualReader::State::psWriteFrame(const std::vector<Byt
                        wire::kPsWriteDataLength - wire::kPsWriteHighOffset - 1);
     if (xorBytes(checked) != bytes.back())
         return std::nullopt;
-    return unsigned(low) | (unsigned(high) << 8);
+    static_assert(wire::kPsWriteLowOffset == wire::kPsWriteHighOffset + 1);
+    return readBe16(bytes.data() + wire::kPsWriteHighOffset);
 }
 
 std::optional<unsigned> VirtualReader::State::n64WriteFrame(const std::vector<Byte>& bytes) const {

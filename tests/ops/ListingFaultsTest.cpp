@@ -105,7 +105,7 @@ TEST_F(RefreshTest, ANoteTablePageThatNeverAnswersIsListedUnreadable) {
 
     EXPECT_EQ(lines(), (std::vector<std::string>{"Memory Card", "  Unreadable page 3"}));
     EXPECT_TRUE(user.messages.empty()); // no format question for a pak that could not be read
-    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_TRUE(refresh->CardFormatted());
     EXPECT_FALSE(ops::mayTransfer(refresh->listing().entries.at(0)));
 
     const Printed printed = print(*refresh);

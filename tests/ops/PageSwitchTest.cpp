@@ -63,9 +63,9 @@ TEST_F(PageSwitchTest, JumpRelativeMovesByTheCountAndStopsAtTheEnds) {
     EXPECT_EQ(device().counters().lastChangePageCount, 5);
     EXPECT_EQ(device().currentPage(), 2);
 
-    EXPECT_TRUE(changePage(*reader, user, jumpMove(false, 64), 0));
+    EXPECT_TRUE(changePage(*reader, user, jumpMove(false, 64), false));
     EXPECT_EQ(device().currentPage(), 0);
-    EXPECT_TRUE(changePage(*reader, user, jumpMove(true, 64), 0));
+    EXPECT_TRUE(changePage(*reader, user, jumpMove(true, 64), false));
     EXPECT_EQ(device().counters().lastChangePageCount, 64);
     EXPECT_EQ(device().currentPage(), kPages - 1);
     EXPECT_TRUE(user.messages.empty());
@@ -75,7 +75,7 @@ TEST_F(PageSwitchTest, AMoveTheReaderDoesNotConfirmIsReportedAsAFailure) {
     vreader::Faults silent;
     silent.noAnswer = true;
     device().setFaults(silent);
-    EXPECT_FALSE(changePage(*reader, user, PageMove{kPageForward, 1}, 0));
+    EXPECT_FALSE(changePage(*reader, user, PageMove{PageMoveKind::Forward, 1}, false));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Fail to change page. Please try again.");
     EXPECT_EQ(user.messages[0].caption, "Ombrel");
@@ -89,7 +89,7 @@ TEST_F(PageSwitchTest, AReaderStillMovingIsWaitedFor) {
     vreader::Faults busy;
     busy.changePageBusy = 3;
     device().setFaults(busy);
-    EXPECT_TRUE(changePage(*reader, user, PageMove{kPageFastForward, 0}, 0));
+    EXPECT_TRUE(changePage(*reader, user, PageMove{PageMoveKind::FastForward, 0}, false));
     EXPECT_EQ(device().currentPage(), 10);
     EXPECT_TRUE(user.messages.empty());
 }
@@ -98,7 +98,7 @@ using PageSwitchN64Test = test::ReaderTest;
 
 TEST_F(PageSwitchN64Test, AnN64ReaderRefusesTheMove) {
     connect(vreader::ReaderKind::N64);
-    EXPECT_FALSE(changePage(*reader, user, PageMove{kPageForward, 1}, 0));
+    EXPECT_FALSE(changePage(*reader, user, PageMove{PageMoveKind::Forward, 1}, false));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kChangePageFailed));
 }
@@ -126,19 +126,19 @@ TEST(PageSwitchRules, MovesNeedAReadyPlayStationCard) {
 TEST(PageSwitchRules, TheMultiPageSettingLoadsAsZeroOrOneAndToggleStoresIt) {
     MemorySettings settings;
     MultiPageSetting setting(settings);
-    EXPECT_EQ(setting.value(), 0);
+    EXPECT_FALSE(setting.value());
     setting.toggle();
-    EXPECT_EQ(setting.value(), 1);
+    EXPECT_TRUE(setting.value());
     EXPECT_EQ(settings.getInt("DatelFlag", -1), 1);
     setting.toggle();
-    EXPECT_EQ(setting.value(), 0);
+    EXPECT_FALSE(setting.value());
     EXPECT_EQ(settings.getInt("DatelFlag", -1), 0);
 
     settings.setInt("DatelFlag", 7);
     MultiPageSetting loaded(settings);
-    EXPECT_EQ(loaded.value(), 0); // read only when the window is first shown
+    EXPECT_FALSE(loaded.value()); // read only when the window is first shown
     loaded.load();
-    EXPECT_EQ(loaded.value(), 1);
+    EXPECT_TRUE(loaded.value());
 }
 
 TEST(CardPageCount, CountsTheConfirmedMovesFromThePageTheCardWentInWith) {
@@ -147,7 +147,7 @@ TEST(CardPageCount, CountsTheConfirmedMovesFromThePageTheCardWentInWith) {
         const Shown& s = count.shown();
         return !s ? std::string("nothing") : s->known ? std::to_string(s->page) : "unknown";
     };
-    const PageMove next{kPageForward, 1}, back{kPageBackward, 1}, fast{kPageFastForward, 0};
+    const PageMove next{PageMoveKind::Forward, 1}, back{PageMoveKind::Backward, 1}, fast{PageMoveKind::FastForward, 0};
     const struct {
         const char* what;
         std::vector<PageMove> moves;
@@ -155,7 +155,7 @@ TEST(CardPageCount, CountsTheConfirmedMovesFromThePageTheCardWentInWith) {
     } cases[] = {
         {"no move yet", {}, "nothing"},
         {"next", {next}, "2"},
-        {"jump 5 forward, then 2 back", {{kPageForward, 5}, {kPageBackward, 2}}, "4"},
+        {"jump 5 forward, then 2 back", {{PageMoveKind::Forward, 5}, {PageMoveKind::Backward, 2}}, "4"},
         {"back to the first", {next, back}, "1"},
         {"back past the first", {back}, "unknown"},
         {"a fast move", {next, fast}, "unknown"},

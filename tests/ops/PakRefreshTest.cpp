@@ -35,7 +35,7 @@ TEST_F(RefreshTest, PakWithAnOlderIdAreaIsListedWithoutAQuestion) {
     refresh->Refresh();
     EXPECT_EQ(lines(), kOlderPakLines);
     EXPECT_TRUE(user.messages.empty());
-    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_TRUE(refresh->CardFormatted());
     EXPECT_EQ(user.statuses, std::vector<int>{status::kPakIdAreaDamaged});
     EXPECT_EQ(str::statusText(status::kPakIdAreaDamaged), "Memory card ID area damaged");
 
@@ -87,7 +87,7 @@ TEST_F(RefreshTest, PakWhosePrimaryIdBlockFailsIsStillAskedAbout) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kNotRecognizedQuestion));
     EXPECT_EQ(lines(), std::vector<std::string>{"Memory Card"});
-    EXPECT_EQ(refresh->CardFormatted(), 0);
+    EXPECT_FALSE(refresh->CardFormatted());
 }
 
 TEST_F(RefreshTest, CrossLinkedPakListsBothNotesWholeAndIsReportedDamaged) {

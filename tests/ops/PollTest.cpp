@@ -28,7 +28,7 @@ TEST_F(PollTest, RemovedAndReinsertedCardIsListedAgainWithoutAQuestion) {
     device().remove();
     refresh->tick();
     EXPECT_EQ(lines(), kRootOnly);
-    EXPECT_EQ(refresh->CardShown(), 0);
+    EXPECT_FALSE(refresh->CardShown());
     EXPECT_EQ(refresh->CardRemoved(), 1);
     refresh->tick();
     EXPECT_EQ(user.statuses, (std::vector<int>{status::kCardReady, status::kCardNotInserted}));
@@ -36,7 +36,7 @@ TEST_F(PollTest, RemovedAndReinsertedCardIsListedAgainWithoutAQuestion) {
     EXPECT_TRUE(device().insert(vreader::demoPlayStationCard()));
     refresh->tick();
     EXPECT_EQ(lines(), kDemoCardLines);
-    EXPECT_EQ(refresh->CardShown(), 1);
+    EXPECT_TRUE(refresh->CardShown());
     EXPECT_EQ(refresh->CardRemoved(), 0);
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(statusQueries(), 4 + 15); // the four polls and the icon pass

@@ -32,7 +32,7 @@ TEST_F(RefreshTest, ListsTheDemoCardWithItsIcons) {
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardReady});
     EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
     EXPECT_TRUE(user.messages.empty());
-    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_TRUE(refresh->CardFormatted());
     EXPECT_FALSE(refresh->busy());
 
     // Every block of a save shows the save's icon; free blocks show none.
@@ -76,7 +76,7 @@ TEST_F(RefreshTest, AReaderThatStopsAnsweringIsNotTakenForAnUnformattedCard) {
     EXPECT_FALSE(refresh->cardListed());
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});
     EXPECT_TRUE(user.messages.empty());
-    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_TRUE(refresh->CardFormatted());
 }
 
 TEST_F(RefreshTest, CardPulledBeforeTheIconsKeepsTheListingWithoutIcons) {
@@ -99,10 +99,9 @@ TEST_F(RefreshTest, UnformattedCardDeclinedIsAskedOnceAndSearchesTheReaderAgain)
     ASSERT_EQ(user.messages.size(), 1u);
     expectQuestion(user.messages[0], str::kNotFormattedQuestion);
     EXPECT_EQ(device().counters().handshakes, 1);
-    EXPECT_EQ(refresh->CardFormatted(), 0);
+    EXPECT_FALSE(refresh->CardFormatted());
     EXPECT_EQ(user.statuses,
               (std::vector<int>{status::kCardNotFormatted, status::kCardNotFormatted}));
-    EXPECT_EQ(user.pumps, 20);
     EXPECT_EQ(user.cursorChanges, (std::vector<bool>{true, false}));
     EXPECT_EQ(reader->readerState(), ReaderState::Found);
 }
@@ -122,7 +121,7 @@ TEST_F(RefreshTest, AcceptedFormatIsAskedAgainUntilTheCardIsFormatted) {
     EXPECT_EQ(reformats, 2);
     EXPECT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(lines(), kDemoCardLines);
-    EXPECT_EQ(refresh->CardFormatted(), 1);
+    EXPECT_TRUE(refresh->CardFormatted());
     EXPECT_EQ(device().counters().handshakes, 0);
 }
 
@@ -168,7 +167,7 @@ TEST_F(RefreshTest, UnrecognisedPakAsksOnceWithoutASecondPass) {
     ASSERT_EQ(user.messages.size(), 1u);
     expectQuestion(user.messages[0], str::kNotRecognizedQuestion);
     EXPECT_EQ(reformats, 1);
-    EXPECT_EQ(refresh->CardFormatted(), 0);
+    EXPECT_FALSE(refresh->CardFormatted());
     EXPECT_EQ(user.statuses, std::vector<int>{status::kCardNotRecognized});
     EXPECT_EQ(device().counters().handshakes, 0);
 }

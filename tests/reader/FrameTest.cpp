@@ -121,7 +121,7 @@ void busyPageChanges(vreader::VirtualReader& device, int answers, std::chrono::m
 TEST_F(ReaderTest, ChangePageWaitsThroughBusyAnswersWithoutResending) {
     connect();
     busyPageChanges(device(), 3, std::chrono::milliseconds(20));
-    EXPECT_EQ(reader->ChangePage(2, 0, 1), 0x23);
+    EXPECT_EQ(reader->ChangePage(PageMoveKind::FastForward, 0, true), 0x23);
     EXPECT_EQ(device().counters().changePages, 1);
     EXPECT_EQ(line.writesOf(0x05),
               (std::vector<std::vector<Byte>>{{'I', 'A', 'I', 0x05, 0x81, 0x00}}));
@@ -132,29 +132,29 @@ TEST_F(ReaderTest, ChangePageGivesUpOnAReaderThatStaysBusyForAMinute) {
     // Busy answers for 100 s, well within each 300 ms page wait.
     busyPageChanges(device(), 5000, std::chrono::milliseconds(20));
     const std::uint32_t start = clock.tickMs();
-    EXPECT_EQ(reader->ChangePage(0, 1, 0), 0xFF);
+    EXPECT_EQ(reader->ChangePage(PageMoveKind::Forward, 1, false), 0xFF);
     EXPECT_GE(clock.tickMs() - start, Reader::kPageBusyLimitMs);
 }
 
 TEST_F(ReaderTest, ChangePageModeBytesAndUnknownKinds) {
     connect();
-    EXPECT_EQ(reader->ChangePage(1, 3, 0), 0x23);
+    EXPECT_EQ(reader->ChangePage(PageMoveKind::Backward, 3, false), 0x23);
     EXPECT_EQ(device().counters().lastChangePageMode, 0x40);
     EXPECT_EQ(device().counters().lastChangePageCount, 3);
-    EXPECT_EQ(reader->ChangePage(3, 0, 2), 0x23);
-    EXPECT_EQ(device().counters().lastChangePageMode, 0xC0);
-    EXPECT_EQ(reader->ChangePage(4, 0, 0), 0xFF);
+    EXPECT_EQ(reader->ChangePage(PageMoveKind::FastBackward, 0, true), 0x23);
+    EXPECT_EQ(device().counters().lastChangePageMode, 0xC1);
+    EXPECT_EQ(reader->ChangePage(PageMoveKind(4), 0, false), 0xFF);
     EXPECT_EQ(device().counters().changePages, 2);
 }
 
-TEST_F(ReaderTest, OnOffSendsOneOnlyForOne) {
+TEST_F(ReaderTest, OnOffSendsOneForOnAndZeroForOff) {
     connect();
-    for (auto [on, sent] : {std::pair{1, 1}, {2, 0}, {0, 0}, {-1, 0}}) {
+    for (auto [on, sent] : {std::pair{true, 1}, {false, 0}}) {
         reader->SetOnOff(on);
         EXPECT_EQ(device().counters().lastOnOffArgument, sent) << "on = " << on;
         EXPECT_EQ(line.writes.back().size(), 5u);
     }
-    EXPECT_EQ(device().counters().onOff, 4);
+    EXPECT_EQ(device().counters().onOff, 2);
 }
 
 } // namespace

@@ -27,8 +27,6 @@ public:
         return m_default ? *m_default : negativeAnswer(m.buttons);
     }
     void reportStatus(int code) override { statuses.push_back(code); }
-    void pumpOneEvent() override { ++pumps; }
-    void pumpEvents() override { ++pumps; }
     void setBusyCursor(bool busy) override { cursorChanges.push_back(busy); }
     void setProgress(int value, int maximum) override { progress.push_back({value, maximum}); }
     void setProgressText(const std::string& text) override { progressTexts.push_back(text); }
@@ -41,7 +39,6 @@ public:
     std::vector<bool> cursorChanges;
     std::vector<std::pair<int, int>> progress;
     std::vector<std::string> progressTexts;
-    int pumps = 0;
 
 private:
     std::deque<Answer> m_answers;

@@ -69,7 +69,7 @@ TEST_F(PageCommandsTest, DirectCommandsMoveWithTheSettingAndRefreshTheCard) {
     EXPECT_EQ(refreshes, 2);
 
     commands->run(str::kCmdMultiPageCard, nullptr);
-    EXPECT_EQ(commands->MultiPageSetting(), 0);
+    EXPECT_FALSE(commands->MultiPageSetting());
     EXPECT_EQ(settings.getInt("DatelFlag", -1), 0);
     commands->run(str::kCmdPreviousPage, nullptr);
     EXPECT_EQ(device().counters().lastChangePageMode, 0x40);

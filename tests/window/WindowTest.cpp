@@ -526,7 +526,7 @@ TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
     startProgram();
     ASSERT_TRUE(waitForCardListing());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return window().pageCommands().MultiPageSetting() == 1; }, kWaitMs));
+        QTest::qWaitFor([&] { return window().pageCommands().MultiPageSetting(); }, kWaitMs));
     openMenu("menuChangePage");
     EXPECT_TRUE(window().action(str::kCmdNextPage)->isEnabled());
     EXPECT_TRUE(window().action(str::kCmdJumpRelative)->isEnabled());

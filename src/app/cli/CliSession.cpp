@@ -53,7 +53,7 @@ bool CliSession::historyOptional() const {
 
 CliSession::~CliSession() {
     if (m_reader.readerState() == ReaderState::Found)
-        m_reader.SetOnOff(0);
+        m_reader.SetOnOff(false);
     m_reader.link().ClosePort();
 }
 

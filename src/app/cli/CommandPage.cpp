@@ -63,7 +63,7 @@ int runPage(CliSession& session, const std::vector<std::string>& arguments) {
         session.err() << str::statusText(status) << '\n';
         return kExitFailed;
     }
-    const int multiPage = ops::multiPageSettingOf(session.settings());
+    const bool multiPage = ops::multiPageSettingOf(session.settings());
     if (!ops::changePage(reader, session.user(), *move, multiPage))
         return kExitFailed;
     ops::CardRefresh refresh(reader, session.user());

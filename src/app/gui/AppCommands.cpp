@@ -87,7 +87,7 @@ bool AppCommands::statusPreCheck(std::function<void()> passed) {
 
 void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard) {
     const bool started = statusPreCheck([this, commandId, needsFormattedCard] {
-        if (needsFormattedCard && m_window.cardPanel()->CardFormatted() == 0) {
+        if (needsFormattedCard && !m_window.cardPanel()->CardFormatted()) {
             m_user.showMessage(Message{textOf(str::kProgramTitle), textOf(str::kCardNotFormatted),
                                        Buttons::Ok, MessageIcon::Error});
             return;

@@ -144,8 +144,7 @@ bool Program::start(std::string& error) {
 
     // Display-depth check: icons stand still on displays of 256 colours or fewer.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    m_lowColourDisplay = screen && screen->depth() <= kLowColourDepth;
-    m_window->setLowColourDisplay(m_lowColourDisplay);
+    m_window->setLowColourDisplay(screen && screen->depth() <= kLowColourDepth);
     return true;
 }
 

@@ -64,7 +64,6 @@ public:
     ops::ReaderWork& work() { return *m_worker; }
     // The virtual reader of --virtual (none without).
     vreader::VirtualReader* virtualReader() { return m_virtual.get(); }
-    bool LowColourDisplay() const { return m_lowColourDisplay; }
 
 private:
     bool choosePorts(std::string& error);
@@ -87,7 +86,6 @@ private:
     std::unique_ptr<ui::MainWindow> m_window;
     std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<WindowDialogs> m_dialogs;
-    bool m_lowColourDisplay = false;
 };
 
 } // namespace ombrel::app
