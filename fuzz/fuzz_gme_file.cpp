@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::vector<Byte> card = vreader::demoPlayStationCard();
     MemoryFrameSource source(card, ps::kFrameSize);
     DatabaseHeaderBytes header;
-    gme::HeaderFromCard(source, header);
+    fuzz::require(gme::HeaderFromCard(source, header), "the demo card's header is read");
     std::vector<Byte> bytes(gme::kFileSize);
     std::copy(header.begin(), header.end(), bytes.begin());
     storeNoteText("A note\nof two lines",

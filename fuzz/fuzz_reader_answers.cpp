@@ -156,7 +156,7 @@ fuzz::Seed recordedRun(vreader::ReaderKind kind, std::vector<Byte> card) {
     constexpr Byte kChoices = 0x01; // forward one page, reader on
     constexpr std::uint16_t kFrame = 1;
     vreader::VirtualReader reader(kind);
-    reader.insert(std::move(card));
+    fuzz::require(reader.insert(std::move(card)), "the seed's card is taken");
     FuzzClock clock;
     RecordingLine line(reader, clock);
     runReader(line, clock, kChoices, kFrame);
