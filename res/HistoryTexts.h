@@ -31,6 +31,21 @@ inline constexpr int kHistoryCardNotRecorded = 65444; // %1 = why
 inline constexpr int kHistoryOtherCard = 65445;       // %1 = what
 inline constexpr int kHistoryCardChanged = 65446;     // %1 = what
 inline constexpr int kHistoryCopyUnreadable = 65447;  // %1 = the frame
+inline constexpr int kKeepCardCopy = 65448;           // %1 = the seconds it adds
+
+// The window's Edit > Undo, Redo and History….
+inline constexpr int kHistoryUndoPlain = 65470;
+inline constexpr int kHistoryRedoPlain = 65471;
+inline constexpr int kHistoryItem = 65472;
+inline constexpr int kHistoryWindowTitle = 65473;
+inline constexpr int kHistoryColumnTime = 65474;
+inline constexpr int kHistoryColumnWhat = 65475;
+inline constexpr int kHistoryColumnWhere = 65476;
+inline constexpr int kHistoryColumnTitle = 65477;
+inline constexpr int kHistoryColumnState = 65478;
+inline constexpr int kHistoryUndoBackButton = 65479;
+inline constexpr int kHistorySaveAsItem = 65480;
+inline constexpr int kHistoryOfferUndo = 65481;
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

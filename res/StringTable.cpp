@@ -454,6 +454,7 @@ constexpr Entry kEntries[] = {
     {65447, "The copy of the card that is kept before it is overwritten could not be made: frame "
             "%1 does not read. Click \"OK\" to write the card without a copy, or \"Cancel\" to "
             "leave it as it is."},
+    {65448, "&Keep a copy of the card first (adds about %1 s)"},
     {65460, "frame %1 does not read"},
     {65461, "page %1 does not read"},
     {65462, "half-capacity card: frames 512 to 1023 repeat frames 0 to 511, so the card holds "
@@ -467,6 +468,18 @@ constexpr Entry kEntries[] = {
     {65466, "Check &Card"},
     {65467, "Read the whole memory card and list what does not read, directory faults and a "
             "card that holds only half of what it claims"},
+    {65470, "&Undo"},
+    {65471, "&Redo"},
+    {65472, "&History..."},
+    {65473, "History of Changes"},
+    {65474, "Time (UTC)"},
+    {65475, "What"},
+    {65476, "Where"},
+    {65477, "Title"},
+    {65478, "State"},
+    {65479, "&Undo back to here"},
+    {65480, "&Save as database file..."},
+    {65481, "Undo it now?"},
     {65500, "%1 bytes: no single PlayStation save (a .mcs, .ps1, .psx, .mcb, .mcx, .pda, "
             ".PSV or raw-block save holds 1 to 15 blocks of 8192 bytes after a header of 128, "
             "54, 132 or no bytes)"},

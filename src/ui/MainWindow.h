@@ -90,6 +90,7 @@ public:
     CardMode fileMode() const;
 
     CardPanel* cardPanel() const { return m_cardPanel; }
+    QMenu* editMenu() const { return m_editMenu; }
     FilePanel* filePanel() const { return m_filePanel; }
     CommandBar* commandBar() const { return m_commandBar; }
     SaveTransfers& saveTransfers() const { return *m_transfers; }

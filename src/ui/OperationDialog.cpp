@@ -1,7 +1,10 @@
 #include "ui/OperationDialog.h"
+#include "ops/CardHistory.h"
+#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
 #include "ui/GuiPointer.h"
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +18,12 @@ namespace {
 // Dialog units per average character width and per character height.
 constexpr int kUnitsPerCharWidth = 4;
 constexpr int kUnitsPerCharHeight = 8;
+// The row of "Keep a copy of the card first", in dialog units.
+constexpr int kCardCopyRowUnits = 12;
+// The seconds a copy of the whole card adds: 1,024 frames of 128 bytes (PlayStation) or 128
+// pages of 256 bytes (N64), each read with its command and answer at 38,400 baud.
+constexpr int kPsCopySeconds = 38;
+constexpr int kN64CopySeconds = 9;
 
 // The operation's user interaction with its progress taken to the dialog: everything else goes
 // on to the user interaction the operation was given.
@@ -75,6 +84,28 @@ OperationDialog::OperationDialog(ops::ReaderWork& work, UserInteraction& user, c
     connect(m_help, &QPushButton::clicked, this, [this, context] { emit helpRequested(context); });
 }
 
+void OperationDialog::offerCardCopy(history::HistoryStore& history, SettingsStore& settings,
+                                    bool goOnWithoutHistory) {
+    m_history = &history;
+    m_goOnWithoutHistory = goOnWithoutHistory;
+    // The copy is one more read of every frame: its wire time at the reader's 38,400 baud.
+    const bool n64 = m_work.facts().CardMode() == CardMode::N64;
+    const int seconds = n64 ? kN64CopySeconds : kPsCopySeconds;
+    m_cardCopy = new QCheckBox(
+        QString::fromStdString(str::format(str::kKeepCardCopy, std::to_string(seconds))), this);
+    m_cardCopy->setObjectName("keepCardCopy");
+    m_cardCopy->setChecked(settings.getInt(settings::kKeepCardCopy, 1) != 0);
+    connect(m_cardCopy, &QCheckBox::toggled, this, [&settings](bool on) {
+        settings.setInt(settings::kKeepCardCopy, on ? 1 : 0);
+    });
+    // Under everything the template places, across the dialog.
+    const QSize size = this->size();
+    const int height = pixels({0, 0, 0, kCardCopyRowUnits}).height();
+    m_cardCopy->setGeometry(pixels({7, 0, 0, 0}).x(), size.height(),
+                            size.width() - 2 * pixels({7, 0, 0, 0}).x(), height);
+    setFixedSize(size.width(), size.height() + height + pixels({0, 0, 0, 4}).height());
+}
+
 QRect OperationDialog::pixels(const DialogRect& r) const {
     const QFontMetrics metrics(font());
     const int cx = metrics.averageCharWidth();
@@ -103,9 +134,14 @@ bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDo
                 dialog->showProgress(value, maximum);
         });
     };
-    auto wrapped = [op = std::move(op), progress](ops::OperationContext& context) {
+    std::shared_ptr<ops::WholeCardLog> log;
+    if (m_history)
+        log = std::make_shared<ops::WholeCardLog>(*m_history, m_goOnWithoutHistory,
+                                                  m_cardCopy && m_cardCopy->isChecked());
+    auto wrapped = [op = std::move(op), progress, log](ops::OperationContext& context) {
         DialogProgressUser user(context.user, progress);
-        ops::OperationContext own{context.reader, user, context.cancel, context.cardLog};
+        ops::OperationContext own{context.reader, user, context.cancel,
+                                  log ? log.get() : context.cardLog};
         op(own);
     };
     auto done = [self, onDone = std::move(onDone)] {

@@ -7,7 +7,9 @@
 // the user through the window's user interaction. The operation's progress comes back here: a
 // maximum above 0 shows the bar and marks the transfer as running (the Cancel button then asks
 // first and stops the operation at its next frame), a maximum of 0 hides it.
+#include "history/HistoryStore.h"
 #include "ops/Operation.h"
+#include "platform/SettingsStore.h"
 #include "ops/ReaderWork.h"
 #include "platform/UserInteraction.h"
 #include "ui/DialogParts.h"
@@ -16,6 +18,7 @@
 #include <QRect>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -48,6 +51,14 @@ public:
     QPushButton* helpButton() const { return m_help; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* logo() const { return m_logo; }
+    // "Keep a copy of the card first", once offered; none before.
+    QCheckBox* cardCopyBox() const { return m_cardCopy; }
+
+    // A dialog that writes the whole card: the checkbox under the template's controls, checked
+    // as the setting says (on at first) and remembered there, with the time the copy adds; the
+    // operation is then recorded in history, with the whole card kept first while it is checked.
+    void offerCardCopy(history::HistoryStore& history, SettingsStore& settings,
+                       bool goOnWithoutHistory);
 
     // Pixels of a rectangle in dialog units, by the dialog font: a horizontal unit is a quarter
     // of its average character width, a vertical unit an eighth of its height.
@@ -108,6 +119,9 @@ private:
     QPushButton* m_help;
     QProgressBar* m_progress;
     QLabel* m_logo;
+    QCheckBox* m_cardCopy = nullptr;
+    history::HistoryStore* m_history = nullptr;
+    bool m_goOnWithoutHistory = false;
     bool m_running = false;
     bool m_transferring = false;
     bool m_closeWhenDone = false;

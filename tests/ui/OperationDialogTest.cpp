@@ -1,6 +1,8 @@
 // The whole-card dialogs over an operation worker that talks to the virtual reader in-process,
 // with the window's dispatcher and a scripted window user.
 #include "app/QtUiDispatcher.h"
+#include "history/SqliteHistoryStore.h"
+#include "ops/CardHistory.h"
 #include "ops/OperationWorker.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
@@ -15,6 +17,7 @@
 #include "vreader/InProcessLine.h"
 #include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -223,6 +226,42 @@ TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
     ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(user.messages.empty());
+}
+
+} // namespace
+} // namespace ombrel::ui
+
+namespace ombrel::ui {
+namespace {
+
+// "Keep a copy of the card first": on at first, remembered, and a format run with it keeps the
+// whole card in the history; cleared, the next format keeps none.
+TEST_F(DialogTest, ReformatKeepsACopyOfTheCardFirstWhileTheBoxIsChecked) {
+    history::SqliteHistoryStore history(":memory:");
+    const std::vector<Byte> card = device->image();
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        ReformatDialog dialog(*worker, user);
+        dialog.offerCardCopy(history, settings, false);
+        QCheckBox* box = dialog.cardCopyBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), keep); // as the previous pass left the setting
+        EXPECT_TRUE(box->text().contains("adds about 38 s")) << box->text().toStdString();
+        EXPECT_GE(dialog.height(), box->geometry().bottom());
+        user.answerNext(Answer::Ok); // the format question
+        dialog.show();
+        dialog.startButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+        const history::HistoryRecord record = history.list().front();
+        EXPECT_EQ(record.action, history::Action::Format);
+        const auto kept = history.kept(record.id, history::kKeptBefore);
+        EXPECT_EQ(kept.has_value(), keep);
+        if (keep) {
+            EXPECT_EQ(ops::keptWholeCard(*kept, CardMode::PlayStation), card);
+            box->setChecked(false);
+        }
+        EXPECT_EQ(settings.getInt(settings::kKeepCardCopy, 1), 0);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/TransferProgressDialog.h"
 #include "vreader/VirtualReader.h"
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
@@ -244,6 +245,38 @@ TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
     EXPECT_EQ(m_program->virtualReader()->image(), before);
     EXPECT_FALSE(enabled(str::kCmdUndelete));
     EXPECT_EQ(window().statusText(), "Undeleted \"" + title + "\" on the memory card");
+}
+
+// Edit > Undo names the delete it takes back, and Redo the delete again; both on the card.
+TEST_F(TransferTest, editUndoAndRedoTakeADeleteOnTheCardBackAndAgain) {
+    const std::vector<Byte> before = m_program->virtualReader()->image();
+    const QString title = cardEntries().value(0);
+    selectCardEntry(0);
+    answers.push_back(Answer::Ok); // the delete question
+    QTest::keyClick(&card(), Qt::Key_Delete);
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }));
+    const std::vector<Byte> deleted = m_program->virtualReader()->image();
+
+    auto* undo = window().findChild<QAction*>("actionHistoryUndo");
+    auto* redo = window().findChild<QAction*>("actionHistoryRedo");
+    ASSERT_TRUE(undo && redo);
+    emit window().findChild<QMenu*>("menuEdit")->aboutToShow();
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undo->text().startsWith("&Undo Delete of '")) << undo->text().toStdString();
+    EXPECT_TRUE(undo->text().endsWith("' onto the card")) << undo->text().toStdString();
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    answers.push_back(Answer::Ok); // the undo question
+    undo->trigger();
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == title; })) << messageTexts();
+    EXPECT_EQ(m_program->virtualReader()->image(), before);
+
+    emit window().findChild<QMenu*>("menuEdit")->aboutToShow();
+    ASSERT_TRUE(redo->isEnabled());
+    EXPECT_TRUE(redo->text().startsWith("&Redo Delete of '")) << redo->text().toStdString();
+    answers.push_back(Answer::Ok); // the redo question
+    redo->trigger();
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; })) << messageTexts();
+    EXPECT_EQ(m_program->virtualReader()->image(), deleted);
 }
 
 TEST_F(TransferTest, aSaveDraggedOffTheCardOntoAFolderIsWrittenThereOnceRead) {

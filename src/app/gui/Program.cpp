@@ -10,6 +10,8 @@
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
+#include "ui/CardPanel.h"
+#include "ui/HistoryCommands.h"
 #include "ui/MainWindow.h"
 #include "vreader/InProcessLine.h"
 #include "vreader/VirtualClock.h"
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <random>
 
 namespace ombrel::app {
@@ -133,14 +136,26 @@ bool Program::start(std::string& error) {
     m_window =
         std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files, m_history.get());
     m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
-    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, *m_files);
+    m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, *m_files,
+                                                m_history.get());
     m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });
+    m_historyCommands = new ui::HistoryCommands(
+        m_window->editMenu(), *m_worker, m_user, *m_history, m_disk,
+        m_settings.getInt(settings::kHistoryOptional, 0) != 0, m_window->fileChooser(),
+        m_window.get(), [this] {
+            m_window->cardPanel()->Refresh();
+            m_window->listDatabaseFileAgain();
+        });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });
     m_window->show();
     if (folderMissing)
         ops::ask(m_user, str::format(str::kDataFolderNotMade, folderMissing->path.string()),
                  Buttons::Ok, MessageIcon::Warning);
+    // A change left begun or stopped is told and offered for undo once the window is up.
+    QTimer::singleShot(0, m_historyCommands, [commands = m_historyCommands] {
+        commands->offerInterrupted();
+    });
 
     // Display-depth check: icons stand still on displays of 256 colours or fewer.
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -25,6 +25,10 @@ class VirtualReader;
 class InProcessLine;
 } // namespace ombrel::vreader
 
+namespace ombrel::ui {
+class HistoryCommands;
+} // namespace ombrel::ui
+
 namespace ombrel::app {
 
 class AppCommands;
@@ -76,6 +80,7 @@ private:
     // Made at start, in the data folder: every change to a database file is recorded first.
     std::unique_ptr<history::SqliteHistoryStore> m_history;
     std::unique_ptr<history::RecordingFileStore> m_files;
+    ui::HistoryCommands* m_historyCommands = nullptr; // a child of the window's Edit menu
     std::unique_ptr<vreader::VirtualReader> m_virtual;
     // With --virtual the line talks to the virtual reader in-process, on virtual time.
     vreader::InProcessLine* m_virtualLine = nullptr;

@@ -14,8 +14,10 @@
 namespace ombrel::app {
 
 WindowDialogs::WindowDialogs(ui::MainWindow& window, ops::ReaderWork& work, SettingsStore& settings,
-                             UserInteraction& user, FileStore& files)
+                             UserInteraction& user, FileStore& files,
+                             history::HistoryStore* history)
     : m_window(window), m_work(work), m_settings(settings), m_user(user), m_files(files),
+      m_history(history),
       m_mail(settings, m_mailPrograms) {
     m_mail.setPollPause([this](bool paused) {
         if (paused)
@@ -30,14 +32,22 @@ ui::OperationDialog* WindowDialogs::operationDialog(int commandId) {
     case str::kCmdBackup:
         return new ui::BackupDialog(m_work, m_settings, m_user, m_files, &m_window);
     case str::kCmdRestore:
-        return new ui::RestoreDialog(m_work, m_settings, m_user, m_files, &m_window);
+        return withCardCopy(new ui::RestoreDialog(m_work, m_settings, m_user, m_files, &m_window));
     case str::kCmdReformat:
-        return new ui::ReformatDialog(m_work, m_user, &m_window);
+        return withCardCopy(new ui::ReformatDialog(m_work, m_user, &m_window));
     case str::kCmdDuplicate:
-        return new ui::DuplicateDialog(m_work, m_user, std::make_shared<SystemClock>(), &m_window);
+        return withCardCopy(
+            new ui::DuplicateDialog(m_work, m_user, std::make_shared<SystemClock>(), &m_window));
     default:
         return nullptr;
     }
+}
+
+ui::OperationDialog* WindowDialogs::withCardCopy(ui::OperationDialog* dialog) {
+    if (m_history)
+        dialog->offerCardCopy(*m_history, m_settings,
+                              m_settings.getInt(settings::kHistoryOptional, 0) != 0);
+    return dialog;
 }
 
 void WindowDialogs::open(int commandId) {

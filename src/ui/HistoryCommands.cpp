@@ -1,0 +1,241 @@
+#include "ui/HistoryCommands.h"
+#include "convert/WholeImage.h"
+#include "history/Undo.h"
+#include "ops/CardHistory.h"
+#include "ops/FrameCheck.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
+#include "ui/DialogParts.h"
+#include "ui/FileChooser.h"
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace ombrel::ui {
+
+namespace {
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// "Paste of 'TITLE' onto the card", with '&' doubled so that it marks no shortcut.
+QString menuName(const history::HistoryRecord& record) {
+    return qText(history::describe(record)).replace('&', "&&");
+}
+
+} // namespace
+
+HistoryCommands::HistoryCommands(QMenu* editMenu, ops::ReaderWork& work, UserInteraction& user,
+                                 history::HistoryStore& history, FileStore& files,
+                                 bool goOnWithoutHistory, const FileChooser& chooser,
+                                 QWidget* window, std::function<void()> changed)
+    : QObject(editMenu), m_work(work), m_user(user), m_history(history), m_files(files),
+      m_goOnWithoutHistory(goOnWithoutHistory), m_chooser(chooser), m_window(window),
+      m_changed(std::move(changed)) {
+    editMenu->addSeparator();
+    m_undo = editMenu->addAction(uiText(str::kHistoryUndoPlain));
+    m_undo->setObjectName("actionHistoryUndo");
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo = editMenu->addAction(uiText(str::kHistoryRedoPlain));
+    m_redo->setObjectName("actionHistoryRedo");
+    m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_historyItem = editMenu->addAction(uiText(str::kHistoryItem));
+    m_historyItem->setObjectName("actionHistory");
+    connect(m_undo, &QAction::triggered, this, [this] { undo(); });
+    connect(m_redo, &QAction::triggered, this, [this] { redo(); });
+    connect(m_historyItem, &QAction::triggered, this, &HistoryCommands::showHistory);
+    connect(editMenu, &QMenu::aboutToShow, this, &HistoryCommands::update);
+    update();
+}
+
+void HistoryCommands::update() {
+    const bool idle = !m_work.busy();
+    const std::vector<history::HistoryRecord> undo = history::undoTargets(m_history, {});
+    const std::optional<history::HistoryRecord> redo = history::redoTarget(m_history);
+    m_undo->setText(undo.empty() ? uiText(str::kHistoryUndoPlain)
+                                 : qText(str::format(str::kHistoryUndoItem,
+                                                     menuName(undo.front()).toStdString())));
+    m_redo->setText(!redo ? uiText(str::kHistoryRedoPlain)
+                          : qText(str::format(str::kHistoryRedoItem,
+                                              menuName(*redo).toStdString())));
+    m_undo->setEnabled(idle && !undo.empty());
+    m_redo->setEnabled(idle && redo.has_value());
+}
+
+void HistoryCommands::undo(std::optional<std::int64_t> back) {
+    std::vector<history::HistoryRecord> records = history::undoTargets(m_history, back);
+    if (records.empty()) {
+        ops::ask(m_user, str::kHistoryNothingToUndo, Buttons::Ok, MessageIcon::Information);
+        return;
+    }
+    run(std::move(records), false);
+}
+
+void HistoryCommands::redo() {
+    const std::optional<history::HistoryRecord> record = history::redoTarget(m_history);
+    if (!record) {
+        ops::ask(m_user, str::kHistoryNothingToRedo, Buttons::Ok, MessageIcon::Information);
+        return;
+    }
+    run({*record}, true);
+}
+
+void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo) {
+    history::HistoryStore& history = m_history;
+    FileStore& files = m_files;
+    const bool goOn = m_goOnWithoutHistory;
+    const bool started = m_work.start(
+        [records = std::move(records), redo, &history, &files, goOn](ops::OperationContext& context) {
+            for (const history::HistoryRecord& record : records) {
+                const std::string what = history::describe(record);
+                if (ops::ask(context.user,
+                             str::format(redo ? str::kHistoryRedoQuestion
+                                              : str::kHistoryUndoQuestion,
+                                         what),
+                             Buttons::OkCancel, MessageIcon::Warning) != Answer::Ok)
+                    return;
+                const history::StepOutcome outcome =
+                    record.medium == history::Medium::File
+                        ? history::stepFile(history, files, record, redo, goOn)
+                        : ops::stepCardChange(history, context, record, redo, goOn);
+                if (!outcome.text.empty())
+                    ops::ask(context.user, outcome.text, Buttons::Ok,
+                             outcome.result == history::StepResult::Done
+                                 ? MessageIcon::Information
+                                 : MessageIcon::Warning);
+                if (outcome.result != history::StepResult::Done)
+                    return;
+            }
+        },
+        [this] {
+            if (m_changed)
+                m_changed();
+        });
+    if (!started)
+        ops::ask(m_user, str::kReaderBusy, Buttons::Ok, MessageIcon::Information);
+}
+
+void HistoryCommands::saveKept(std::int64_t id) {
+    const std::optional<history::HistoryRecord> record = m_history.find(id);
+    const std::optional<std::vector<Byte>> kept =
+        record ? m_history.kept(id, history::kKeptBefore) : std::nullopt;
+    std::optional<std::vector<Byte>> bytes;
+    if (kept && record->medium == history::Medium::File)
+        bytes = kept;
+    else if (kept)
+        if (const auto card = ops::keptWholeCard(*kept, record->mode))
+            bytes = convert::backupDatabase(*card, record->mode == CardMode::PlayStation);
+    if (!bytes) {
+        ops::ask(m_user, str::format(str::kHistoryNothingKept, std::to_string(id)), Buttons::Ok,
+                 MessageIcon::Information);
+        return;
+    }
+    const bool n64 = record->mode == CardMode::N64;
+    const QString path = m_chooser.choose(
+        {uiText(str::kHistorySaveAsItem),
+         uiText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme), FileChoice::Purpose::Save,
+         n64 ? "N64" : "GME", {}, {}},
+        m_window);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<FileError> error = m_files.commit(path.toStdString(), *bytes))
+        ops::ask(m_user, str::format(str::kFileCommitFailed, path.toStdString()), Buttons::Ok,
+                 MessageIcon::Warning);
+    else
+        ops::ask(m_user, str::format(str::kHistoryExported, {std::to_string(id), path.toStdString()}),
+                 Buttons::Ok, MessageIcon::Information);
+}
+
+void HistoryCommands::showHistory() {
+    auto* dialog = new QDialog(m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName("historyWindow");
+    dialog->setWindowTitle(uiText(str::kHistoryWindowTitle));
+    auto* table = new QTableWidget(dialog);
+    table->setObjectName("historyTable");
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels(
+        {uiText(str::kHistoryColumnTime), uiText(str::kHistoryColumnWhat),
+         uiText(str::kHistoryColumnWhere), uiText(str::kHistoryColumnTitle),
+         uiText(str::kHistoryColumnState)});
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    const std::vector<history::HistoryRecord> records = m_history.list();
+    table->setRowCount(int(records.size()));
+    for (int row = 0; row < int(records.size()); ++row) {
+        const history::HistoryRecord& r = records[std::size_t(row)];
+        std::string where = r.medium == history::Medium::Card
+                                ? std::string(history::modeWord(r.mode)) + " card"
+                                : r.path;
+        std::string state(history::stateWord(r.state));
+        if (r.state == history::RecordState::Stopped && r.stoppedFrame >= 0)
+            state += " at frame " + std::to_string(r.stoppedFrame);
+        const std::string cells[] = {history::isoTime(r.timeMs),
+                                     std::string(history::actionWord(r.action)), where,
+                                     r.title.value_or(std::string()), state};
+        for (int column = 0; column < 5; ++column) {
+            auto* item = new QTableWidgetItem(qText(cells[column]));
+            item->setData(Qt::UserRole, qint64(r.id));
+            table->setItem(row, column, item);
+        }
+    }
+    table->resizeColumnsToContents();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QPushButton* undoBack =
+        buttons->addButton(uiText(str::kHistoryUndoBackButton), QDialogButtonBox::ActionRole);
+    undoBack->setObjectName("historyUndoBack");
+    QPushButton* save =
+        buttons->addButton(uiText(str::kHistorySaveAsItem), QDialogButtonBox::ActionRole);
+    save->setObjectName("historySaveAs");
+    auto selectedId = [table]() -> std::optional<std::int64_t> {
+        const QList<QTableWidgetItem*> items = table->selectedItems();
+        if (items.isEmpty())
+            return std::nullopt;
+        return items.front()->data(Qt::UserRole).toLongLong();
+    };
+    auto follow = [undoBack, save, selectedId] {
+        undoBack->setEnabled(selectedId().has_value());
+        save->setEnabled(selectedId().has_value());
+    };
+    follow();
+    connect(table, &QTableWidget::itemSelectionChanged, dialog, follow);
+    connect(undoBack, &QPushButton::clicked, dialog, [this, dialog, selectedId] {
+        if (const auto id = selectedId()) {
+            dialog->close();
+            undo(*id);
+        }
+    });
+    connect(save, &QPushButton::clicked, dialog, [this, selectedId] {
+        if (const auto id = selectedId())
+            saveKept(*id);
+    });
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    dialog->resize(760, 420);
+    dialog->show();
+}
+
+void HistoryCommands::offerInterrupted() {
+    for (const history::HistoryRecord& record : m_history.interrupted()) {
+        if (ops::ask(m_user, history::interruptedText(record) + "\n\n" +
+                                 std::string(str::text(str::kHistoryOfferUndo)),
+                     Buttons::YesNo, MessageIcon::Warning) == Answer::Yes) {
+            undo(record.id);
+            return;
+        }
+    }
+}
+
+} // namespace ombrel::ui

@@ -1,0 +1,63 @@
+#pragma once
+// The window's side of the history of changes: Edit > Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z),
+// each naming what it would do, and Edit > History…, a window listing the records (time, what,
+// where, title, state) with Undo back to a chosen record and "Save as database file…" for a record
+// that kept a card or a file. The steps run as one job on the reader's work (a card step needs
+// the reader), asking first as every write does; the panels read the card and the file again
+// after. At start, a change left begun or stopped is told and offered for undo.
+#include "history/HistoryStore.h"
+#include "ops/ReaderWork.h"
+#include "platform/FileStore.h"
+#include "platform/UserInteraction.h"
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace ombrel::ui {
+
+class FileChooser;
+
+class HistoryCommands : public QObject {
+    Q_OBJECT
+public:
+    // files: the files without a history of their own (a step writes its own record).
+    // changed: after a step, for the panels to read the card and the file again.
+    HistoryCommands(QMenu* editMenu, ops::ReaderWork& work, UserInteraction& user,
+                    history::HistoryStore& history, FileStore& files, bool goOnWithoutHistory,
+                    const FileChooser& chooser, QWidget* window, std::function<void()> changed);
+
+    QAction* undoAction() const { return m_undo; }
+    QAction* redoAction() const { return m_redo; }
+    QAction* historyAction() const { return m_historyItem; }
+
+    // The items' texts and states as the history is now.
+    void update();
+    // Undo of the newest change, or of every change back to and including `back`.
+    void undo(std::optional<std::int64_t> back = {});
+    void redo();
+    void showHistory();
+    // Writes what a record kept as a database file the user names.
+    void saveKept(std::int64_t id);
+    // Tells of the changes left begun or stopped and offers to undo them.
+    void offerInterrupted();
+
+private:
+    void run(std::vector<history::HistoryRecord> records, bool redo);
+
+    ops::ReaderWork& m_work;
+    UserInteraction& m_user;
+    history::HistoryStore& m_history;
+    FileStore& m_files;
+    bool m_goOnWithoutHistory;
+    const FileChooser& m_chooser;
+    QWidget* m_window;
+    std::function<void()> m_changed;
+    QAction* m_undo;
+    QAction* m_redo;
+    QAction* m_historyItem;
+};
+
+} // namespace ombrel::ui
