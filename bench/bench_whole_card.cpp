@@ -6,6 +6,8 @@
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "ops/Backup.h"
+#include "history/SqliteHistoryStore.h"
+#include "ops/CardHistory.h"
 #include "ops/Restore.h"
 #include "platform/QtFileStore.h"
 #include "reader/Reader.h"
@@ -66,13 +68,26 @@ bool benchOneKind(vreader::ReaderKind kind, const std::vector<Byte>& media, cons
         return outcome.result == ops::RestoreResult::Transferred && !outcome.stopped;
     };
 
+    // The same restore with the whole card read and kept in the history first.
+    history::SqliteHistoryStore history(history::historyFile((folder + "/history").toStdString()));
+    auto restoreKept = [&] {
+        ops::WholeCardLog log(history, false, true);
+        context.cardLog = &log;
+        const bool done = restore();
+        context.cardLog = nullptr;
+        return done && log.record().has_value();
+    };
+
     device.setBaud(0);
     const Run backupFast = timed(line, backup);
     const Run restoreFast = timed(line, restore);
+    const Run keptFast = timed(line, restoreKept);
     device.setBaud(kBaud);
     const Run backupPaced = timed(line, backup);
     const Run restorePaced = timed(line, restore);
-    if (!backupFast.ok || !restoreFast.ok || !backupPaced.ok || !restorePaced.ok) {
+    const Run keptPaced = timed(line, restoreKept);
+    if (!backupFast.ok || !restoreFast.ok || !backupPaced.ok || !restorePaced.ok ||
+        !keptFast.ok || !keptPaced.ok) {
         std::fprintf(stderr, "%s: a transfer failed\n", name);
         return false;
     }
@@ -82,6 +97,8 @@ bool benchOneKind(vreader::ReaderKind kind, const std::vector<Byte>& media, cons
     }
     print("backup", name, backupFast, backupPaced);
     print("restore", name, restoreFast, restorePaced);
+    // Against the wire minimum of both passes, the copy's reads and the restore's writes.
+    print("restore with its kept copy", name, keptFast, keptPaced);
     return true;
 }
 

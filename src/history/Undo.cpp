@@ -11,6 +11,25 @@ bool undoable(RecordState state) {
     return state != RecordState::Undone;
 }
 
+// The newest records are asked for first: what undo and redo look for is almost always among
+// them, and a history of thousands of records is then not read whole.
+constexpr int kNewestFirst = 64;
+
+// Calls look(record) newest first until it returns true; the newest kNewestFirst records first,
+// the whole history only when the answer is not among them.
+template <typename Look> void newestFirst(HistoryStore& history, Look&& look) {
+    std::vector<HistoryRecord> records = history.list(kNewestFirst);
+    for (HistoryRecord& record : records)
+        if (look(record))
+            return;
+    if (records.size() < std::size_t(kNewestFirst))
+        return;
+    records = history.list();
+    for (std::size_t i = kNewestFirst; i < records.size(); ++i)
+        if (look(records[i]))
+            return;
+}
+
 } // namespace
 
 bool isChange(const HistoryRecord& record) {
@@ -20,12 +39,13 @@ bool isChange(const HistoryRecord& record) {
 std::vector<HistoryRecord> undoTargets(HistoryStore& history, std::optional<std::int64_t> back) {
     std::vector<HistoryRecord> targets;
     if (!back) {
-        for (HistoryRecord& record : history.list())
-            if (isChange(record) &&
-                (record.state == RecordState::Done || record.state == RecordState::Stopped)) {
-                targets.push_back(std::move(record));
-                break;
-            }
+        newestFirst(history, [&](HistoryRecord& record) {
+            if (!isChange(record) ||
+                (record.state != RecordState::Done && record.state != RecordState::Stopped))
+                return false;
+            targets.push_back(std::move(record));
+            return true;
+        });
         return targets;
     }
     const std::optional<HistoryRecord> last = history.find(*back);
@@ -41,16 +61,19 @@ std::vector<HistoryRecord> undoTargets(HistoryStore& history, std::optional<std:
 }
 
 std::optional<HistoryRecord> redoTarget(HistoryStore& history) {
-    for (const HistoryRecord& record : history.list()) {
+    std::optional<HistoryRecord> found;
+    newestFirst(history, [&](const HistoryRecord& record) {
         if (isChange(record))
-            return std::nullopt;
+            return true;
         if (record.action != Action::Undo || !record.target)
-            continue;
+            return false;
         std::optional<HistoryRecord> target = history.find(*record.target);
-        if (target && target->state == RecordState::Undone)
-            return target;
-    }
-    return std::nullopt;
+        if (!target || target->state != RecordState::Undone)
+            return false;
+        found = std::move(target);
+        return true;
+    });
+    return found;
 }
 
 std::string describe(const HistoryRecord& record) {
