@@ -16,6 +16,8 @@ namespace {
 // Far more than any answer with its faults: a 256-byte frame, garbage and flood of at most
 // 255 bytes each, and the 32-byte probe answer.
 constexpr std::size_t kLongestOutput = 1024;
+// The bytes from the program fed in one run.
+constexpr std::size_t kLongestSession = 1024;
 
 const std::vector<Byte>& demoCard(ReaderKind kind) {
     static const std::vector<Byte> playStation = demoPlayStationCard();
@@ -81,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (setup & 0x08)
         reader.setBaud(38400);
 
+    // A session of a few dozen commands reaches every answer path; longer inputs only repeat
+    // them, and let the time of a run grow with the corpus.
     ConstBytes stream = input.takeRest();
+    stream = stream.first(std::min(stream.size(), kLongestSession));
     checkAssembler(stream,
                    kind == ReaderKind::N64 ? wire::kN64WriteDataLength : wire::kPsWriteDataLength);
     for (std::size_t at = 0; at < stream.size(); at += split) {
@@ -94,8 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(reader.currentPage() >= 0 && reader.currentPage() < reader.pageCount(),
                       "the reader stays on a page of its card");
         fuzz::require(reader.pageCount() == 1, "the card stays one page");
-        spare = reader.remove();
-        fuzz::require(spare.size() == demoCard(kind).size(), "the card keeps its size");
+    }
+    // The card comes back also when a pull fault holds it out: a buffer freed in every other run
+    // would fill the sanitizer's quarantine with 128 KB blocks and keep the memory growing.
+    if (std::vector<Byte> card = reader.takeBackCard(); !card.empty()) {
+        fuzz::require(card.size() == demoCard(kind).size(), "the card keeps its size");
+        spare = std::move(card);
     }
     return 0;
 }

@@ -69,6 +69,7 @@ std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
             return rescan(b);
         m_command = info->command;
         m_expected = info->length ? info->length : m_writeDataLength;
+        m_bytes.reserve(m_expected);
         m_bytes.push_back(b);
         m_step = Step::Arguments;
         if (m_bytes.size() < m_expected)

@@ -6,6 +6,7 @@
 #include "vreader/WireProtocol.h"
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace ombrel::vreader {
 
@@ -146,6 +147,7 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
     if (listed(faults.silentFrames))
         return {};
     std::vector<Byte> a = answerWithCode(wire::kFrameData);
+    a.reserve(wire::kAnswerPayloadOffset + card.frameSize() + 1);
     a.resize(wire::kAnswerPayloadOffset + card.frameSize());
     if (!card.readFrame(frame, Bytes(a).subspan(wire::kAnswerPayloadOffset)))
         return {{answerWithCode(wire::kStatusReadError)}};
@@ -302,6 +304,7 @@ void VirtualReader::State::shape(std::vector<Answer> answers, std::size_t comman
         a.insert(a.begin(), faults.garbageBeforeAnswer.begin(), faults.garbageBeforeAnswer.end());
         a.insert(a.end(), faults.floodBytes, kFloodFiller);
         const std::size_t piece = faults.pieceSize ? faults.pieceSize : a.size();
+        out.reserve(out.size() + (a.size() + piece - 1) / piece);
         for (std::size_t at = 0; at < a.size(); at += piece) {
             const std::size_t n = std::min(piece, a.size() - at);
             const microseconds pause = at == 0 ? answer.pause : faults.pieceDelay;
@@ -342,6 +345,15 @@ bool VirtualReader::insertFiles(const std::vector<std::string>& paths, std::stri
     }
     m_state->card.insert(std::move(*image));
     return true;
+}
+
+std::vector<Byte> VirtualReader::takeBackCard() {
+    std::lock_guard lock(m_state->mutex);
+    std::optional<CardImage> card = m_state->card.take();
+    if (!card)
+        card = std::exchange(m_state->pulledCard, std::nullopt);
+    m_state->pulled = false;
+    return card ? std::move(card->bytes) : std::vector<Byte>{};
 }
 
 std::vector<Byte> VirtualReader::remove() {

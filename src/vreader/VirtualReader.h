@@ -119,6 +119,8 @@ public:
     [[nodiscard]] bool insertFiles(const std::vector<std::string>& paths, std::string& error);
     // Takes the card out and hands back its whole image (empty when there was no card).
     std::vector<Byte> remove();
+    // The same, or the card that a pull fault took out and holds for its reinsertion.
+    std::vector<Byte> takeBackCard();
     bool hasCard() const;
     // The whole card (all pages of a multi-page PlayStation card), as the reader holds it.
     std::vector<Byte> image() const;
