@@ -34,6 +34,13 @@ inline constexpr int kToolsReadBackItem = 65313;
 inline constexpr int kToolsReadBackPrompt = 65314;
 inline constexpr int kReadBackTook = 65315;
 inline constexpr int kReadBackTookCli = 65316;
+// The file check: a page in use that no note holds. %1 = the page.
+inline constexpr int kFindingOrphanPage = 65317;
+// A listing that found space in use by no save, and inode tables that differ. %1 = blocks/pages.
+inline constexpr int kListingOrphanBlocks = 65318;
+inline constexpr int kListingOrphanPages = 65319;
+inline constexpr int kListingInodeCopyDiffers = 65320;
+inline constexpr int kStatusOrphans = 65321;
 // A write that the reader answered with an error.
 inline constexpr int kWriteError = 65311;
 

@@ -404,6 +404,12 @@ constexpr Entry kEntries[] = {
             "what the card did not keep; it about doubles their time"},
     {65315, "Reading back what was written added %1 s."},
     {65316, "Reading back what was written added %1 s (--no-verify leaves it out)."},
+    {65317, "page %1 is in use in the inode table but no note holds it: its space is lost; the "
+            "repair frees it"},
+    {65318, " Blocks used by no game save=%1"},
+    {65319, " Pages used by no note=%1"},
+    {65320, " The inode table and its copy differ"},
+    {65321, "Space is used by no game save"},
     {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
             "Free some disk space, or turn on the setting to go on without history."},
     {65410, "Paste"},
@@ -646,6 +652,7 @@ constexpr std::pair<int, int> kStatusTexts[] = {
     {status::kPakIdAreaDamaged, kStatusPakIdAreaDamaged},
     {status::kPakDamaged, kStatusPakDamaged},
     {status::kCardReadIncompletely, kStatusCardReadIncompletely},
+    {status::kSpaceLost, 65321},
     {status::kReaderNotFound, kStatusReaderNotFound},
 };
 

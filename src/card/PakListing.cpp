@@ -2,6 +2,7 @@
 #include "card/NoteName.h"
 #include "card/PakInode.h"
 #include "card/SaveCodes.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,7 @@ std::string formatTwo(const char* format, int a, int b) {
 
 } // namespace
 
-PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
+PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable, ConstBytes inodeTable) {
     PakListing listing;
     // Every note is listed with its whole chain, also where notes share pages; the empty pages
     // are then counted from the listed pages and never drop below 0.
@@ -43,8 +44,17 @@ PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable) {
         listing.usedPages += item.pageCount;
         listing.notes.push_back(std::move(item));
     }
-    listing.emptyPages = std::max(n64::kDataPageCount - listing.usedPages, 0);
+    if (inodeTable.size() >= n64::kPageSize)
+        for (int page = n64::kFirstDataPage; page <= n64::kLastDataPage; ++page)
+            if (tables.holders[std::size_t(page)] == 0 &&
+                inodeLink(inodeTable, page) != n64::kInodeFreePage)
+                ++listing.orphanPages;
+    listing.emptyPages =
+        std::max(n64::kDataPageCount - listing.usedPages - listing.orphanPages, 0);
     listing.totalsText = formatTwo(kPakTotalsFormat, listing.usedPages, listing.emptyPages);
+    if (listing.orphanPages > 0)
+        listing.totalsText +=
+            str::format(str::kListingOrphanPages, std::to_string(listing.orphanPages));
     listing.crossLinked = tables.crossLinked();
     return listing;
 }

@@ -29,10 +29,15 @@ struct PakListing {
     int emptyPages = 0;
     std::string totalsText;
     bool crossLinked = false; // notes share pages: the pak is damaged
+    // Pages the inode table has in use that no note holds (counted only with the inode table);
+    // they are not counted as empty.
+    int orphanPages = 0;
 };
 
 // Names come from noteTable, the table the tables were built from. Notes are listed in the
 // order of their note numbers, so note v is notes[v - 1].
-PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable);
+// With the inode table, pages in use by no note are counted and told after the totals.
+PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable,
+                           ConstBytes inodeTable = {});
 
 } // namespace ombrel

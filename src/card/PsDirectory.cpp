@@ -30,6 +30,27 @@ int chainSuccessor(const DirectoryTables& tables, int block) {
     return next;
 }
 
+int orphanBlockCount(const DirectoryTables& tables) {
+    std::array<bool, kTableSize> reached{};
+    for (int first = kFirstSaveBlock; first <= kLastSaveBlock; ++first) {
+        if (tables.state[std::size_t(first)] != kFirstBlock)
+            continue;
+        int block = first;
+        for (int steps = 0; steps < kSaveBlockCount && block != 0; ++steps) {
+            reached[std::size_t(block)] = true;
+            block = chainSuccessor(tables, block);
+            if (block != 0 && reached[std::size_t(block)])
+                break;
+        }
+    }
+    int orphans = 0;
+    for (int b = kFirstSaveBlock; b <= kLastSaveBlock; ++b) {
+        const Byte s = tables.state[std::size_t(b)];
+        orphans += (s == kMiddleBlock || s == kLastBlock) && !reached[std::size_t(b)];
+    }
+    return orphans;
+}
+
 void buildDisplayOrder(DirectoryTables& tables) {
     std::array<bool, kTableSize> listed{};
     int listedCount = 0;

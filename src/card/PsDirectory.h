@@ -40,6 +40,10 @@ using CardFingerprint = std::array<Byte, kFrameSize>;
 // outside 1..15, or a target that is free or the first block of another save).
 int chainSuccessor(const DirectoryTables& tables, int block);
 
+// Blocks whose state marks them as the middle or last block of a save that no save's chain
+// reaches (left by a paste that stopped in its directory writes): space in use by no save.
+int orphanBlockCount(const DirectoryTables& tables);
+
 // Builds DisplayOrder and FreeList (positions 1..15) from the state and link entries: each save
 // as its chain in ascending order of first block, then the free blocks in ascending order.
 // Positions left over name no block (kNoBlock).

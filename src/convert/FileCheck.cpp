@@ -8,6 +8,7 @@
 #include "dbfile/DatabaseHeader.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/GmeHeader.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include "res/ToolTexts.h"
 #include <algorithm>
@@ -172,8 +173,9 @@ void checkChains(ConstBytes file, Findings& findings) {
     }
     for (int b = ps::kFirstSaveBlock; b <= ps::kLastSaveBlock; ++b) {
         const Byte s = state[std::size_t(b)];
+        // Left by a paste that stopped in its directory writes: the repair frees it.
         if ((s == ps::kMiddleBlock || s == ps::kLastBlock) && !reached[std::size_t(b)])
-            findings.add(FindingCode::BrokenChain, b, false, str::kFindingBlockUnreached,
+            findings.add(FindingCode::Orphan, b, true, str::kFindingBlockUnreached,
                          {number(std::size_t(b)), hex(s)});
     }
 }
@@ -284,6 +286,12 @@ void checkNoteChains(ConstBytes file, Findings& findings) {
             page = link;
         }
     }
+    // Pages the inode table has in use that no note holds (a paste that stopped before its note
+    // entry was written): the repair frees them.
+    for (int page = n64::kFirstDataPage; page <= n64::kLastDataPage; ++page)
+        if (owner[std::size_t(page)] == 0 && inodeLink(table, page) != n64::kInodeFreePage)
+            findings.add(FindingCode::Orphan, page, true, str::kFindingOrphanPage,
+                         {number(std::size_t(page))});
 }
 
 // A signature or version field that holds only zeros gets a new file's bytes back.
@@ -320,6 +328,8 @@ std::string_view findingName(FindingCode code) {
         return "link-into-other-save";
     case FindingCode::BrokenChain:
         return "broken-chain";
+    case FindingCode::Orphan:
+        return "orphan";
     case FindingCode::IdChecksum:
         return "id-checksum";
     case FindingCode::IdSecondChecksum:
@@ -404,6 +414,18 @@ RepairResult repairDatabase(ConstBytes file, ImageKind kind) {
 
     restoreWipedFields(bytes);
     if (playStation) {
+        // An orphan block is freed, in its directory frame and its mirrors.
+        for (const Finding& f : findings) {
+            if (f.code != FindingCode::Orphan)
+                continue;
+            const std::size_t block = std::size_t(f.where);
+            Bytes frame = bytes.subspan(db::gme::frameOffset(block), ps::kFrameSize);
+            frame[ps::kDirStateOffset] = ps::kNeverUsedBlock;
+            frame[ps::kDirLinkOffset] = ps::kNoLink;
+            frame[ps::kDirLinkHighOffset] = ps::kNoLink;
+            bytes[db::kStateMirrorOffset + block] = ps::kNeverUsedBlock;
+            bytes[db::kLinkMirrorOffset + block] = ps::kNoLink;
+        }
         if (has({FindingCode::RestoreMark}))
             bytes[db::kRestorableOffset] = db::gme::kRestorable;
         if (has({FindingCode::StateMirror, FindingCode::LinkMirror})) {
@@ -429,6 +451,12 @@ RepairResult repairDatabase(ConstBytes file, ImageKind kind) {
     }
     Bytes table = bytes.subspan(db::n64file::pageOffset(n64::kInodePage), n64::kPageSize);
     Bytes copy = bytes.subspan(db::n64file::pageOffset(n64::kInodeCopyPage), n64::kPageSize);
+    for (const Finding& f : findings) {
+        if (f.code != FindingCode::Orphan)
+            continue;
+        table[2 * std::size_t(f.where)] = 0;
+        table[2 * std::size_t(f.where) + 1] = n64::kInodeFreePage;
+    }
     setInodeChecksum(table);
     std::copy(table.begin(), table.end(), copy.begin());
     return result;

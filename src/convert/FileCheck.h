@@ -27,6 +27,7 @@ enum class FindingCode {
     InodeChecksum,     // an inode table's checksum byte is wrong
     InodeCopy,         // the inode table's copy differs from the table
     SharedPages,       // two notes' chains hold the same page
+    Orphan,            // a block or page in use that no save reaches: its space is lost
     UnreadHeader,      // a note: header bytes nothing reads differ from a new file's
 };
 

@@ -8,6 +8,7 @@
 #include "ops/ReaderFrameSource.h"
 #include "ops/ReaderSearch.h"
 #include "reader/Protocol.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <array>
@@ -166,6 +167,13 @@ void CardRefresh::listPlayStation(CardReadWatch& card) {
     }
     m_listing.expanded = true;
     m_cardListed = true;
+    // Blocks behind a directory frame that could not be read are not known to be orphans.
+    const bool directoryRead = card.unreadableFrames().empty();
+    if (const int orphans = directoryRead ? ps::orphanBlockCount(m_directory) : 0; orphans > 0) {
+        m_listing.totals = str::format(str::kListingOrphanBlocks, std::to_string(orphans));
+        m_readyStatus = status::kSpaceLost;
+        m_user.reportStatus(m_readyStatus);
+    }
     addIcons(m_listing, readIcons(card, m_directory));
     markUnreadableSaveFrames(m_listing, card.unreadableFrames());
 }
@@ -211,11 +219,12 @@ void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged) {
         return listUnreadablePages(card);
     }
     BuildPakTables(directory, tables, false);
-    const PakListing notes = presentPakNotes(tables, directory.noteTable);
+    const PakListing notes = presentPakNotes(tables, directory.noteTable, directory.inodeTable);
     // While this pak stays in, the poll's ready report says what is wrong with it.
-    m_readyStatus = notes.crossLinked ? status::kPakDamaged
-                    : idAreaDamaged   ? status::kPakIdAreaDamaged
-                                      : status::kCardReady;
+    m_readyStatus = notes.crossLinked        ? status::kPakDamaged
+                    : idAreaDamaged          ? status::kPakIdAreaDamaged
+                    : notes.orphanPages > 0 ? status::kSpaceLost
+                                             : status::kCardReady;
     m_user.reportStatus(m_readyStatus);
     // One status query per chain position, as many as a pak has data pages at most: notes that
     // share pages add positions but no queries. The first query of a note comes before it is

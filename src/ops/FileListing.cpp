@@ -10,6 +10,7 @@
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileMessages.h"
 #include "ops/ListingEntries.h"
+#include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +26,8 @@ void listGmeFile(ConstBytes file, Listing& listing) {
         listing.entries.back().note = std::move(item.note);
     }
     listing.expanded = true;
+    if (const int orphans = ps::orphanBlockCount(gme.tables); orphans > 0)
+        listing.totals = str::format(str::kListingOrphanBlocks, std::to_string(orphans));
     MemoryFrameSource image = db::gme::readOnlyImageFrames(file);
     addProductCodes(listing, ps::readDirectoryBytes(image, ps::kFirstSaveBlock).productCode);
     addIcons(listing, ps::readIconSlots(image, gme.tables));
@@ -34,7 +37,7 @@ void listN64File(ConstBytes file, Listing& listing) {
     PakTables tables;
     PakDirectory directory;
     ScanN64File(file, tables, directory);
-    const PakListing notes = presentPakNotes(tables, directory.noteTable);
+    const PakListing notes = presentPakNotes(tables, directory.noteTable, directory.inodeTable);
     for (const PakNoteItem& note : notes.notes)
         listing.entries.push_back(pakNoteEntry(note));
 
@@ -45,6 +48,11 @@ void listN64File(ConstBytes file, Listing& listing) {
         listing.entries[d].note = db::noteLineText(n64NoteOfSlot(file, d));
     listing.expanded = true;
     listing.totals = notes.totalsText;
+    const ConstBytes table = file.subspan(db::n64file::pageOffset(n64::kInodePage), n64::kPageSize);
+    const ConstBytes copy =
+        file.subspan(db::n64file::pageOffset(n64::kInodeCopyPage), n64::kPageSize);
+    if (!std::equal(table.begin(), table.end(), copy.begin()))
+        *listing.totals += str::text(str::kListingInodeCopyDiffers);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ inline constexpr int kCardNotFormatted = 85;
 inline constexpr int kPakIdAreaDamaged = 86;     // listed, but its ID area needs a repair
 inline constexpr int kPakDamaged = 87;           // notes share pages
 inline constexpr int kCardReadIncompletely = 88; // listed, but some frames could not be read
+inline constexpr int kSpaceLost = 89;            // listed, but space is used by no save
 inline constexpr int kReaderNotFound = 255;
 } // namespace status
 

@@ -31,6 +31,28 @@ Image soundN64() {
     return n64File(p, {{0, "kept"}});
 }
 
+// A paste that stopped in its directory writes: block 11 marked as the middle block of a save that
+// no chain reaches; pages 20 and 21 chained in both inode tables and held by no note.
+void orphanBlock(Image& f) {
+    const std::size_t frame = kGmeImage + 128 * 11;
+    f[frame] = 0x52;
+    f[frame + 127] = 0;
+    for (std::size_t i = 0; i < 127; ++i)
+        f[frame + 127] ^= f[frame + i];
+    f[21 + 11] = 0x52;
+}
+
+void orphanPages(Image& f) {
+    for (std::size_t table : {kN64Image + 256, kN64Image + 512}) {
+        f[table + 2 * 20 + 1] = 21;
+        f[table + 2 * 21 + 1] = 1;
+        unsigned sum = 0;
+        for (std::size_t i = 10; i < 256; ++i)
+            sum += f[table + i];
+        f[table + 1] = Byte(sum);
+    }
+}
+
 struct Damage {
     const char* name;
     std::function<Image()> sound;
@@ -93,6 +115,8 @@ TEST(FileCheck, FindsAndRepairsDamageMadeByCode) {
          [=](Image& f) { f[kN64Image + 192 + 3] ^= 0x08; },
          {"id-copy"},
          nullptr},
+        {"orphan block", soundGme, "b.gme", orphanBlock, {"orphan"}, nullptr},
+        {"orphan pages", soundN64, "p.n64", orphanPages, {"orphan", "orphan"}, nullptr},
         {"older ID block",
          soundN64,
          "o.n64",
@@ -132,6 +156,32 @@ TEST(FileCheck, FindsAndRepairsDamageMadeByCode) {
         EXPECT_EQ(readFile(dir.file(c.file)), expected);
         EXPECT_EQ(runTool({"file-check", dir.file(c.file).string()}).status, 0);
     }
+}
+
+// Space in use by no save is counted apart from the empty space and told after the totals.
+TEST(FileCheck, AListingTellsSpaceUsedByNoSave) {
+    TempDir dir;
+    Image gme = soundGme();
+    orphanBlock(gme);
+    writeFile(dir.file("b.gme"), gme);
+    ToolRun list = runTool({"file-list", dir.file("b.gme").string()});
+    EXPECT_NE(list.out.find(" Blocks used by no game save=1"), std::string::npos) << list.out;
+
+    const Image sound = soundN64();
+    Image n64 = sound;
+    orphanPages(n64);
+    writeFile(dir.file("p.n64"), sound);
+    const std::string before = runTool({"file-list", dir.file("p.n64").string()}).out;
+    EXPECT_NE(before.find("Empty pages=119\n"), std::string::npos) << before;
+    writeFile(dir.file("p.n64"), n64);
+    list = runTool({"file-list", dir.file("p.n64").string()});
+    EXPECT_NE(list.out.find("Empty pages=117 Pages used by no note=2"), std::string::npos)
+        << list.out;
+    // One inode table changed alone: the copies differ.
+    n64[kN64Image + 512 + 2 * 30 + 1] = 1;
+    writeFile(dir.file("p.n64"), n64);
+    list = runTool({"file-list", dir.file("p.n64").string()});
+    EXPECT_NE(list.out.find("The inode table and its copy differ"), std::string::npos) << list.out;
 }
 
 // Header bytes nothing reads (signature, version, reserved) are a note per field that fails
