@@ -41,6 +41,8 @@ inline constexpr int kListingOrphanBlocks = 65318;
 inline constexpr int kListingOrphanPages = 65319;
 inline constexpr int kListingInodeCopyDiffers = 65320;
 inline constexpr int kStatusOrphans = 65321;
+// A paste that stopped in its directory writes, whose entries were put back.
+inline constexpr int kPasteDirectoryPutBack = 65322;
 // A write that the reader answered with an error.
 inline constexpr int kWriteError = 65311;
 

@@ -410,6 +410,9 @@ constexpr Entry kEntries[] = {
     {65319, " Pages used by no note=%1"},
     {65320, " The inode table and its copy differ"},
     {65321, "Space is used by no game save"},
+    {65322, "The paste stopped while the directory of the memory card was written. The entries "
+            "already written were put back as they were, so the card lists as it did before the "
+            "paste."},
     {65400, "%1\nThe history of changes could not record this change, so nothing was changed. "
             "Free some disk space, or turn on the setting to go on without history."},
     {65410, "Paste"},

@@ -18,6 +18,7 @@ public:
     bool open() override { return m_card.start(); }
     FrameSource& frames() override { return m_tap; }
     bool stopped() const override { return m_card.stopped(); }
+    bool resumeToPutBack() override { return m_card.resume(); }
     bool commit(ChangeKind) override { return !m_card.stopped(); }
     bool changed() const override { return m_card.written(); }
     Leftovers leftovers() const override { return Leftovers::MarkDeleted; }

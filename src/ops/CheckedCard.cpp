@@ -87,6 +87,16 @@ bool CheckedCard::writeFrame(unsigned frame, ConstBytes data) {
     return true;
 }
 
+bool CheckedCard::resume() {
+    if (!m_stopped)
+        return true;
+    if (m_context.cancel.requested() ||
+        m_identity.check(m_context.reader) != CardIdentity::Match::Same)
+        return false;
+    m_stopped = false;
+    return true;
+}
+
 SameCard SameCardCheck(OperationContext& context, const Fingerprint& fingerprint) {
     Reader& reader = context.reader;
     Fingerprint current;

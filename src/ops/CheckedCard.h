@@ -35,6 +35,10 @@ public:
 
     // A frame was not transferred and the transfer is to stop.
     bool stopped() const { return m_stopped; }
+    // After a stop, makes the card usable again for putting back what the transfer wrote, when
+    // the card it began on is still in the reader (told by its identity, nothing asked) and no
+    // Cancel was asked for. False otherwise; the card stays stopped.
+    [[nodiscard]] bool resume();
     // Something has been written to the card.
     bool written() const { return m_written; }
     // How a transfer that went as far as it could ended: done, or stopped at a frame.

@@ -115,6 +115,10 @@ public:
     // A frame of the medium has failed and the job is to stop (the card: the user or the
     // reader gave up; told).
     virtual bool stopped() const = 0;
+    // After a stop: whether frames may be written again to put back what the job wrote (the
+    // card: the same card is still in the reader). A file takes nothing until its commit, so it
+    // has nothing to put back.
+    [[nodiscard]] virtual bool resumeToPutBack() { return false; }
 
     // The directory (PlayStation: frames 0..15 and the block tables) or the pak tables (N64,
     // with the free pages when asked for), read through frames(). False when a frame could not

@@ -5,9 +5,12 @@
 #include "ops/PastePlan.h"
 #include "ops/SaveCopy.h"
 #include "ops/TransferSteps.h"
+#include "res/CardSafetyTexts.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ombrel::ops {
@@ -46,8 +49,24 @@ std::vector<unsigned> framesOfPlan(const PsPastePlan& plan) {
     return frames;
 }
 
+// The directory frames a paste wrote before it stopped, in the order written; putBack() writes
+// their old bytes back, the last written first, so that the card lists as before the paste.
+struct DirectoryWrites {
+    std::vector<unsigned> written;
+    bool putBack(SaveMedium& medium, UserInteraction& user,
+                 const std::function<ConstBytes(unsigned)>& before) const {
+        if (written.empty() || !medium.resumeToPutBack())
+            return false;
+        for (std::size_t i = written.size(); i-- > 0;)
+            if (!medium.frames().writeFrame(written[i], before(written[i])))
+                return false;
+        ask(user, str::kPasteDirectoryPutBack, Buttons::Ok, MessageIcon::Warning);
+        return true;
+    }
+};
+
 bool writePsSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
-                 const PsPastePlan& plan) {
+                 const PsPastePlan& plan, DirectoryWrites& directoryWrites) {
     FrameSource& frames = medium.frames();
     TransferProgress progress(user);
     if (medium.showsProgress())
@@ -65,9 +84,11 @@ bool writePsSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard&
         }
     }
     // The first block's frame makes the save: it goes last, when its chain is in place.
-    for (std::size_t i = plan.targets.size(); i-- > 0;)
+    for (std::size_t i = plan.targets.size(); i-- > 0;) {
         if (!writeDirectoryFrame(medium, plan.targets[i], plan.frames[i]))
             return false;
+        directoryWrites.written.push_back(unsigned(plan.targets[i]));
+    }
     for (int block : plan.leftovers)
         if (!freeDirectoryFrame(medium, block, medium.leftovers()))
             return false;
@@ -91,8 +112,24 @@ TransferOutcome pastePsSave(SaveMedium& medium, UserInteraction& user,
     if (decision.kind != PsPasteDecision::Kind::Paste)
         return {TransferResult::Refused, decision.refusalText, false, {}};
     MediumChange change(medium, ChangeKind::Paste);
-    if (!change.begin(framesOfPlan(decision.plan)) ||
-        !writePsSave(medium, user, clipboard, decision.plan) || !change.finish())
+    if (!change.begin(framesOfPlan(decision.plan)))
+        return stoppedOutcome(medium);
+    DirectoryWrites directoryWrites;
+    if (!writePsSave(medium, user, clipboard, decision.plan, directoryWrites)) {
+        // A paste into free blocks that stopped in its directory writes leaves blocks that no
+        // save reaches: their entries are put back. Over a save, its old blocks hold the new
+        // data already, so its old entries would name a save that is gone.
+        const bool intoFreeBlocks = decision.plan.leftovers.empty() &&
+                                    std::ranges::all_of(decision.plan.targets, [&](int b) {
+                                        return ps::isFreeState(directory.tables.state[std::size_t(b)]);
+                                    });
+        if (intoFreeBlocks)
+            (void)directoryWrites.putBack(medium, user, [&](unsigned frame) {
+                return ConstBytes(directory.frames[frame]);
+            });
+        return stoppedOutcome(medium);
+    }
+    if (!change.finish())
         return stoppedOutcome(medium);
     return doneOutcome(medium, savedTitle(clipboard));
 }
@@ -123,7 +160,7 @@ std::vector<unsigned> pagesOfPlan(const PakPastePlan& plan) {
 }
 
 bool writeNote(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
-               const PakPastePlan& plan) {
+               const PakPastePlan& plan, DirectoryWrites& directoryWrites) {
     FrameSource& frames = medium.frames();
     TransferProgress progress(user);
     if (medium.showsProgress())
@@ -135,7 +172,19 @@ bool writeNote(SaveMedium& medium, UserInteraction& user, const SaveClipboard& c
             return false;
         progress.step();
     }
-    return writePakTables(frames, plan.directory);
+    const ConstBytes notes(plan.directory.noteTable);
+    const std::pair<unsigned, ConstBytes> tables[] = {
+        {n64::kInodePage, plan.directory.inodeTable},
+        {n64::kInodeCopyPage, plan.directory.inodeTable},
+        {n64::kNotePage0, notes.first(n64::kPageSize)},
+        {n64::kNotePage1, notes.subspan(n64::kPageSize)},
+    };
+    for (const auto& [page, bytes] : tables) {
+        if (!frames.writeFrame(page, bytes))
+            return false;
+        directoryWrites.written.push_back(page);
+    }
+    return true;
 }
 
 TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
@@ -154,8 +203,23 @@ TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
     if (const int refusal = pakPasteRefusalText(plan.refusal))
         return refuseOutcome(user, refusal);
     MediumChange change(medium, ChangeKind::Paste);
-    if (!change.begin(pagesOfPlan(plan)) || !writeNote(medium, user, clipboard, plan) ||
-        !change.finish())
+    if (!change.begin(pagesOfPlan(plan)))
+        return stoppedOutcome(medium);
+    DirectoryWrites directoryWrites;
+    if (!writeNote(medium, user, clipboard, plan, directoryWrites)) {
+        // The pak tables as read: the inode table (its copy the same) and the note table.
+        const ConstBytes inodes(directory.tables.inodeTable);
+        const ConstBytes notes(directory.tables.noteTable);
+        (void)directoryWrites.putBack(medium, user, [&](unsigned page) {
+            if (page == unsigned(n64::kNotePage0))
+                return notes.first(n64::kPageSize);
+            if (page == unsigned(n64::kNotePage1))
+                return notes.subspan(n64::kPageSize);
+            return inodes;
+        });
+        return stoppedOutcome(medium);
+    }
+    if (!change.finish())
         return stoppedOutcome(medium);
     return doneOutcome(medium, savedTitle(clipboard));
 }

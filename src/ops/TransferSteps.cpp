@@ -41,12 +41,5 @@ bool freeDirectoryFrame(SaveMedium& medium, int block, SaveMedium::Leftovers lin
            freeDirectoryFrame(medium, block, frame, links);
 }
 
-bool writePakTables(FrameSource& frames, const PakDirectory& tables) {
-    const ConstBytes notes(tables.noteTable);
-    return frames.writeFrame(n64::kInodePage, tables.inodeTable) &&
-           frames.writeFrame(n64::kInodeCopyPage, tables.inodeTable) &&
-           frames.writeFrame(n64::kNotePage0, notes.first(n64::kPageSize)) &&
-           frames.writeFrame(n64::kNotePage1, notes.subspan(n64::kPageSize));
-}
 
 } // namespace ombrel::ops

@@ -31,7 +31,4 @@ TransferOutcome refuseOutcome(UserInteraction& user, int textId);
 [[nodiscard]] bool freeDirectoryFrame(SaveMedium& medium, int block, PsFrame frame,
                                       SaveMedium::Leftovers links);
 
-// Writes a pak's inode table (as pages 1 and 2) and note table (pages 3 and 4), in that order.
-[[nodiscard]] bool writePakTables(FrameSource& frames, const PakDirectory& tables);
-
 } // namespace ombrel::ops

@@ -10,6 +10,7 @@
 #include "ops/SaveCopy.h"
 #include "ops/SaveDelete.h"
 #include "ops/SavePaste.h"
+#include "res/CardSafetyTexts.h"
 #include "res/SaveTransferTexts.h"
 #include "support/MemoryFileStore.h"
 #include <memory>
@@ -430,6 +431,48 @@ TEST_P(SaveEngineTest, AJournalGetsTheBeforeImageOfAPasteThatWritingItBackUndoes
     EXPECT_EQ(image(), card);
     if (!onCard()) {
         EXPECT_EQ(store.files[kFile], conv::gmeFile(card));
+    }
+}
+
+// A paste into free space whose directory writes fail, with the card still in the reader: the
+// entries already written are put back, so that no block or page is left that no save reaches.
+TEST_P(SaveEngineTest, ADirectoryPhaseThatFailsPutsBackWhatItWrote) {
+    if (!onCard())
+        GTEST_SKIP() << "a database file takes a change whole or not at all";
+    struct Case {
+        CardMode mode;
+        unsigned failing; // the directory frame or table page whose writes fail
+    } cases[] = {
+        // Blocks 1, 3, 4 take the save; frames 4 and 3 are written before frame 1.
+        {CardMode::PlayStation, 1},
+        // The inode table and its copy are written before the note table.
+        {CardMode::N64, n64::kNotePage0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        const bool pak = c.mode == CardMode::N64;
+        Image card = pak ? conv::pak() : conv::psCard();
+        Image source = pak ? conv::pak() : conv::psCard();
+        if (pak) {
+            conv::addNote(card, 0, {5}, 1, 'A');
+            conv::addNote(source, 0, {5, 6, 7}, 2, 'B');
+        } else {
+            conv::addPsSave(card, {2}, 1);
+            conv::addPsSave(source, {1, 2, 3}, 2);
+        }
+        put(c.mode, card);
+        copyFrom(source, 1);
+        hooked = HookedUser{};
+        vreader::Faults faults;
+        faults.failingWriteFrames = {c.failing};
+        device().setFaults(faults);
+
+        EXPECT_EQ(paste(2).result, TransferResult::Stopped);
+
+        const std::size_t directory = pak ? 5 * 256 : 16 * 128;
+        EXPECT_EQ(conv::slice(image(), 0, directory), conv::slice(card, 0, directory));
+        ASSERT_FALSE(hooked.messages.empty());
+        EXPECT_EQ(hooked.messages.back().text, text(str::kPasteDirectoryPutBack));
     }
 }
 
