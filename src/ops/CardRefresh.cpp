@@ -30,26 +30,26 @@ bool isCardReady(Byte status) {
 
 } // namespace
 
-CardRefresh::CardRefresh(Reader& reader, UserInteraction& user) : m_reader(reader), m_user(user) {
+CardRefresh::CardRefresh(Reader& reader, UserInteraction& user) : m_reader(&reader), m_user(&user) {
     emptyListing();
 }
 
 bool CardRefresh::tick() {
-    if (m_reader.readerState() == ReaderState::NotFound || m_busy)
+    if (m_reader->readerState() == ReaderState::NotFound || m_busy)
         return false;
     if (m_pollGate == PollGate::Open || m_lastStatus == 0)
         PollStatus();
-    return m_reader.isPlayStation() && !m_lowColourDisplay;
+    return m_reader->isPlayStation() && !m_lowColourDisplay;
 }
 
 void CardRefresh::PollStatus() {
-    const Byte status = m_reader.GetStatus();
+    const Byte status = m_reader->GetStatus();
     m_lastStatus = status;
     m_pollGate = PollGate::Closed;
     switch (status) {
     case protocol::kStatusUnformatted:
     case protocol::kStatusReadError:
-        m_user.reportStatus(status::kCardNotRecognized);
+        m_user->reportStatus(status::kCardNotRecognized);
         // Declining leaves the last status standing with the gate closed: polling stops until
         // the gate is opened again.
         if (ask(str::kNotRecognizedQuestion) == Answer::Ok) {
@@ -63,14 +63,14 @@ void CardRefresh::PollStatus() {
         m_pollGate = PollGate::Open;
         m_readyStatus = status::kCardReady;
         if (m_cardShown) {
-            m_user.reportStatus(status::kCardNotInserted);
+            m_user->reportStatus(status::kCardNotInserted);
             emptyListing();
             listingChanged();
             m_cardShown = false;
         }
         break;
     case protocol::kNoAnswer:
-        reportReaderLost(m_reader, m_user);
+        reportReaderLost(*m_reader, *m_user);
         break;
     default:
         if (isCardReady(status)) {
@@ -78,7 +78,7 @@ void CardRefresh::PollStatus() {
             if (m_cardRemoved == 1)
                 Refresh();
             m_cardRemoved = 0;
-            m_user.reportStatus(m_readyStatus);
+            m_user->reportStatus(m_readyStatus);
         }
         m_lastStatus = 0;
         break;
@@ -96,7 +96,7 @@ void CardRefresh::Refresh(WaitCursor cursor, CardReading reading) {
         m_readyStatus == status::kCardReady) {
         // Said again by every poll while this card stays in.
         m_readyStatus = status::kCardReadIncompletely;
-        m_user.reportStatus(m_readyStatus);
+        m_user->reportStatus(m_readyStatus);
     }
     m_busy = false;
     if (cursor == WaitCursor::Show)
@@ -112,10 +112,10 @@ CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, 
     m_readyStatus = status::kCardReady;
     m_directory.reset();
     emptyListing();
-    if (reading == CardReading::RootOnly || m_reader.readerState() == ReaderState::NotFound)
+    if (reading == CardReading::RootOnly || m_reader->readerState() == ReaderState::NotFound)
         return Pass::Done;
 
-    ReaderFrameSource reader(m_reader);
+    ReaderFrameSource reader(*m_reader);
     CardReadWatch card(reader);
     std::array<Byte, protocol::kN64FrameSize> frame0{};
     if (!card.readFrame(0, frame0)) {
@@ -124,13 +124,13 @@ CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, 
         if (card.cardGone()) {
             cardGone();
         } else {
-            m_user.reportStatus(status::kCardNotRecognized);
+            m_user->reportStatus(status::kCardNotRecognized);
             addUnreadableEntry(m_listing, 0);
             m_listing.expanded = true;
         }
         return Pass::Done;
     }
-    if (!m_reader.isPlayStation()) {
+    if (!m_reader->isPlayStation()) {
         // A pak whose saves are sound is listed even when its ID area is damaged.
         const std::optional<PakIdAreaCheck> check = CheckPak(card);
         if (check && check->state() != PakIdAreaState::Unformatted) {
@@ -138,7 +138,7 @@ CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, 
         } else if (card.cardGone()) {
             cardGone();
         } else if (!card.unreadableFrames().empty()) {
-            m_user.reportStatus(status::kCardNotRecognized);
+            m_user->reportStatus(status::kCardNotRecognized);
             listUnreadablePages(card);
         } else {
             unrecognisedPak();
@@ -152,7 +152,7 @@ CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, 
 }
 
 void CardRefresh::listPlayStation(CardReadWatch& card) {
-    m_user.reportStatus(status::kCardReady);
+    m_user->reportStatus(status::kCardReady);
     UnreadableBlocks unreadable{};
     ps::ProductCodes codes;
     // Frames that could not be read are flagged in unreadable, and listed so.
@@ -172,7 +172,7 @@ void CardRefresh::listPlayStation(CardReadWatch& card) {
     if (const int orphans = directoryRead ? ps::orphanBlockCount(m_directory) : 0; orphans > 0) {
         m_listing.totals = str::format(str::kListingOrphanBlocks, std::to_string(orphans));
         m_readyStatus = status::kSpaceLost;
-        m_user.reportStatus(m_readyStatus);
+        m_user->reportStatus(m_readyStatus);
     }
     addIcons(m_listing, readIcons(card, m_directory));
     markUnreadableSaveFrames(m_listing, card.unreadableFrames());
@@ -184,7 +184,7 @@ ps::IconSlots CardRefresh::readIcons(CardReadWatch& card, const ps::DirectoryTab
 
 CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declined,
                                                int& questions) {
-    m_user.reportStatus(status::kCardNotFormatted);
+    m_user->reportStatus(status::kCardNotFormatted);
     m_cardFormatted = false;
     if (!declined && questions < kMaxFormatQuestions) {
         ++questions;
@@ -200,7 +200,7 @@ CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declin
     // The user declined: the reader is searched again, and the icon pass runs over whatever
     // directory the card holds without listing anything. Those tables are not kept: they describe
     // no listed entry.
-    if (!searchReaderAgain(m_reader, m_user))
+    if (!searchReaderAgain(*m_reader, *m_user))
         return Pass::Done; // no reader to read icons from: the next poll tells what it finds
     ps::DirectoryTables unlisted;
     // Icons of the frames read; unread frames list no save.
@@ -215,7 +215,7 @@ void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged) {
     if (!readPakDirectory(card, directory)) {
         if (card.cardGone())
             return cardGone();
-        m_user.reportStatus(status::kCardReady);
+        m_user->reportStatus(status::kCardReady);
         return listUnreadablePages(card);
     }
     BuildPakTables(directory, tables, false);
@@ -225,7 +225,7 @@ void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged) {
                     : idAreaDamaged          ? status::kPakIdAreaDamaged
                     : notes.orphanPages > 0 ? status::kSpaceLost
                                              : status::kCardReady;
-    m_user.reportStatus(m_readyStatus);
+    m_user->reportStatus(m_readyStatus);
     // One status query per chain position, as many as a pak has data pages at most: notes that
     // share pages add positions but no queries. The first query of a note comes before it is
     // listed, the others after it.
@@ -255,11 +255,11 @@ void CardRefresh::listUnreadablePages(const CardReadWatch& card) {
 void CardRefresh::cardGone() {
     emptyListing();
     m_cardListed = false;
-    m_user.reportStatus(status::kCardNotInserted);
+    m_user->reportStatus(status::kCardNotInserted);
 }
 
 void CardRefresh::emptyListing() {
-    m_listing = cardRootListing(m_reader.isPlayStation() ? CardMode::PlayStation : CardMode::N64);
+    m_listing = cardRootListing(m_reader->isPlayStation() ? CardMode::PlayStation : CardMode::N64);
 }
 
 void CardRefresh::listingChanged() {
@@ -269,7 +269,7 @@ void CardRefresh::listingChanged() {
 
 void CardRefresh::unrecognisedPak() {
     m_cardFormatted = false;
-    m_user.reportStatus(status::kCardNotRecognized);
+    m_user->reportStatus(status::kCardNotRecognized);
     if (ask(str::kNotRecognizedQuestion) == Answer::Ok)
         runReformat();
     showBusyCursor(false);
@@ -285,11 +285,11 @@ bool CardRefresh::runReformat() {
 }
 
 bool CardRefresh::cardStillReady() {
-    return m_reader.GetStatus() == protocol::kStatusReady;
+    return m_reader->GetStatus() == protocol::kStatusReady;
 }
 
 Answer CardRefresh::ask(int textId) {
-    return m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)),
+    return m_user->showMessage(Message{std::string(str::text(str::kProgramTitle)),
                                       std::string(str::text(textId)), Buttons::OkCancel,
                                       MessageIcon::Error});
 }
@@ -298,7 +298,7 @@ void CardRefresh::showBusyCursor(bool show) {
     if (show == m_cursorShown)
         return;
     m_cursorShown = show;
-    m_user.setBusyCursor(show);
+    m_user->setBusyCursor(show);
 }
 
 } // namespace ombrel::ops

@@ -9,6 +9,7 @@
 // the test directly) and passes Busy on from operations that use the reader.
 #include "card/PsDirectory.h"
 #include "ops/Listing.h"
+#include "ops/Operation.h"
 #include "platform/UserInteraction.h"
 #include "reader/Reader.h"
 #include <cstdint>
@@ -32,6 +33,13 @@ enum class PollGate { Open, Closed };
 class CardRefresh {
 public:
     CardRefresh(Reader& reader, UserInteraction& user);
+    // A refresh whose every call runs inside a job of the window's reader work: useFor() gives
+    // it the job's reader and user before each call.
+    CardRefresh() : m_reader(nullptr), m_user(nullptr) {}
+    void useFor(const OperationContext& context) {
+        m_reader = &context.reader;
+        m_user = &context.user;
+    }
     CardRefresh(const CardRefresh&) = delete;
     CardRefresh& operator=(const CardRefresh&) = delete;
 
@@ -99,8 +107,8 @@ private:
     Answer ask(int textId);
     void showBusyCursor(bool show);
 
-    Reader& m_reader;
-    UserInteraction& m_user;
+    Reader* m_reader;
+    UserInteraction* m_user;
     Listing m_listing;
     std::function<void()> m_listingChanged;
     std::function<void()> m_reformat;

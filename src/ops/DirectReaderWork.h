@@ -36,8 +36,6 @@ public:
     bool busy() const override { return m_busy; }
     ReaderFacts facts() const override { return m_facts; }
     void post(std::function<void()> task) override { task(); }
-    Reader& jobReader() override { return m_reader; }
-    UserInteraction& jobUser() override { return m_user; }
 
 private:
     void run(const Operation& op) {

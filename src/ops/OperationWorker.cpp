@@ -102,6 +102,8 @@ struct OperationWorker::Impl {
     ReaderFacts facts;        // guarded by mutex: what the last job left
     std::function<void(bool)> busyListener;
     std::function<void(bool)> bracket;
+    // guarded by mutex: ports (and their inspector) for the link, set before the next job
+    std::optional<std::pair<std::vector<std::string>, PortInspector*>> ports;
     std::thread thread;
 
     Impl(std::unique_ptr<SerialLine> l, std::unique_ptr<Clock> c, std::uint32_t seed,
@@ -138,10 +140,17 @@ void OperationWorker::Impl::loop() {
 void OperationWorker::Impl::run(Job& job) {
     std::function<void(bool)> bracketNow;
     std::function<void(bool)> listenerNow;
+    std::optional<std::pair<std::vector<std::string>, PortInspector*>> portsNow;
     {
         std::lock_guard lock(mutex);
         bracketNow = bracket;
         listenerNow = busyListener;
+        portsNow.swap(ports);
+    }
+    if (portsNow) {
+        if (portsNow->second)
+            reader.link().setPortInspector(portsNow->second);
+        reader.link().setPorts(std::move(portsNow->first));
     }
     if (job.command && bracketNow)
         bracketNow(true);
@@ -183,6 +192,8 @@ void OperationWorker::Impl::switchOff() {
     // What the line made on this thread (a serial port that failed to open) goes here too, not
     // on the window's thread that destroys the worker.
     line->close();
+    std::lock_guard lock(mutex);
+    facts = ReaderFacts(reader);
 }
 
 OperationWorker::OperationWorker(std::unique_ptr<SerialLine> line, std::unique_ptr<Clock> clock,
@@ -267,12 +278,9 @@ void OperationWorker::setBracket(std::function<void(bool)> bracket) {
     m_impl->bracket = std::move(bracket);
 }
 
-Reader& OperationWorker::reader() {
-    return m_impl->reader;
-}
-
-UserInteraction& OperationWorker::user() {
-    return m_impl->user;
+void OperationWorker::setPorts(std::vector<std::string> ports, PortInspector* inspector) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->ports.emplace(std::move(ports), inspector);
 }
 
 } // namespace ombrel::ops

@@ -25,6 +25,7 @@
 // after every job, before its onDone.
 #include "ops/Operation.h"
 #include "ops/ReaderWork.h"
+#include "reader/PortInspector.h"
 #include "platform/Clock.h"
 #include "platform/SerialLine.h"
 #include "platform/UiDispatcher.h"
@@ -32,6 +33,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ombrel::ops {
 
@@ -73,12 +76,10 @@ public:
     // Called on the worker with true before each command and with false after it.
     void setBracket(std::function<void(bool busy)> bracket);
 
-    // For objects that the window builds once and that operations then use on the worker (the
-    // card refresh): the reader, and the forwarding user interaction of context.user.
-    Reader& reader();
-    UserInteraction& user();
-    Reader& jobReader() override { return reader(); }
-    UserInteraction& jobUser() override { return user(); }
+    // The ports the reader is looked for on (and, when given, the inspector that tells why a
+    // port did not answer), taken by the worker before the next job: the reader and its link are
+    // reached only on the worker.
+    void setPorts(std::vector<std::string> ports, PortInspector* inspector = nullptr);
 
 private:
     struct Impl;

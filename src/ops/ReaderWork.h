@@ -33,19 +33,23 @@ public:
     ReaderFacts() = default;
     explicit ReaderFacts(const Reader& reader)
         : m_state(reader.readerState()), m_mode(reader.CardMode()),
-          m_firmware(reader.FirmwareVersion()), m_status(reader.lastStatus()) {}
+          m_firmware(reader.FirmwareVersion()), m_status(reader.lastStatus()),
+          m_portOpen(reader.link().isOpen()) {}
 
     ReaderState readerState() const { return m_state; }
     ombrel::CardMode CardMode() const { return m_mode; }
     Byte FirmwareVersion() const { return m_firmware; }
     // The answer code of the reader's last status query (0xFF when none was answered).
     Byte lastStatus() const { return m_status; }
+    // The reader's serial port is open.
+    bool portOpen() const { return m_portOpen; }
 
 private:
     ReaderState m_state = ReaderState::NotSearched;
     ombrel::CardMode m_mode = ombrel::CardMode::Unknown;
     Byte m_firmware = 0;
     Byte m_status = 0xFF;
+    bool m_portOpen = false;
 };
 
 class ReaderWork {
@@ -67,10 +71,6 @@ public:
     // looked at only inside task. Dropped once the work has stopped.
     virtual void post(std::function<void()> task) = 0;
 
-    // For objects that the window builds once and whose calls then run inside jobs (the card
-    // refresh): the reader and the user interaction that jobs get.
-    virtual Reader& jobReader() = 0;
-    virtual UserInteraction& jobUser() = 0;
 };
 
 } // namespace ombrel::ops

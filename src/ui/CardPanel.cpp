@@ -40,15 +40,15 @@ int commandOfMenuItem(int itemId) {
 
 } // namespace
 
-CardPanel::CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& user, QWidget* parent)
-    : QWidget(parent), m_work(work), m_refresh(reader, user),
+CardPanel::CardPanel(ops::ReaderWork& work, QWidget* parent)
+    : QWidget(parent), m_work(work),
       m_tree(new PanelTree(PanelSide::Card, this)) {
     setObjectName("cardPanel");
     m_tree->setObjectName("cardTree");
     // Called inside the work: the listing is copied there and shown once the work is over.
-    m_refresh.setListingChanged([this] {
-        const std::lock_guard lock(m_pendingMutex);
-        m_pendingListing = m_refresh.listing();
+    m_shared->refresh.setListingChanged([shared = m_shared.get()] {
+        const std::lock_guard lock(shared->pendingMutex);
+        shared->pendingListing = shared->refresh.listing();
     });
     m_pollTimer.setInterval(kPollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &CardPanel::tick);
@@ -126,9 +126,10 @@ void CardPanel::start() {
 void CardPanel::Refresh(std::function<void()> listed) {
     auto result = std::make_shared<WorkResult>();
     const bool started = m_work.start(
-        [this, result](ops::OperationContext&) {
-            m_refresh.Refresh();
-            noteResult(*result);
+        [shared = m_shared, result](ops::OperationContext& context) {
+            shared->refresh.useFor(context);
+            shared->refresh.Refresh();
+            shared->noteResult(*result);
         },
         [this, result, listed] {
             takeResult(*result);
@@ -143,12 +144,12 @@ void CardPanel::Refresh(std::function<void()> listed) {
 }
 
 void CardPanel::reopenPolling() {
-    m_openGate = true;
+    m_shared->openGate = true;
     rebuildTitleBanner();
 }
 
 void CardPanel::tick() {
-    if (m_operationBusy)
+    if (m_shared->operationBusy)
         return;
     if (m_refreshWaiting && !m_work.busy()) {
         Refresh(std::exchange(m_listedWaiting, {}));
@@ -156,26 +157,28 @@ void CardPanel::tick() {
     }
     auto result = std::make_shared<WorkResult>();
     m_work.poll(
-        [this, result](ops::OperationContext&) {
-            if (m_openGate.exchange(false))
-                m_refresh.openPollGate();
-            m_refresh.setBusy(m_operationBusy);
-            m_refresh.setLowColourDisplay(m_lowColour);
-            result->animate = m_refresh.tick();
-            noteResult(*result);
+        [shared = m_shared, result](ops::OperationContext& context) {
+            ops::CardRefresh& refresh = shared->refresh;
+            refresh.useFor(context);
+            if (shared->openGate.exchange(false))
+                refresh.openPollGate();
+            refresh.setBusy(shared->operationBusy);
+            refresh.setLowColourDisplay(shared->lowColour);
+            result->animate = refresh.tick();
+            shared->noteResult(*result);
         },
         [this, result] {
             takeResult(*result);
             // No step while an operation began meanwhile or the display has few colours.
-            if (result->animate && !m_operationBusy && !m_lowColour)
+            if (result->animate && !m_shared->operationBusy && !m_shared->lowColour)
                 m_tree->animateIcons();
         });
 }
 
-void CardPanel::noteResult(WorkResult& result) {
-    result.cardFormatted = m_refresh.CardFormatted();
-    result.cardListed = m_refresh.CardShown() && m_refresh.cardListed();
-    result.reformatAccepted = m_refresh.takeReformatAccepted();
+void CardPanel::Shared::noteResult(WorkResult& result) {
+    result.cardFormatted = refresh.CardFormatted();
+    result.cardListed = refresh.CardShown() && refresh.cardListed();
+    result.reformatAccepted = refresh.takeReformatAccepted();
 }
 
 void CardPanel::takeResult(const WorkResult& result) {
@@ -183,8 +186,8 @@ void CardPanel::takeResult(const WorkResult& result) {
     m_cardListed = result.cardListed;
     std::optional<ops::Listing> listing;
     {
-        const std::lock_guard lock(m_pendingMutex);
-        listing.swap(m_pendingListing);
+        const std::lock_guard lock(m_shared->pendingMutex);
+        listing.swap(m_shared->pendingListing);
     }
     if (listing)
         m_tree->showListing(*listing);

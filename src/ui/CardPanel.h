@@ -35,8 +35,7 @@ public:
     // Identifier of the title banner.
     static constexpr int kTitleButtonId = 2001;
 
-    CardPanel(ops::ReaderWork& work, Reader& reader, UserInteraction& user,
-              QWidget* parent = nullptr);
+    explicit CardPanel(ops::ReaderWork& work, QWidget* parent = nullptr);
     ~CardPanel() override;
 
     // Reads the card and starts the poll.
@@ -47,9 +46,9 @@ public:
     // Polling starts again after a declined question, and the title banner is built anew.
     void reopenPolling();
     // An operation starts or ends using the reader: polling and the icons pause meanwhile.
-    void setBusy(bool busy) { m_operationBusy = busy; }
+    void setBusy(bool busy) { m_shared->operationBusy = busy; }
     void setCompact(bool compact);
-    void setLowColourDisplay(bool low) { m_lowColour = low; }
+    void setLowColourDisplay(bool low) { m_shared->lowColour = low; }
 
     bool hasRealSelection() const;
     // The 1-based position of the selected entry; 0 for the root item or nothing.
@@ -109,8 +108,6 @@ private:
         bool cardListed = false;
         bool reformatAccepted = false;
     };
-    // Run inside the work, after the refresh or poll.
-    void noteResult(WorkResult& result);
     // Run once the work is over.
     void takeResult(const WorkResult& result);
     void tick();
@@ -119,18 +116,24 @@ private:
     void layOut();
 
     ops::ReaderWork& m_work;
-    ops::CardRefresh m_refresh; // touched only inside reader work
     PanelTree* m_tree;
     PictureButton* m_titleButton = nullptr;
     QTimer m_pollTimer;
 
-    // A listing the refresh finished, waiting to be shown.
-    std::mutex m_pendingMutex;
-    std::optional<ops::Listing> m_pendingListing;
-    // Set on the window's thread, read by the work.
-    std::atomic<bool> m_operationBusy{false};
-    std::atomic<bool> m_lowColour{false};
-    std::atomic<bool> m_openGate{false};
+    // What the panel's reader work uses: the jobs hold this, never the panel itself.
+    struct Shared {
+        ops::CardRefresh refresh; // touched only inside reader work
+        // A listing the refresh finished, waiting to be shown.
+        std::mutex pendingMutex;
+        std::optional<ops::Listing> pendingListing;
+        // Set on the window's thread, read by the work.
+        std::atomic<bool> operationBusy{false};
+        std::atomic<bool> lowColour{false};
+        std::atomic<bool> openGate{false};
+        // Run inside the work, after the refresh or poll.
+        void noteResult(WorkResult& result);
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 
     bool m_refreshWaiting = false;
     std::function<void()> m_listedWaiting; // for the refresh that waits

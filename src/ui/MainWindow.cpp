@@ -57,7 +57,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     setWindowTitle(uiText(str::kProgramTitle));
     m_layout = computeWindowLayout(screenSize());
 
-    m_cardPanel = new CardPanel(work, work.jobReader(), work.jobUser());
+    m_cardPanel = new CardPanel(work);
     m_filePanel = new FilePanel(settings, m_files, user);
     m_transfers = new SaveTransfers(
         work, m_user, settings, m_files, *m_cardPanel, *m_filePanel, [this] { return fileMode(); },

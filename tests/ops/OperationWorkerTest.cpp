@@ -78,7 +78,7 @@ protected:
         auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
         worker =
             std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock), 1, ui, user);
-        worker->reader().link().setPorts({vreader::InProcessLine::kDefaultPort});
+        worker->setPorts({vreader::InProcessLine::kDefaultPort});
         worker->setBusyListener([this](bool busy) { busyChanges.push_back(busy); });
     }
     // Runs op as a command and serves the worker's calls until it is done.
@@ -90,7 +90,7 @@ protected:
     void detect() {
         runCommand(
             [](ops::OperationContext& c) { EXPECT_TRUE(ops::detectReader(c.reader, c.user)); });
-        ASSERT_EQ(worker->reader().readerState(), ReaderState::Found);
+        ASSERT_EQ(worker->facts().readerState(), ReaderState::Found);
         busyChanges.clear();
     }
 
@@ -151,12 +151,17 @@ TEST_F(OperationWorkerTest, ACancelDuringProgressTakesEffectAtTheNextFrame) {
 
 TEST_F(OperationWorkerTest, TheCardPanelsPollRunsOnTheWorkerAndPausesForCommands) {
     detect();
-    ops::CardRefresh refresh(worker->reader(), worker->user());
+    ops::CardRefresh refresh;
     worker->setBracket([&](bool busy) { refresh.setBusy(busy); });
     auto tick = [&] {
         bool done = false;
         ASSERT_TRUE(
-            worker->poll([&](ops::OperationContext&) { refresh.tick(); }, [&] { done = true; }));
+            worker->poll(
+                [&](ops::OperationContext& c) {
+                    refresh.useFor(c);
+                    refresh.tick();
+                },
+                [&] { done = true; }));
         ASSERT_TRUE(ui.runUntil([&] { return done; }));
     };
 
@@ -249,7 +254,7 @@ TEST_F(OperationWorkerTest, TheQtDispatcherRunsTheWorkersCallsInTheEventLoop) {
     auto clock = std::make_unique<vreader::VirtualClock>();
     auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
     ops::OperationWorker qtWorker(std::move(line), std::move(clock), 1, qtUi, user);
-    qtWorker.reader().link().setPorts({vreader::InProcessLine::kDefaultPort});
+    qtWorker.setPorts({vreader::InProcessLine::kDefaultPort});
 
     bool done = false;
     Transfer result;

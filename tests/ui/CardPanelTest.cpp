@@ -25,7 +25,7 @@ TEST_F(CardPanelTest, aRefreshRefusedWhileACommandRunsFollowsOnceTheReaderIsFree
     connect();
     reader->setReaderState(ReaderState::Found);
     RefusingWork work(*reader, user);
-    CardPanel panel(work, *reader, user);
+    CardPanel panel(work);
     work.refusing = true;
     panel.start();
     EXPECT_EQ(panel.tree()->topLevelItemCount(), 0);

@@ -45,7 +45,7 @@ protected:
         auto line = std::make_unique<vreader::InProcessLine>(*device, *clock);
         worker =
             std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock), 1, ui, user);
-        worker->reader().link().setPorts({vreader::InProcessLine::kDefaultPort});
+        worker->setPorts({vreader::InProcessLine::kDefaultPort});
         bool found = false;
         worker->start([&found](ops::OperationContext& c) {
             found = c.reader.link().FindReader(protocol::kBaudIndex38400) && c.reader.InitReader();

@@ -26,8 +26,6 @@ public:
     bool busy() const override { return false; }
     ops::ReaderFacts facts() const override { return {}; }
     void post(std::function<void()> task) override { task(); }
-    Reader& jobReader() override { std::abort(); }
-    UserInteraction& jobUser() override { std::abort(); }
 };
 
 class PerGameCardsMenuTest : public ::testing::Test {

@@ -621,7 +621,7 @@ TEST_F(WindowTest, shutdownSwitchesTheReaderOffOnTheWorkerAndClosesThePort) {
     ASSERT_NE(device.counters().lastOnOffArgument, 0);
     m_program->worker().stop();
     EXPECT_EQ(device.counters().lastOnOffArgument, 0);
-    EXPECT_FALSE(m_program->worker().reader().link().isOpen());
+    EXPECT_FALSE(m_program->worker().facts().portOpen());
     // Nothing more reaches the reader, and the window's commands are refused.
     EXPECT_FALSE(m_program->work().start([](ops::OperationContext&) {}));
 }

@@ -105,9 +105,8 @@ bool Program::choosePorts(std::string& error) {
     } else {
         ports = resolvePorts(m_options.ports, m_settings.getStringList(settings::kPorts),
                              systemSerialPorts());
-        m_worker->reader().link().setPortInspector(&m_inspector);
     }
-    m_worker->reader().link().setPorts(ports);
+    m_worker->setPorts(ports, m_options.virtualReader ? nullptr : &m_inspector);
     return true;
 }
 
