@@ -8,6 +8,8 @@
 #include "card/PsDirectory.h"
 #include "dbfile/GmeNewFile.h"
 #include "ops/CardMedium.h"
+#include "ops/CardRefresh.h"
+#include "ops/Listing.h"
 #include "ops/FileMedium.h"
 #include "ops/SaveCopy.h"
 #include "ops/SavePaste.h"
@@ -51,17 +53,29 @@ struct Transfers {
     ops::FileSide file;
     const std::vector<Byte>& cardWithSave;
     const std::vector<Byte>& cardWithoutSave;
+    std::vector<int> listed;  // the save's blocks as the card's listing shows them
+    int copyFrameReads = 0;   // card frames the last copy read
 
+    // The card listed first, as the window lists it before anything is copied from it.
     void prepareCopy() {
         require(device.insert(cardWithSave), "the card inserted");
-        file.store.commit(file.path, db::gme::emptyGmeFile());
+        require(!file.store.commit(file.path, db::gme::emptyGmeFile()), "the empty file written");
+        ops::CardRefresh refresh(session.context.reader, session.context.user);
+        refresh.Refresh(ops::WaitCursor::Hide);
+        listed = ops::listedSaveBlocks(refresh.listing(), kThreeBlockSavePosition);
+        require(listed.size() == 3, "the save listed");
+        device.resetCounters();
     }
     bool copy() {
         ops::SaveClipboard clipboard;
         ops::CardMedium card(session.context);
         ops::FileMedium target(file);
-        return ops::CopySave(card, file.user, clipboard, kThreeBlockSavePosition).done() &&
-               clipboard.psBlockCount() == 3 &&
+        const bool copied = ops::CopySave(card, file.user, clipboard, kThreeBlockSavePosition,
+                                          ops::CopyPurpose::Copy, listed)
+                                .done() &&
+                            clipboard.psBlockCount() == 3;
+        copyFrameReads = device.counters().frameReads;
+        return copied &&
                ops::PasteSave(target, file.user, clipboard, ops::kFileItemPosition).done();
     }
 
@@ -114,7 +128,9 @@ bool run(const std::filesystem::path& path) {
                          session,
                          {files, path, CardMode::PlayStation, session.user},
                          cardWithSave,
-                         cardWithoutSave};
+                         cardWithoutSave,
+                         {},
+                         0};
     };
     Transfers onPty = transfersOn(pty.session);
     auto copy = [&] { return onPty.copy(); };
@@ -152,6 +168,10 @@ bool run(const std::filesystem::path& path) {
     std::printf("fastest of %d runs each\n", kRounds);
     print("copy card -> file", "three-block save", copyFast, copyPaced);
     printModelled(copyModelled);
+    // Frame 1 (which card this is), frame 0, the save's three directory frames and its 192 data
+    // frames: the listing already told which blocks the save holds.
+    std::printf("  card frames the copy read: %d (least: %d)\n", onVirtualTime.copyFrameReads,
+                1 + 1 + 3 + 3 * int(ps::kFramesPerBlock));
     print("paste file -> card", "three-block save", pasteFast, pastePaced);
     printModelled(pasteModelled);
     return true;

@@ -10,6 +10,26 @@ const ListingEntry* entryAtRow(const Listing& listing, int row) {
     return &listing.entries[std::size_t(row - 1)];
 }
 
+std::vector<int> listedSaveBlocks(const Listing& listing, int position) {
+    if (listing.mode != CardMode::PlayStation)
+        return {};
+    const auto& entries = listing.entries;
+    std::size_t at = 0;
+    while (at < entries.size() && entries[at].position != position)
+        ++at;
+    if (at == entries.size() || entries[at].count == 0)
+        return {};
+    while (at > 0 && entries[at].kind != EntryKind::Title)
+        --at;
+    if (entries[at].kind != EntryKind::Title ||
+        at + std::size_t(entries[at].count) > entries.size())
+        return {};
+    std::vector<int> blocks;
+    for (std::size_t i = at; i < at + std::size_t(entries[at].count); ++i)
+        blocks.push_back(entries[i].block);
+    return blocks;
+}
+
 bool mayTransfer(const ListingEntry& entry) {
     return !entry.unreadable && entry.kind != EntryKind::Unreadable;
 }

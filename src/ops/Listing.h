@@ -86,6 +86,9 @@ const ListingEntry* entryAtRow(const Listing& listing, int row);
 
 // Copy, paste (onto the entry) and delete act only on entries whose contents were read.
 bool mayTransfer(const ListingEntry& entry);
+// The blocks, in chain order, of the PlayStation save listed at a list position of a card
+// listing; none when the position is not part of a listed save.
+std::vector<int> listedSaveBlocks(const Listing& listing, int position);
 
 // The game of an entry's save as the panels and the text form show it beside the entry: the
 // product code and region of a PlayStation save's first block ("SLUS-00594, North America"), the

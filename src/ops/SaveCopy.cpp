@@ -36,31 +36,71 @@ void dropSave(SaveClipboard& clipboard) {
     clipboard.pageList.clear();
 }
 
+// The state a directory frame of block i of a chain of count blocks has.
+Byte chainState(std::size_t i, std::size_t count) {
+    if (i == 0)
+        return ps::kFirstBlock;
+    return i + 1 == count ? ps::kLastBlock : ps::kMiddleBlock;
+}
+
+// Frame 0 and the directory frames of the listed chain, read as they are now; false when a frame
+// could not be read or the frames no longer describe that chain.
+bool readListedChain(FrameSource& frames, const std::vector<int>& listed, PsFrame& lead,
+                     std::vector<PsFrame>& chain) {
+    if (listed.empty() || listed.size() > std::size_t(ps::kSaveBlockCount) ||
+        !frames.readFrame(unsigned(ps::kHeaderFrame), lead))
+        return false;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const int block = listed[i];
+        PsFrame& frame = chain.emplace_back();
+        if (!ps::isSaveBlock(block) || !frames.readFrame(unsigned(block), frame))
+            return false;
+        const Byte link = i + 1 < listed.size() ? Byte(listed[i + 1] - 1) : ps::kNoLink;
+        if (frame[ps::kDirStateOffset] != chainState(i, listed.size()) ||
+            frame[ps::kDirLinkOffset] != link)
+            return false;
+    }
+    return true;
+}
+
 TransferOutcome copyPsSave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
-                           int position, CopyPurpose purpose, SaveLocation& found) {
-    PsCardDirectory directory;
-    if (!medium.readPsDirectory(directory))
-        return stoppedOutcome(medium);
-    // A position that names no block, or a block no save holds, is a free one here.
-    const ps::SaveSpan span = ps::saveAtPosition(directory.tables, position);
-    if (span.blockCount == 0)
-        return refuseOutcome(user, str::kNullGameSelected);
+                           int position, CopyPurpose purpose, SaveLocation& found,
+                           const std::vector<int>& listed) {
+    PsFrame lead;
+    std::vector<PsFrame> chain;
+    std::vector<int> blocks = listed;
+    if (!readListedChain(medium.frames(), listed, lead, chain)) {
+        if (medium.stopped())
+            return stoppedOutcome(medium);
+        PsCardDirectory directory;
+        if (!medium.readPsDirectory(directory))
+            return stoppedOutcome(medium);
+        // A position that names no block, or a block no save holds, is a free one here.
+        const ps::SaveSpan span = ps::saveAtPosition(directory.tables, position);
+        if (span.blockCount == 0)
+            return refuseOutcome(user, str::kNullGameSelected);
+        lead = directory.frames[ps::kHeaderFrame];
+        blocks.clear();
+        chain.clear();
+        for (int i = 0; i < span.blockCount; ++i) {
+            blocks.push_back(directory.tables.blockAt(span.firstPosition + i));
+            chain.push_back(directory.frames[std::size_t(blocks.back())]);
+        }
+    }
 
     clipboard.startCopy(CardMode::PlayStation);
-    clipboard.data.reserve(SaveClipboard::kLeadSize +
-                           std::size_t(span.blockCount) * SaveClipboard::kBlockSize);
-    append(clipboard.data, directory.frames[ps::kHeaderFrame]);
+    clipboard.data.reserve(SaveClipboard::kLeadSize + blocks.size() * SaveClipboard::kBlockSize);
+    append(clipboard.data, lead);
     TransferProgress progress(user);
     if (medium.showsProgress())
         progress.show(std::string(str::text(progressText(purpose))),
-                      span.blockCount * int(ps::kFramesPerBlock));
+                      int(blocks.size() * ps::kFramesPerBlock));
     FrameSource& frames = medium.frames();
     PsFrame frame;
-    for (int i = 0; i < span.blockCount; ++i) {
-        const int block = directory.tables.blockAt(span.firstPosition + i);
-        found.blocks.push_back(block);
-        clipboard.directoryFrames.push_back(directory.frames[std::size_t(block)]);
-        const std::size_t first = ps::frameOfBlock(block);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        found.blocks.push_back(blocks[i]);
+        clipboard.directoryFrames.push_back(chain[i]);
+        const std::size_t first = ps::frameOfBlock(blocks[i]);
         for (std::size_t f = first; f < first + ps::kFramesPerBlock; ++f) {
             if (!frames.readFrame(unsigned(f), frame)) {
                 dropSave(clipboard);
@@ -70,8 +110,7 @@ TransferOutcome copyPsSave(SaveMedium& medium, UserInteraction& user, SaveClipbo
             progress.step();
         }
     }
-    clipboard.length =
-        SaveClipboard::kLeadSize + std::size_t(span.blockCount) * SaveClipboard::kBlockSize;
+    clipboard.length = SaveClipboard::kLeadSize + blocks.size() * SaveClipboard::kBlockSize;
     return doneOutcome(medium, savedTitle(clipboard));
 }
 
@@ -125,23 +164,23 @@ TransferOutcome copyNote(SaveMedium& medium, UserInteraction& user, SaveClipboar
 
 TransferOutcome copyFromOpenMedium(SaveMedium& medium, UserInteraction& user,
                                    SaveClipboard& clipboard, int position, CopyPurpose purpose,
-                                   SaveLocation* found) {
+                                   SaveLocation* found, const std::vector<int>& listed) {
     SaveLocation unused;
     SaveLocation& where = found ? *found : unused;
     if (medium.mode() == CardMode::N64)
         return copyNote(medium, user, clipboard, position, purpose, where);
-    return copyPsSave(medium, user, clipboard, position, purpose, where);
+    return copyPsSave(medium, user, clipboard, position, purpose, where, listed);
 }
 
 TransferOutcome CopySave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
-                         int position, CopyPurpose purpose) {
+                         int position, CopyPurpose purpose, const std::vector<int>& listed) {
     if (position < 1 || position >= 255)
         return {}; // nothing selected
     if (!medium.open()) {
         dropSave(clipboard);
         return stoppedOutcome(medium);
     }
-    return copyFromOpenMedium(medium, user, clipboard, position, purpose);
+    return copyFromOpenMedium(medium, user, clipboard, position, purpose, nullptr, listed);
 }
 
 std::string savedTitle(const SaveClipboard& clipboard) {

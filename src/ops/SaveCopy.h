@@ -24,8 +24,14 @@ enum class CopyPurpose {
 // "NULL game" text and leaves the clipboard as it was. Otherwise the clipboard's old contents go
 // once the copy starts; a copy that stops, or whose medium cannot be opened, leaves it holding
 // nothing that can be pasted.
+//
+// listed (when given): the blocks, in chain order, the medium's listing shows for the save at the
+// position (ops::listedSaveBlocks). A PlayStation copy then reads frame 0 and the directory
+// frames of those blocks alone, not the whole directory; when those frames no longer describe
+// that chain (the card was changed since it was listed), the directory is read after all.
 TransferOutcome CopySave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
-                         int position, CopyPurpose purpose = CopyPurpose::Copy);
+                         int position, CopyPurpose purpose = CopyPurpose::Copy,
+                         const std::vector<int>& listed = {});
 
 // Where a copied save was found: its PlayStation blocks in chain order, or the pak tables its
 // note was found in.
@@ -38,7 +44,8 @@ struct SaveLocation {
 // (when given) says where the save was.
 TransferOutcome copyFromOpenMedium(SaveMedium& medium, UserInteraction& user,
                                    SaveClipboard& clipboard, int position, CopyPurpose purpose,
-                                   SaveLocation* found = nullptr);
+                                   SaveLocation* found = nullptr,
+                                   const std::vector<int>& listed = {});
 
 // The title of the clipboard's save as the listings show it; empty when it holds none.
 std::string savedTitle(const SaveClipboard& clipboard);

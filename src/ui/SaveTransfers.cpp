@@ -225,10 +225,17 @@ void SaveTransfers::saveDroppedOnDesktop(int position, const QString& uri, const
 void SaveTransfers::copyFrom(Panel panel, int position, std::function<void(bool copied)> then) {
     if (position < 1 || position == ops::kNoFilePosition)
         return;
+    // The card's listing says which blocks the save holds, so that the copy need not read the
+    // whole directory again.
+    std::vector<int> listed;
+    if (panel == Panel::Card)
+        listed = ops::listedSaveBlocks(m_cardPanel.tree()->listing(), position);
     runOn(
         panel,
-        [position, &clipboard = m_clipboard](ops::SaveMedium& medium, UserInteraction& user) {
-            return ops::CopySave(medium, user, clipboard, position);
+        [position, listed = std::move(listed),
+         &clipboard = m_clipboard](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::CopySave(medium, user, clipboard, position, ops::CopyPurpose::Copy,
+                                 listed);
         },
         Verb::Copied,
         [then = std::move(then)](const ops::TransferOutcome& outcome) {

@@ -136,6 +136,34 @@ TEST_F(CardSaveTransferTest, ADeleteShowsItsProgressLineAndANotePastesDataFirst)
     EXPECT_EQ(framesWritten(), (std::vector<unsigned>{7, 8, 9, 1, 2, 3, 4}));
 }
 
+TEST_F(CardSaveTransferTest, ACopyOfAListedSaveReadsOnlyItsOwnDirectoryFrames) {
+    start();
+    PsCard card;
+    card.addSave({4}, sjis("ONE"));
+    card.addSave({2, 5, 6}, sjis("THREE"));
+    insert(card.bytes);
+    auto c = context();
+    ops::CardMedium medium(c);
+
+    // Listed second to fourth: frame 1, frame 0, the three directory frames and the data.
+    ASSERT_TRUE(ops::CopySave(medium, hooked, clipboard, 3, ops::CopyPurpose::Copy, {2, 5, 6})
+                    .done());
+    EXPECT_EQ(device().counters().frameReads, 1 + 1 + 3 + 192);
+    EXPECT_EQ(clipboard.directoryFrames[2][0], 0x53);
+
+    // A listing the card no longer matches: the directory is read, and the save there copied.
+    PsCard changed;
+    changed.addSave({3, 7}, sjis("OTHER"));
+    insert(changed.bytes);
+    ops::CardMedium again(c);
+    ASSERT_TRUE(
+        ops::CopySave(again, hooked, clipboard, 1, ops::CopyPurpose::Copy, {2, 5, 6}).done());
+    EXPECT_EQ(clipboard.psBlockCount(), 2u);
+    EXPECT_EQ(psFrame(changed.bytes, 7),
+              std::vector<Byte>(clipboard.directoryFrames[1].begin(),
+                                clipboard.directoryFrames[1].end()));
+}
+
 TEST_F(CardSaveTransferTest, ACardSwappedDuringACopyIsAskedBackUntilCancel) {
     start();
     PsCard card;
