@@ -13,7 +13,9 @@ std::optional<PakIdAreaCheck> CheckPak(FrameSource& pak) {
         !pak.readFrame(n64::kInodePage, inodePage) ||
         !pak.readFrame(n64::kInodeCopyPage, inodeCopyPage))
         return std::nullopt;
-    return checkPakIdArea(page0, inodePage, inodeCopyPage);
+    PakIdAreaCheck check = checkPakIdArea(page0, inodePage, inodeCopyPage);
+    check.inodeTablesDiffer = inodePage != inodeCopyPage;
+    return check;
 }
 
 } // namespace ombrel

@@ -26,6 +26,7 @@ struct PakIdAreaCheck {
     bool inodeHolds = false;        // the checksum of page 1 or of page 2 holds
     bool copiesDiffer = false;      // a copy at 96, 128 or 192 differs from the primary block
     bool formatBytesDiffer = false; // bytes 56..58 are neither 0, 1, 1 nor FF FF 01
+    bool inodeTablesDiffer = false; // pages 1 and 2 are not the same (set by CheckPak)
 
     PakIdAreaState state() const;
 };

@@ -134,7 +134,7 @@ CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, 
         // A pak whose saves are sound is listed even when its ID area is damaged.
         const std::optional<PakIdAreaCheck> check = CheckPak(card);
         if (check && check->state() != PakIdAreaState::Unformatted) {
-            listN64(card, check->state() == PakIdAreaState::Damaged);
+            listN64(card, check->state() == PakIdAreaState::Damaged, check->inodeTablesDiffer);
         } else if (card.cardGone()) {
             cardGone();
         } else if (!card.unreadableFrames().empty()) {
@@ -209,7 +209,7 @@ CardRefresh::Pass CardRefresh::unformattedCard(CardReadWatch& card, bool& declin
     return Pass::Done;
 }
 
-void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged) {
+void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged, bool inodeTablesDiffer) {
     PakDirectory directory;
     PakTables tables;
     if (!readPakDirectory(card, directory)) {
@@ -240,6 +240,8 @@ void CardRefresh::listN64(CardReadWatch& card, bool idAreaDamaged) {
     }
     m_listing.expanded = true;
     m_listing.totals = notes.totalsText;
+    if (inodeTablesDiffer)
+        *m_listing.totals += str::text(str::kListingInodeCopyDiffers);
     m_cardListed = true;
 }
 

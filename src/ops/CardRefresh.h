@@ -90,7 +90,7 @@ private:
     Pass refreshPass(CardReading reading, bool& declined, int& questions);
     Pass unformattedCard(CardReadWatch& card, bool& declined, int& questions);
     void listPlayStation(CardReadWatch& card);
-    void listN64(CardReadWatch& card, bool idAreaDamaged);
+    void listN64(CardReadWatch& card, bool idAreaDamaged, bool inodeTablesDiffer);
     void unrecognisedPak();
     // Pages 0..4 that could not be read, listed in place of the notes.
     void listUnreadablePages(const CardReadWatch& card);

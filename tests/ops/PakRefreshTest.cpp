@@ -44,6 +44,23 @@ TEST_F(RefreshTest, PakWithAnOlderIdAreaIsListedWithoutAQuestion) {
     EXPECT_EQ(user.statuses.back(), status::kPakIdAreaDamaged);
 }
 
+// Pages chained in the inode table that no note holds (a paste pulled before its note entry
+// was written) are not counted as empty, and are told with the status; so are inode tables
+// that differ.
+TEST_F(RefreshTest, PagesUsedByNoNoteAreCountedApartAndTold) {
+    TestPak pak;
+    pak.addNote(0, {5, 6}, "GOLF");
+    pak.link({{20, 21}, {21, 22}, {22, 0x01}});
+    pak.page(2)[2 * 30 + 1] = 0x01; // page 2 alone: the copy differs
+    start(vreader::ReaderKind::N64);
+    EXPECT_TRUE(device().insert(pak.image()));
+    refresh->Refresh();
+    EXPECT_EQ(lines().back(), " Total used pages=2, Empty pages=118 Pages used by no note=3 The "
+                              "inode table and its copy differ");
+    EXPECT_EQ(user.statuses.back(), status::kSpaceLost);
+    EXPECT_EQ(str::statusText(status::kSpaceLost), "Space is used by no game save");
+}
+
 TEST_F(RefreshTest, PakAnEmulatorFormattedIsListedAsSound) {
     // FF FF 01 at bytes 56..58 of every copy of the ID block, with both checksums right.
     TestPak pak;
