@@ -83,10 +83,10 @@ SaveTransfers::Panel SaveTransfers::undeletePanel() const {
     return m_record.side() == ops::Side::File ? Panel::File : Panel::Card;
 }
 
-void SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
+bool SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
                           std::function<void(const ops::TransferOutcome&)> then) {
     if (panel == Panel::None)
-        return;
+        return false;
     const bool onCard = panel == Panel::Card;
     const FilePlace place = onCard ? FilePlace{} : filePlace();
     auto outcome = std::make_shared<ops::TransferOutcome>();
@@ -130,6 +130,7 @@ void SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
         });
     if (!started)
         ops::tellReaderBusy(m_user);
+    return started;
 }
 
 void SaveTransfers::copy(Panel panel) {
@@ -137,8 +138,9 @@ void SaveTransfers::copy(Panel panel) {
 }
 
 void SaveTransfers::paste(Panel panel) {
-    m_undeleteAvailable = false;
-    pasteOn(panel, position(panel));
+    // A paste may overwrite what the last delete freed: its record is no longer offered.
+    if (pasteOn(panel, position(panel)))
+        m_undeleteAvailable = false;
 }
 
 void SaveTransfers::deleteSelected(Panel panel) {
@@ -163,8 +165,7 @@ void SaveTransfers::deleteSelected(Panel panel) {
 void SaveTransfers::undelete() {
     if (!m_record.available)
         return;
-    m_undeleteAvailable = false;
-    runOn(
+    const bool started = runOn(
         m_record.side() == ops::Side::File ? Panel::File : Panel::Card,
         [&record = m_record](ops::SaveMedium& medium, UserInteraction& user) {
             return ops::Undelete(medium, user, record);
@@ -172,6 +173,8 @@ void SaveTransfers::undelete() {
         Verb::Undeleted,
         // A refused Undelete keeps its record: it can be used once the right file or card is back.
         [this](const ops::TransferOutcome&) { m_undeleteAvailable = m_record.available; });
+    if (started)
+        m_undeleteAvailable = false; // not offered twice while it runs
 }
 
 void SaveTransfers::dropped(bool toFile) {
@@ -244,10 +247,10 @@ void SaveTransfers::copyFrom(Panel panel, int position, std::function<void(bool 
         });
 }
 
-void SaveTransfers::pasteOn(Panel panel, int position) {
+bool SaveTransfers::pasteOn(Panel panel, int position) {
     if (position == ops::kNoFilePosition)
-        return;
-    runOn(
+        return false;
+    return runOn(
         panel,
         [position, &clipboard = m_clipboard](ops::SaveMedium& medium, UserInteraction& user) {
             return ops::PasteSave(medium, user, clipboard, position);

@@ -109,11 +109,12 @@ private:
     // Runs job on the panel's medium as reader work (a command refused because the reader is
     // busy is told). Once it has ended, the panels' paste marks follow the clipboard, the
     // medium's listing is read again when it was written, a verb that went through is told
-    // (transferred()), and then runs.
-    void runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
+    // (transferred()), and then runs. False when the job did not start (the reader was busy:
+    // told).
+    bool runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
                std::function<void(const ops::TransferOutcome&)> then = {});
     void copyFrom(Panel panel, int position, std::function<void(bool copied)> then);
-    void pasteOn(Panel panel, int position);
+    bool pasteOn(Panel panel, int position);
     // The panels' paste marks follow the clipboard.
     void takeClipboardState();
 
