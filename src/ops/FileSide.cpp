@@ -69,8 +69,4 @@ bool commitFileSide(const FileSide& side, const db::DatabaseFile& file, ChangeKi
     return true;
 }
 
-void tellFileSide(const FileSide& side, int textId, MessageIcon icon) {
-    ask(side.user, textId, Buttons::Ok, icon);
-}
-
 } // namespace ombrel::ops

@@ -38,7 +38,4 @@ std::optional<db::DatabaseFile> openFileSide(const FileSide& side);
 // other: the save a paste, delete, undelete or import adds or takes away.
 std::optional<std::string> changedSaveTitle(ConstBytes before, ConstBytes after, CardMode mode);
 
-// Shows a text of the string table under the program's caption with an OK button.
-void tellFileSide(const FileSide& side, int textId, MessageIcon icon);
-
 } // namespace ombrel::ops
