@@ -82,4 +82,9 @@ inline constexpr int kMergeInputFilter = 65570;
 inline constexpr int kMergePsOutputFilter = 65571;
 inline constexpr int kMergePakOutputFilter = 65572;
 
+// Restore from a card or pak image.
+inline constexpr int kRestoreOtherPlatform = 65600; // %1 = the file, %2 = what it holds
+inline constexpr int kRestoreCardImageFilter = 65601;
+inline constexpr int kRestorePakImageFilter = 65602;
+
 } // namespace ombrel::str

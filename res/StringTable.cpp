@@ -563,6 +563,10 @@ constexpr Entry kEntries[] = {
             "*.vm1 *.vmp *.VMP *.sav *.mpk *.pak *.cpk);;All files (*)"},
     {65571, "Database file (*.GME);;Card image (*.mcd *.mcr *.mc *.bin *.srm)"},
     {65572, "Database file (*.N64);;Pak image (*.mpk *.pak)"},
+    {65600, "%1 holds %2, which does not go onto a card of the current card mode."},
+    {65601, "Card images (*.mcd *.mcr *.mc *.bin *.ddf *.srm *.vm1 *.vmp *.VMP *.sav);;"
+            "All files (*)"},
+    {65602, "Pak images (*.mpk *.pak *.cpk *.srm);;All files (*)"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -1,11 +1,15 @@
 #include "ops/Restore.h"
 #include "card/PakIdArea.h"
+#include "convert/ForeignLayouts.h"
+#include "convert/ImageKind.h"
+#include "convert/WholeImage.h"
 #include "dbfile/DatabasePath.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/GmeHeader.h"
 #include "ops/CardCheck.h"
 #include "ops/CardHistory.h"
 #include "res/CardSafetyTexts.h"
+#include "res/SaveFormTexts.h"
 #include "ops/FileMessages.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -71,8 +75,37 @@ RestorePlan planRestore(ConstBytes file, CardMode mode) {
     return plan;
 }
 
+RestoreSource readRestoreSource(FileStore& files, const std::filesystem::path& path, CardMode mode,
+                                int pakSlot) {
+    RestoreSource source;
+    // The combined save is the largest image; any other file keeps the database file's limit.
+    source.file = files.read(path, convert::kCombinedSize);
+    if (!source.file.ok())
+        return source;
+    const convert::ImageKind kind =
+        convert::detectImage(source.file.bytes, path.extension().string()).kind;
+    if (kind == convert::ImageKind::Unknown || convert::isDatabase(kind)) {
+        if (source.file.bytes.size() > kMaxStoredFileSize)
+            source.file = FileBytes{{}, FileError{FileProblem::TooLarge, path}};
+        return source;
+    }
+    if (convert::holdsPlayStationCard(kind) != (mode == CardMode::PlayStation)) {
+        source.refusal =
+            str::format(str::kRestoreOtherPlatform, {path.string(), convert::kindName(kind)});
+        return source;
+    }
+    const std::vector<Byte> image = convert::heldImage(source.file.bytes, kind, pakSlot);
+    if (image.empty()) {
+        source.refusal = std::string(str::text(str::kPakSlotRange));
+        return source;
+    }
+    source.file.bytes = convert::backupDatabase(image, mode == CardMode::PlayStation);
+    source.fromImage = true;
+    return source;
+}
+
 RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std::string& fileName,
-                          const ReformatHook& reformat, bool verify) {
+                          const ReformatHook& reformat, bool verify, int pakSlot) {
     Reader& reader = context.reader;
     UserInteraction& user = context.user;
     const CardMode mode = reader.CardMode();
@@ -93,7 +126,12 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     if (ask(user, mode == CardMode::N64 ? str::kRestoreQuestionN64 : str::kRestoreQuestionGme,
             Buttons::OkCancel, MessageIcon::Warning) != Answer::Ok)
         return outcome;
-    FileBytes file = files.read(source, kMaxStoredFileSize);
+    RestoreSource read = readRestoreSource(files, source, mode, pakSlot);
+    if (!read.refusal.empty()) {
+        ask(user, read.refusal, Buttons::Ok, MessageIcon::Warning);
+        return outcome;
+    }
+    FileBytes& file = read.file;
     if (!file.ok()) {
         tellFileError(user, *file.error);
         return outcome;
@@ -144,6 +182,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
 
     outcome.result = RestoreResult::Transferred;
     outcome.source = source;
+    outcome.fromImage = read.fromImage;
     // The card is known by its directory as it is before the restore, and then by what the
     // restore writes there.
     CardIdentity identity(mode);

@@ -45,11 +45,13 @@ std::string FileOperationDialog::fileName() const {
     return m_name->text().toStdString();
 }
 
-bool FileOperationDialog::chooseFile(int titleId, FileChoice::Purpose purpose) {
+bool FileOperationDialog::chooseFile(int titleId, FileChoice::Purpose purpose, int moreFiltersId) {
     const bool n64 = m_mode == CardMode::N64;
     FileChoice choice;
     choice.title = uiText(titleId);
     choice.filter = uiText(n64 ? str::kGameFileFilterN64 : str::kGameFileFilterGme);
+    if (moreFiltersId != 0)
+        choice.filter += QStringLiteral(";;") + uiText(moreFiltersId);
     choice.purpose = purpose;
     choice.defaultSuffix = n64 ? QStringLiteral("N64") : QStringLiteral("GME");
     choice.initialFolder =

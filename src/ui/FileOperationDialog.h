@@ -36,9 +36,10 @@ protected:
                         QWidget* parent);
 
     void setIdleControlsEnabled(bool enabled) override;
-    // Browse: the chooser with its title, the mode's file type and the mode's folder. True when
-    // a file was chosen: its path is then in the field.
-    bool chooseFile(int titleId, FileChoice::Purpose purpose);
+    // Browse: the chooser with its title, the mode's file type (and the file types of
+    // moreFiltersId, when not 0) and the mode's folder. True when a file was chosen: its path is
+    // then in the field.
+    bool chooseFile(int titleId, FileChoice::Purpose purpose, int moreFiltersId = 0);
     virtual void browse() = 0;
     std::string fileName() const;
 

@@ -5,6 +5,7 @@
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
 #include "ui/FileChooser.h"
+#include "ui/PakChoice.h"
 #include <QAction>
 #include <QInputDialog>
 #include <QMenu>
@@ -65,13 +66,7 @@ int PerGameCardsMenu::chooseItem(int titleId, const QString& label, const QStrin
 int PerGameCardsMenu::pakOf(const std::filesystem::path& path) {
     if (!ops::needsPakChoice(ops::readImage(m_files, path).kind))
         return 1;
-    QStringList paks;
-    for (int slot = 1; slot <= convert::kPakSlots; ++slot)
-        paks << QString::fromStdString(str::format(str::kPakChoiceItem, std::to_string(slot)));
-    return chooseItem(str::kPakChoiceTitle,
-                      QString::fromStdString(str::format(str::kPakChoiceLabel, path.string())),
-                      paks) +
-           1;
+    return chooseItem(str::kPakChoiceTitle, pakChoiceLabel(path), pakChoiceItems()) + 1;
 }
 
 void PerGameCardsMenu::tell(const ops::ToolResult& result) {

@@ -1,8 +1,10 @@
 #include "ui/RestoreDialog.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/FileTools.h"
 #include "ops/Reformat.h"
 #include "ops/Restore.h"
 #include "platform/FileStore.h"
+#include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
 #include "ui/HelpContexts.h"
 #include <memory>
@@ -37,7 +39,9 @@ void RestoreDialog::start() {
 }
 
 void RestoreDialog::browse() {
-    if (!chooseFile(str::kRestoreFromTitle, FileChoice::Purpose::Name))
+    if (!chooseFile(str::kRestoreFromTitle, FileChoice::Purpose::Name,
+                    m_mode == CardMode::N64 ? str::kRestorePakImageFilter
+                                            : str::kRestoreCardImageFilter))
         return;
     if (m_files.kind(fileName()) != FileKind::File) {
         ops::tellRestoreFileMissing(user(), m_mode, true);
@@ -46,25 +50,40 @@ void RestoreDialog::browse() {
     startRestore();
 }
 
+int RestoreDialog::pakToRestore(const std::string& name) {
+    if (m_mode != CardMode::N64 || m_files.kind(name) != FileKind::File ||
+        !ops::needsPakChoice(ops::readImage(m_files, name).kind))
+        return 1;
+    if (m_pakChooser)
+        return m_pakChooser(QString::fromStdString(name));
+    return askWhichPak(this, name);
+}
+
 void RestoreDialog::startRestore() {
     if (running())
         return;
     const std::string name = fileName();
+    const int pakSlot = pakToRestore(name);
+    if (pakSlot == 0)
+        return;
     auto outcome = std::make_shared<ops::RestoreOutcome>();
     FileStore& files = m_files;
     runOperation(
-        [name, outcome, &files, verify = verifyWrites()](ops::OperationContext& context) {
+        [name, outcome, &files, verify = verifyWrites(), pakSlot](ops::OperationContext& context) {
             const ops::ReformatHook reformat = ops::reformatHook(context);
-            *outcome = ops::RunRestore(context, files, name, reformat, verify);
+            *outcome = ops::RunRestore(context, files, name, reformat, verify, pakSlot);
         },
         [this, outcome] {
             if (outcome->verifyMs > 0)
                 emit readBackTimed(int(outcome->verifyMs));
             if (outcome->result != ops::RestoreResult::Transferred)
                 return;
-            ops::SelectDatabaseFile(m_settings, m_mode, outcome->source);
+            // An image restored is not a database file: the current file stays.
+            if (!outcome->fromImage) {
+                ops::SelectDatabaseFile(m_settings, m_mode, outcome->source);
+                emit databaseFileChanged();
+            }
             emit cardRefreshRequested();
-            emit databaseFileChanged();
             QDialog::accept();
         });
 }

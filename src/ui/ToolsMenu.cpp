@@ -6,9 +6,9 @@
 #include "ui/DialogParts.h"
 #include "ui/FileChooser.h"
 #include "ui/FilePanel.h"
+#include "ui/PakChoice.h"
 #include "ui/PanelTree.h"
 #include "ui/RepairBar.h"
-#include <QInputDialog>
 #include <QMenu>
 
 namespace ombrel::ui {
@@ -102,18 +102,9 @@ QString ToolsMenu::choose(const FileChoice& choice) {
 int ToolsMenu::pakToConvert(const ops::ImageInput& input) {
     if (!ops::needsPakChoice(input.kind))
         return kFirstPakSlot;
-    const QString file = QString::fromStdString(input.path.string());
     if (m_pakChooser)
-        return m_pakChooser(file);
-    QStringList paks;
-    for (int slot = kFirstPakSlot; slot <= convert::kPakSlots; ++slot)
-        paks << QString::fromStdString(str::format(str::kPakChoiceItem, std::to_string(slot)));
-    bool ok = false;
-    const QString pak = QInputDialog::getItem(
-        m_filePanel.window(), uiText(str::kPakChoiceTitle),
-        QString::fromStdString(str::format(str::kPakChoiceLabel, input.path.string())), paks, 0,
-        false, &ok);
-    return ok ? int(paks.indexOf(pak)) + kFirstPakSlot : 0;
+        return m_pakChooser(QString::fromStdString(input.path.string()));
+    return askWhichPak(m_filePanel.window(), input.path);
 }
 
 void ToolsMenu::listAgain() {

@@ -11,6 +11,7 @@
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
+#include "ui/PakChoice.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -27,9 +28,6 @@ class FileChooser;
 struct FileChoice;
 class FilePanel;
 class RepairBar;
-
-// Which pak (1 to 4) of a file that holds four is converted; 0 is a cancel.
-using PakChooser = std::function<int(const QString& file)>;
 
 class ToolsMenu : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ops/Restore.h"
 #include "WholeCardFixture.h"
 #include "res/CardSafetyTexts.h"
+#include "res/SaveFormTexts.h"
 #include <algorithm>
 
 namespace ombrel::test {
@@ -41,7 +42,29 @@ protected:
         auto c = context();
         return ops::RunRestore(c, files, path.string());
     }
+    ops::RestoreOutcome restoreFrom(const std::string& name, const std::vector<Byte>& file,
+                                    int pakSlot = 1) {
+        const std::filesystem::path path = dir.file(name);
+        EXPECT_FALSE(files.commit(path, file));
+        auto c = context();
+        return ops::RunRestore(c, files, path.string(), {}, true, pakSlot);
+    }
 };
+
+// A pak of recognisable bytes (page p, byte i holds p * 3 + i + seed) whose inode tables (pages 1
+// and 2) hold, all pages free.
+std::vector<Byte> patternPak(Byte seed) {
+    std::vector<Byte> pak(32768);
+    for (std::size_t i = 0; i < pak.size(); ++i)
+        pak[i] = Byte(i / 256 * 3 + i % 256 + seed);
+    for (std::size_t page : {1u, 2u}) {
+        std::fill(pak.begin() + page * 256, pak.begin() + (page + 1) * 256, 0);
+        for (std::size_t i = 11; i < 256; i += 2)
+            pak[page * 256 + i] = 0x03;
+        pak[page * 256 + 1] = 0x71;
+    }
+    return pak;
+}
 
 TEST_F(RestoreTest, WritesOnlyTheUsedBlocks) {
     start();
@@ -88,6 +111,69 @@ TEST_F(RestoreTest, ARestoreThatWouldWriteNothingOrOnlyTheDirectoryIsTold) {
         EXPECT_EQ(texts().back(), c.told.empty() ? text(str::kRestoreQuestionGme) : c.told);
         EXPECT_EQ(device().counters().frameWrites, c.writes);
     }
+}
+
+// A card image of another program goes onto the card as the database file a backup of it would
+// make: the blocks its directory uses, nothing else.
+TEST_F(RestoreTest, ACardImageIsRestoredAsItsBackupWould) {
+    const std::vector<Byte> source = patternCard({0x51, 0x53});
+    std::vector<Byte> psp = {0x00, 0x50, 0x4D, 0x56, 0x80};
+    psp.resize(128, 0);
+    psp.insert(psp.end(), source.begin(), source.end());
+    const std::pair<const char*, std::vector<Byte>> images[] = {{"card.mcr", source},
+                                                                {"SCEVMC0.VMP", psp}};
+    for (const auto& [name, file] : images) {
+        SCOPED_TRACE(name);
+        start();
+        const std::vector<Byte> before = device().image();
+        hooked = HookedUser{};
+        hooked.answerNext(Answer::Ok);
+        const ops::RestoreOutcome outcome = restoreFrom(name, file);
+        EXPECT_EQ(outcome.result, ops::RestoreResult::Transferred);
+        EXPECT_TRUE(outcome.fromImage);
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(device().counters().frameWrites, 192);
+        EXPECT_EQ(texts(), std::vector<std::string>{text(str::kRestoreQuestionGme)});
+        const std::vector<Byte> after = device().image();
+        for (int b = 0; b < 16; ++b)
+            EXPECT_EQ(block(after, b), block(b < 3 ? source : before, b)) << "block " << b;
+        EXPECT_EQ(readFile(dir.file(name)), file);
+    }
+}
+
+// The pak asked for of a file of four, and of the combined save; an image of the other card mode
+// is refused before anything is written.
+TEST_F(RestoreTest, APakImageIsRestoredAndTheOtherModesImageRefused) {
+    const std::vector<Byte> pak = patternPak(5);
+    std::vector<Byte> four(4 * 32768, 0);
+    std::copy(pak.begin(), pak.end(), four.begin() + 32768);
+    std::vector<Byte> combined(296960, 0);
+    std::copy(pak.begin(), pak.end(), combined.begin() + 2048 + 2 * 32768);
+    struct Case {
+        const char* name;
+        std::vector<Byte> file;
+        int pakSlot;
+    } cases[] = {{"NSME.mpk", pak, 1}, {"game.mpk", four, 2}, {"game.srm", combined, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(vreader::ReaderKind::N64);
+        hooked = HookedUser{};
+        hooked.answerNext(Answer::Ok);
+        const ops::RestoreOutcome outcome = restoreFrom(c.name, c.file, c.pakSlot);
+        EXPECT_EQ(outcome.result, ops::RestoreResult::Transferred);
+        EXPECT_TRUE(outcome.fromImage);
+        EXPECT_EQ(device().counters().frameWrites, 128);
+        const std::vector<Byte> after = device().image();
+        EXPECT_TRUE(std::equal(after.begin() + 256, after.end(), pak.begin() + 256));
+    }
+
+    start();
+    hooked = HookedUser{};
+    hooked.answerNext(Answer::Ok);
+    EXPECT_EQ(restoreFrom("NSME.mpk", pak).result, ops::RestoreResult::Refused);
+    EXPECT_EQ(texts().back(), str::format(str::kRestoreOtherPlatform,
+                                          {dir.file("NSME.mpk").string(), text(str::kKindPak)}));
+    EXPECT_EQ(device().counters().frameWrites, 0);
 }
 
 TEST_F(RestoreTest, AShortFileIsRefusedUnlessItHoldsEveryUsedBlock) {

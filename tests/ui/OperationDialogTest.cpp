@@ -159,6 +159,32 @@ TEST_F(DialogTest, BackupRegistersTheFileAndCloses) {
     EXPECT_TRUE(user.progress.empty());
 }
 
+// A card image restored goes onto the card, and the current database file stays what it was.
+TEST_F(DialogTest, RestoreFromACardImageKeepsTheCurrentFile) {
+    settings.setString(settings::kDbPath, dir.path().string() + "/");
+    settings.setString(settings::kDbName, "old.GME");
+    std::vector<Byte> card(131072, 0);
+    card[0] = 'M';
+    card[1] = 'C';
+    for (std::size_t b = 1; b < 16; ++b)
+        card[b * 128] = 0xA0;
+    ASSERT_FALSE(files.commit(dir.file("card.mcr"), card));
+    RestoreDialog dialog(*worker, settings, user, files);
+    int listings = 0, refreshes = 0;
+    QObject::connect(&dialog, &OperationDialog::databaseFileChanged, [&] { ++listings; });
+    QObject::connect(&dialog, &OperationDialog::cardRefreshRequested, [&] { ++refreshes; });
+    dialog.show();
+    dialog.fileNameField()->setText(QString::fromStdString(dir.file("card.mcr").string()));
+    user.answerNext(Answer::Ok);
+    dialog.startButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(listings, 0);
+    EXPECT_EQ(settings.getString(settings::kDbName), "old.GME");
+    EXPECT_EQ(device->image()[128], 0xA0);
+}
+
 // A write the reader keeps answering with "failure" ends the format with its message in the
 // window; the dialog closes and the card is read again.
 TEST_F(DialogTest, ReformatStoppedByFailureAnswersIsToldAndRefreshesTheCard) {

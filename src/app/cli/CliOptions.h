@@ -16,7 +16,7 @@ struct CliOptions : ReaderOptions {
     bool verify = true; // restore, format: every frame written is read back (--no-verify)
     bool help = false;
     bool json = false;     // list, file-list, file-check: one JSON document on standard output
-    int pakSlot = 1;       // convert: the pak of a four-pak or combined file, 1..4
+    int pakSlot = 1;       // convert, split, merge, restore: the pak of four, 1..4
     bool fourPaks = false; // convert: a .mpk or .pak output holds four paks
     bool noSnapshot = false; // restore, format: keep no copy of the card before it is written
     std::string layout = "raw"; // split: where the per-game cards go (not checked here)

@@ -15,7 +15,7 @@ int runRestore(CliSession& session, const std::vector<std::string>& arguments) {
     ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
         context.cardLog = &log;
         outcome = ops::RunRestore(context, files, absoluteFileName(arguments.at(0)), {},
-                                  session.options().verify);
+                                  session.options().verify, session.options().pakSlot);
     });
     tellReadBack(session, outcome.verifyMs);
     return outcome.result == ops::RestoreResult::Transferred && !outcome.stopped ? kExitDone

@@ -15,7 +15,8 @@ namespace ombrel::cli {
     X("file-list", runFileList, "FILE", 1, "print the listing of a .GME or .N64 file")             \
     X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")   \
     X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")              \
-    X("restore", runRestore, "FILE", 1, "write the card image of a .GME or .N64 file to the card") \
+    X("restore", runRestore, "FILE", 1,                                                            \
+      "write the card image of a .GME or .N64 file, or a card or pak image, to the card")          \
     X("format", runFormat, "", 0, "re-format the card (asks first when it holds a format)")        \
     X("file-check", runFileCheck, "FILE", 1, "list every inconsistency of a .GME or .N64 file")    \
     X("file-repair", runFileRepair, "FILE", 1,                                                     \
@@ -100,8 +101,8 @@ std::string usageText() {
         "                     the time; a write the card did not keep goes unnoticed)\n"
         "  --json             list, page, file-list, file-check, history, card-check: print\n"
         "                     one JSON document\n"
-        "  --pak N            convert, split, merge: read (or write) pak N of four, 1 to 4\n"
-        "                     (default 1)\n"
+        "  --pak N            convert, split, merge, restore: read (or write) pak N of four,\n"
+        "                     1 to 4 (default 1)\n"
         "  --four-paks        convert: a .mpk or .pak output holds four paks\n"
         "  --layout NAME      split: where the per-game cards go, for game ID SLUS-00594:\n"
         "                     raw SLUS-00594.mcd (the default), duckstation SLUS-00594_1.mcd,\n"
