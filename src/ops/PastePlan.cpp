@@ -4,13 +4,13 @@
 
 namespace ombrel::ops {
 
-namespace {
-
 Byte chainState(std::size_t i, std::size_t count) {
     if (i == 0)
         return ps::kFirstBlock;
     return i + 1 == count ? ps::kLastBlock : ps::kMiddleBlock;
 }
+
+namespace {
 
 // The copied directory frames with the states of a chain of the plan's targets, each linked on
 // as `links` says, the last ending the chain.

@@ -15,6 +15,9 @@
 
 namespace ombrel::ops {
 
+// The state of the directory frame of block i (from 0) of a save of count blocks.
+Byte chainState(std::size_t i, std::size_t count);
+
 struct PsPastePlan {
     std::vector<int> targets;                             // block of the save's i-th block
     std::vector<std::array<Byte, ps::kFrameSize>> frames; // directory frame of targets[i]

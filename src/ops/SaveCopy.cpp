@@ -3,6 +3,7 @@
 #include "card/PakInode.h"
 #include "card/TitleDecoder.h"
 #include "ops/FrameCheck.h"
+#include "ops/PastePlan.h"
 #include "ops/TransferSteps.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
@@ -34,13 +35,6 @@ void dropSave(SaveClipboard& clipboard) {
     clipboard.length = 0;
     clipboard.directoryFrames.clear();
     clipboard.pageList.clear();
-}
-
-// The state a directory frame of block i of a chain of count blocks has.
-Byte chainState(std::size_t i, std::size_t count) {
-    if (i == 0)
-        return ps::kFirstBlock;
-    return i + 1 == count ? ps::kLastBlock : ps::kMiddleBlock;
 }
 
 // Frame 0 and the directory frames of the listed chain, read as they are now; false when a frame
