@@ -224,6 +224,27 @@ SaveFileReading readRawPages(ConstBytes file, std::string_view fileName) {
     return reading;
 }
 
+char nameChar(Byte code) {
+    if (code >= kNameDigitFirst && code < kNameDigitFirst + 10)
+        return char('0' + (code - kNameDigitFirst));
+    if (code >= kNameLetterFirst && code < kNameLetterFirst + 26)
+        return char('A' + (code - kNameLetterFirst));
+    return ' ';
+}
+
+// The characters up to the first zero, with any that is not printable or that separates folders
+// as "_".
+std::string fileNamePart(ConstBytes bytes) {
+    std::string text;
+    for (const Byte b : bytes) {
+        if (b == 0)
+            break;
+        const bool fits = b >= kFirstPrintable && b <= kLastPrintable && b != '/' && b != '\\';
+        text += fits ? char(b) : '_';
+    }
+    return text;
+}
+
 // --- What a file that is no save is instead ---------------------------------------------------
 
 SaveFileReading notASave(ConstBytes file, std::string_view fileName, bool playStation) {
@@ -301,6 +322,34 @@ SaveFileReading readSaveFile(ConstBytes file, std::string_view fileName, bool pl
     if (playStation && blocksAfter(file, 0))
         return withoutSc(file, SaveFileForm::RawBlocks, 0);
     return notASave(file, fileName, playStation);
+}
+
+std::string rawSaveFileName(ConstBytes save, bool playStation) {
+    if (playStation) {
+        if (save.size() < kMcsHeaderSize)
+            return {};
+        return fileNamePart(save.subspan(ps::kDirFileNameOffset, ps::kDirFileNameSize));
+    }
+    if (save.size() < kNoteFileHeaderSize)
+        return {};
+    const std::string game = fileNamePart(save.subspan(n64::kNoteGameCodeOffset, n64::kNoteGameCodeSize));
+    const std::string publisher =
+        fileNamePart(save.subspan(n64::kNotePublisherOffset, n64::kNotePublisherSize));
+    // The codes are read back only as letters and digits.
+    const auto codeLike = [](const std::string& code, std::size_t size) {
+        return code.size() == size && std::all_of(code.begin(), code.end(), isCodeChar);
+    };
+    if (!codeLike(game, n64::kNoteGameCodeSize) || !codeLike(publisher, n64::kNotePublisherSize))
+        return {};
+    std::string name;
+    for (const Byte code : save.subspan(n64::kNoteNameOffset, n64::kNoteNameSize)) {
+        if (code == 0)
+            break;
+        name += nameChar(code);
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return game + "-" + publisher + (name.empty() ? "" : "-" + name);
 }
 
 SaveFileForm writtenFormFor(std::string_view fileName, bool playStation) {

@@ -44,6 +44,12 @@ struct SaveFileReading {
 // n x 8,192, no link, its name, and its checksum; the links are made where it lands.
 SaveFileReading readSaveFile(ConstBytes file, std::string_view fileName, bool playStation);
 
+// The file name (without extension) under which raw blocks or pages of a save in .mcs or .note
+// form keep what their bytes lack, as readSaveFile reads it back: PlayStation, the save's
+// directory name; N64, CODE-PU-NAME (game code, publisher code, the note's name). Characters
+// that cannot stand in a file name or be read back become "_"; empty when the save holds none.
+std::string rawSaveFileName(ConstBytes save, bool playStation);
+
 // The form a save is written in under this file name's extension (any case): .mcs and .ps1 (or
 // .note) with the directory part, .psx, .mcb, .mcx and .pda in the devices' form, anything else
 // raw. None for names that are never written: the signed .PSV and .vmp, and the names of whole

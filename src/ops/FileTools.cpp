@@ -148,6 +148,18 @@ ToolResult exportSaveFile(FileStore& files, const std::filesystem::path& databas
     return done(str::format(str::kSaveExported, out.string()));
 }
 
+std::string rawSaveExportName(FileStore& files, const std::filesystem::path& database,
+                              convert::ImageKind kind, int position) {
+    const ToolFile file = readToolFile(files, database);
+    if (!file.ok())
+        return {};
+    const convert::SaveResult save =
+        convert::exportSave(file.bytes, kind, position, convert::SaveForm::WithDirectory);
+    if (!save.refusal.empty())
+        return {};
+    return convert::rawSaveFileName(save.bytes, kind == convert::ImageKind::GmeDatabase);
+}
+
 ToolResult importSaveFile(FileStore& files, const std::filesystem::path& database,
                           convert::ImageKind kind, const std::filesystem::path& saveFile) {
     ToolFile file = readToolFile(files, database);

@@ -78,6 +78,10 @@ ToolResult convertIntoDatabaseFile(FileStore& files, SettingsStore& settings,
 ToolResult exportSaveFile(FileStore& files, const std::filesystem::path& database,
                           convert::ImageKind kind, int position, const std::filesystem::path& out,
                           bool mayReplace);
+// The name the save at a listing position gets as raw blocks or pages (rawSaveFileName); empty
+// when the file or the save cannot be read.
+std::string rawSaveExportName(FileStore& files, const std::filesystem::path& database,
+                              convert::ImageKind kind, int position);
 // The save of saveFile placed into a database file.
 ToolResult importSaveFile(FileStore& files, const std::filesystem::path& database,
                           convert::ImageKind kind, const std::filesystem::path& saveFile);

@@ -30,6 +30,16 @@ QString FileChooser::choose(const FileChoice& choice, QWidget* parent) const {
     dialog.setDefaultSuffix(choice.defaultSuffix);
     if (!choice.initialName.isEmpty())
         dialog.selectFile(choice.initialName);
+    if (!choice.filterNames.isEmpty()) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &choice](const QString& filter) {
+                             const qsizetype at = dialog.nameFilters().indexOf(filter);
+                             if (at < 0 || at >= choice.filterNames.size())
+                                 return;
+                             dialog.setDefaultSuffix(choice.filterSuffixes.value(at));
+                             dialog.selectFile(choice.filterNames.at(at));
+                         });
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     if (choice.purpose == FileChoice::Purpose::ExistingFiles)

@@ -3,6 +3,7 @@
 // Browse buttons of Backup, Restore and E-mail, and the Tools menu. It shows a file dialog; a test
 // answers in its place.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -24,6 +25,11 @@ struct FileChoice {
     QString defaultSuffix;
     QString initialFolder;
     QString initialName;
+    // Save: the name and default suffix suggested with each filter entry, in the filter's order,
+    // taking the place of initialName and defaultSuffix when that entry is chosen; none when
+    // empty.
+    QStringList filterNames{};
+    QStringList filterSuffixes{};
 };
 
 class FileChooser {

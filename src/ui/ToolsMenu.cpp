@@ -4,11 +4,13 @@
 #include "ops/FileListing.h"
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
+#include "ui/DragSaveFile.h"
 #include "ui/FileChooser.h"
 #include "ui/FilePanel.h"
 #include "ui/PakChoice.h"
 #include "ui/PanelTree.h"
 #include "ui/RepairBar.h"
+#include <QFileInfo>
 #include <QMenu>
 
 namespace ombrel::ui {
@@ -161,12 +163,28 @@ void ToolsMenu::exportSave() {
     if (!save)
         return tell(std::string(str::text(str::kSelectSaveFirst)), MessageIcon::Information);
     const bool ps = m_mode() == CardMode::PlayStation;
-    const QString out = choose({uiText(str::kExportSaveTitle),
-                                uiText(ps ? str::kMcsExportFilter : str::kNoteExportFilter),
-                                FileChoice::Purpose::Save,
-                                ps ? QStringLiteral("mcs") : QStringLiteral("note"),
-                                {},
-                                {}});
+    const QString title = QFileInfo(dragSaveFileName(listing, row)).completeBaseName();
+    QString raw = QString::fromStdString(ops::rawSaveExportName(
+        m_files, currentFile(), ops::databaseKind(m_mode()), entry->position));
+    if (raw.isEmpty())
+        raw = title;
+    FileChoice choice{uiText(str::kExportSaveTitle),
+                      uiText(ps ? str::kMcsExportFilter : str::kNoteExportFilter),
+                      FileChoice::Purpose::Save,
+                      ps ? QStringLiteral("mcs") : QStringLiteral("note"),
+                      {},
+                      {}};
+    // The title names the forms that carry the save's name; raw blocks or pages carry it in the
+    // file's name alone.
+    if (ps) {
+        choice.filterNames = {title + ".mcs", title + ".psx", raw};
+        choice.filterSuffixes = {QStringLiteral("mcs"), QStringLiteral("psx"), {}};
+    } else {
+        choice.filterNames = {title + ".note", raw};
+        choice.filterSuffixes = {QStringLiteral("note"), {}};
+    }
+    choice.initialName = choice.filterNames.front();
+    const QString out = choose(choice);
     if (out.isEmpty())
         return;
     tell(ops::exportSaveFile(m_files, currentFile(), ops::databaseKind(m_mode()), entry->position,

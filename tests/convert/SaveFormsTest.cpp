@@ -124,6 +124,11 @@ TEST(SaveForms, EachFormGoesIntoADatabaseFileAndBackOut) {
             EXPECT_EQ(slice(file, entry + 16, 6), slice(noteFile(), 16, 6));
             EXPECT_EQ(slice(file, kN64Image + 5 * 256, 512), notePages());
         }
+        // Raw blocks or pages are offered under the name that they are read back by.
+        const convert::SaveResult entry =
+            convert::exportSave(file, kind, 1, convert::SaveForm::WithDirectory);
+        EXPECT_EQ(convert::rawSaveFileName(entry.bytes, c.playStation),
+                  c.playStation ? kDirName : "NSME-01-MARIO");
         const convert::SaveResult out = convert::exportSaveAs(file, kind, 1, c.name);
         if (!c.written) {
             EXPECT_TRUE(out.bytes.empty());

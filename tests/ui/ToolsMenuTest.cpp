@@ -5,6 +5,7 @@
 #include "res/StringTable.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
+#include "ui/DragSaveFile.h"
 #include "ui/FileChooser.h"
 #include "ui/FilePanel.h"
 #include "ui/PanelTree.h"
@@ -157,6 +158,12 @@ TEST_F(ToolsMenuTest, exportWritesTheSelectedSaveAndImportPlacesIt) {
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].purpose, FileChoice::Purpose::Save);
     EXPECT_EQ(files.files["/d/save.mcs"], mcsOf(card, {2, 3}));
+    // A name is suggested for each form: the title, or for raw blocks the directory name.
+    const QString title =
+        fileNameOfTitle(QString::fromStdString(panel.tree()->listing().entries[0].text));
+    EXPECT_EQ(choices[0].initialName, title + ".mcs");
+    EXPECT_EQ(choices[0].filterNames, (QStringList{title + ".mcs", title + ".psx", "BESLES-05"}));
+    EXPECT_EQ(choices[0].filterSuffixes, (QStringList{"mcs", "psx", ""}));
 
     // Into the file that holds it already: refused, the file untouched.
     const Image before = files.files[kCurrent];
