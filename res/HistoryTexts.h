@@ -46,6 +46,7 @@ inline constexpr int kHistoryColumnState = 65478;
 inline constexpr int kHistoryUndoBackButton = 65479;
 inline constexpr int kHistorySaveAsItem = 65480;
 inline constexpr int kHistoryOfferUndo = 65481;
+inline constexpr int kHistoryOfferSave = 65482;
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

@@ -489,6 +489,7 @@ constexpr Entry kEntries[] = {
     {65479, "&Undo back to here"},
     {65480, "&Save as database file..."},
     {65481, "Undo it now?"},
+    {65482, "Save what the change kept as a database file instead?"},
     {65500, "%1 bytes: no single PlayStation save (a .mcs, .ps1, .psx, .mcb, .mcx, .pda, "
             ".PSV or raw-block save holds 1 to 15 blocks of 8192 bytes after a header of 128, "
             "54, 132 or no bytes)"},

@@ -26,6 +26,8 @@ public:
     bool beforeChange(const BeforeImage& image) override;
     void frameWritten(unsigned frame, ConstBytes bytes) override;
     void afterChange(bool done, const MediumPlace& after) override;
+    // A block that held nothing needs no keeping: its bytes may differ after an undo.
+    bool skipsEmptyBlocks() const override { return true; }
 
     // The save's title, once the job knows it.
     void setTitle(const std::string& title);

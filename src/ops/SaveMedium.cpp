@@ -7,7 +7,14 @@ bool SaveMedium::readPsDirectory(PsCardDirectory& directory) {
         if (!frames().readFrame(unsigned(k), directory.frames[k]))
             return false;
     buildPsTables(directory, directory.tables);
+    m_psStates = directory.tables.state;
     return true;
+}
+
+bool SaveMedium::heldNothing(unsigned frame) const {
+    const std::size_t block = frame / ps::kFramesPerBlock;
+    return m_psStates && mode() == CardMode::PlayStation && block >= 1 &&
+           block < ps::kBlockCount && (*m_psStates)[block] == ps::kNeverUsedBlock;
 }
 
 void SaveMedium::buildPsTables(const PsCardDirectory& directory, ps::DirectoryTables& tables) {
@@ -60,6 +67,14 @@ bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
     if (!journal && !keep)
         return true;
     BeforeImage image;
+    // A journal may ask to leave out the frames of blocks that held nothing.
+    std::vector<unsigned> kept;
+    if (journal && !keep && journal->skipsEmptyBlocks()) {
+        for (unsigned frame : frames)
+            if (!m_medium.heldNothing(frame))
+                kept.push_back(frame);
+        frames = kept;
+    }
     if (!m_medium.takeBeforeImage(frames, image))
         return false;
     image.kind = m_kind;

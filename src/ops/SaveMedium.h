@@ -31,6 +31,7 @@
 #include "platform/ChangeNote.h"
 #include "platform/ChangeNote.h"
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ public:
     // The change is on the medium (done; for a file, committed), or it stopped part-way; after
     // is where the medium is now (a card's fingerprint may have changed with the change).
     virtual void afterChange(bool done, const MediumPlace& after) = 0;
+    // Whether the before-image may leave out the frames of blocks that held nothing
+    // (SaveMedium::heldNothing): their bytes then do not come back when it is written back.
+    virtual bool skipsEmptyBlocks() const { return false; }
     // A frame the change wrote, as it went onto the medium (told by the card; none by default).
     virtual void frameWritten(unsigned frame, ConstBytes bytes) {
         (void)frame;
@@ -181,6 +185,11 @@ public:
     void setJournal(ChangeJournal* journal) { m_journal = journal; }
     ChangeJournal* journal() const { return m_journal; }
 
+    // Whether a frame held nothing when the directory was last read: a PlayStation block never
+    // used since the format (a deleted save's blocks hold data Undelete can bring back). Its
+    // bytes need no keeping for a journal. False when no directory was read, and on N64.
+    bool heldNothing(unsigned frame) const;
+
 protected:
     // The block tables of directory frames just read: from the frames themselves (the card), or
     // from the header mirrors of them (a .GME file).
@@ -191,6 +200,8 @@ protected:
 
 private:
     ChangeJournal* m_journal = nullptr;
+    // The block states of the directory last read (PlayStation), while one was.
+    std::optional<std::array<Byte, ps::kTableSize>> m_psStates;
 };
 
 // One change a job makes to a medium, bracketed: begin() with the frames it will write takes

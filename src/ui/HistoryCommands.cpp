@@ -91,8 +91,11 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
     history::HistoryStore& history = m_history;
     FileStore& files = m_files;
     const bool goOn = m_goOnWithoutHistory;
+    // The record an undo refused to write back, whose kept data can be saved as a file instead.
+    auto refused = std::make_shared<std::optional<std::int64_t>>();
     const bool started = m_work.start(
-        [records = std::move(records), redo, &history, &files, goOn](ops::OperationContext& context) {
+        [records = std::move(records), redo, &history, &files, goOn,
+         refused](ops::OperationContext& context) {
             for (const history::HistoryRecord& record : records) {
                 const std::string what = history::describe(record);
                 if (ops::ask(context.user,
@@ -110,13 +113,18 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
                              outcome.result == history::StepResult::Done
                                  ? MessageIcon::Information
                                  : MessageIcon::Warning);
+                if (outcome.result == history::StepResult::Refused && !redo)
+                    *refused = record.id;
                 if (outcome.result != history::StepResult::Done)
                     return;
             }
         },
-        [this] {
+        [this, refused] {
             if (m_changed)
                 m_changed();
+            if (*refused && ops::ask(m_user, str::kHistoryOfferSave, Buttons::YesNo,
+                                     MessageIcon::Question) == Answer::Yes)
+                saveKept(**refused);
         });
     if (!started)
         ops::ask(m_user, str::kReaderBusy, Buttons::Ok, MessageIcon::Information);

@@ -86,3 +86,32 @@ TEST(CardHistory, undoWritesNothingOnAnotherCardOrACardChangedSince) {
 
 } // namespace
 } // namespace ombrel::test
+
+namespace ombrel::test {
+namespace {
+
+// A paste into blocks never used keeps only the directory frames it writes: undone, the card
+// lists as before, the pasted blocks (which held nothing) may keep the pasted bytes.
+TEST(CardHistory, aPasteIntoFreeBlocksKeepsTheDirectoryAloneAndUndoesTheListing) {
+    TempDir dir;
+    conv::Image card = conv::psCard();
+    conv::addPsSave(card, {1}, 3);
+    writeFile(dir.file("card.img"), card);
+    conv::Image other = conv::psCard();
+    conv::addPsSave(other, {1, 2}, 7);
+    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    CardSession session(dir.file("card.img"), dir.file("data"));
+    ASSERT_EQ(session.run("save-copy", {dir.file("OTHER.GME").string(), "1", "card"}), 0)
+        << session.err.str();
+    const history::HistoryRecord record = session.session().history().list().front();
+    EXPECT_EQ(record.action, history::Action::Paste);
+    // Directory frames 2 and 3 (2 + 128 bytes each): blocks 2 and 3 held nothing.
+    EXPECT_EQ(session.session().history().kept(record.id, history::kKeptBefore)->size(),
+              2u * 130u);
+    ASSERT_EQ(session.run("undo"), 0) << session.err.str();
+    const std::vector<Byte> undone = session.device().image();
+    EXPECT_TRUE(std::equal(undone.begin(), undone.begin() + 64 * 128, card.begin()));
+}
+
+} // namespace
+} // namespace ombrel::test
