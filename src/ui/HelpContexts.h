@@ -20,6 +20,12 @@ inline constexpr int kContents = 35;
 inline constexpr int kPanels = 41;
 inline constexpr int kIndex = 56;
 inline constexpr int kNotesEditing = 22; // the "Notes Editing" dialog's help key
+// The sections of the Tools menu's items and of the history of changes.
+inline constexpr int kTools = 160;
+inline constexpr int kSplitCards = 161;
+inline constexpr int kMergeCards = 162;
+inline constexpr int kHistory = 163;
+inline constexpr int kCheckCard = 164;
 inline constexpr int kNone = 255; // a pane's answer when the window under the pointer has none
 // Help requests for the main window itself (its resource), its caption and its status bar.
 inline constexpr int kMainWindowResource = 128;

@@ -6,6 +6,7 @@
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
+#include "ui/HelpContexts.h"
 #include "ui/FileChooser.h"
 #include <QAction>
 #include <QDialog>
@@ -48,6 +49,8 @@ HistoryCommands::HistoryCommands(QMenu* editMenu, ops::ReaderWork& work, UserInt
     m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     m_historyItem = editMenu->addAction(uiText(str::kHistoryItem));
     m_historyItem->setObjectName("actionHistory");
+    for (QAction* item : {m_undo, m_redo, m_historyItem})
+        item->setData(help::kHistory); // the help context Shift+F1 opens on the item
     connect(m_undo, &QAction::triggered, this, [this] { undo(); });
     connect(m_redo, &QAction::triggered, this, [this] { redo(); });
     connect(m_historyItem, &QAction::triggered, this, &HistoryCommands::showHistory);

@@ -14,6 +14,7 @@
 #include "ui/CommandBarReader.h"
 #include "ui/DialogParts.h"
 #include "ui/FilePanel.h"
+#include "ui/HelpContexts.h"
 #include "ui/HelpWindow.h"
 #include "ui/JumpRelativeDialog.h"
 #include "ui/PageCommands.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     QAction* readBack = m_tools->menu()->addAction(uiText(str::kToolsReadBackItem));
     readBack->setObjectName("actionReadBack");
     readBack->setStatusTip(uiText(str::kToolsReadBackPrompt));
+    readBack->setData(help::kTools);
     readBack->setCheckable(true);
     readBack->setChecked(m_settings.getInt(settings::kVerifyWrites, 1) != 0);
     connect(readBack, &QAction::toggled, this,
@@ -84,6 +86,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     QAction* checkCardItem = m_tools->menu()->addAction(uiText(str::kToolsCheckCardItem));
     checkCardItem->setObjectName("actionCheckCard");
     checkCardItem->setStatusTip(uiText(str::kToolsCheckCardPrompt));
+    checkCardItem->setData(help::kCheckCard);
     connect(checkCardItem, &QAction::triggered, this, [this] { checkCard(); });
     m_tools->menu()->addSeparator();
     m_perGameCards = new PerGameCardsMenu(

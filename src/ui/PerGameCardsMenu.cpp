@@ -5,6 +5,7 @@
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
 #include "ui/FileChooser.h"
+#include "ui/HelpContexts.h"
 #include "ui/PakChoice.h"
 #include <QAction>
 #include <QInputDialog>
@@ -47,10 +48,12 @@ PerGameCardsMenu::PerGameCardsMenu(QMenu* menu, QWidget* window, ops::ReaderWork
     m_split = menu->addAction(uiText(str::kToolsSplitItem));
     m_split->setObjectName("actionSplitCards");
     m_split->setStatusTip(uiText(str::kToolsSplitPrompt));
+    m_split->setData(help::kSplitCards);
     connect(m_split, &QAction::triggered, this, &PerGameCardsMenu::split);
     m_merge = menu->addAction(uiText(str::kToolsMergeItem));
     m_merge->setObjectName("actionMergeCards");
     m_merge->setStatusTip(uiText(str::kToolsMergePrompt));
+    m_merge->setData(help::kMergeCards);
     connect(m_merge, &QAction::triggered, this, &PerGameCardsMenu::merge);
 }
 

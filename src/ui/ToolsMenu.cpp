@@ -7,6 +7,7 @@
 #include "ui/DragSaveFile.h"
 #include "ui/FileChooser.h"
 #include "ui/FilePanel.h"
+#include "ui/HelpContexts.h"
 #include "ui/PakChoice.h"
 #include "ui/PanelTree.h"
 #include "ui/RepairBar.h"
@@ -62,6 +63,7 @@ QAction* ToolsMenu::addItem(int itemId, int promptId, void (ToolsMenu::*run)()) 
     QAction* action = m_menu->addAction(uiText(itemId));
     action->setObjectName(QStringLiteral("action%1").arg(itemId));
     action->setStatusTip(uiText(promptId));
+    action->setData(help::kTools); // the help context Shift+F1 opens on the item
     if (run)
         connect(action, &QAction::triggered, this, run);
     m_actions[itemId] = action;

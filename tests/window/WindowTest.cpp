@@ -13,6 +13,7 @@
 #include "ui/CardPanel.h"
 #include "ui/CommandBar.h"
 #include "ui/FilePanel.h"
+#include "ui/HelpContexts.h"
 #include "ui/HelpWindow.h"
 #include "ui/JumpRelativeDialog.h"
 #include "ui/MainWindow.h"
@@ -21,6 +22,7 @@
 #include "ui/SaveTransfers.h"
 #include "vreader/VirtualReader.h"
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,6 +362,37 @@ TEST_F(WindowTest, shiftF1StartsHelpPickModeAndEscEndsIt) {
     EXPECT_FALSE(window().HelpPickMode());
     ASSERT_NE(window().helpWindow(), nullptr);
     EXPECT_EQ(window().helpWindow()->currentContext(), 65);
+}
+
+// Shift+F1 on any item of the menu bar opens a section that the help page has.
+TEST_F(WindowTest, everyMenuItemHasAHelpSection) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    window().winHelp(ui::help::kContents); // makes the help window, which loads the page
+    QFile page(":/help/ombrel-help.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    std::vector<QMenu*> menus;
+    for (QAction* bar : window().menuBar()->actions())
+        if (bar->menu())
+            menus.push_back(bar->menu());
+    int items = 0;
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        for (QAction* item : menus[m]->actions()) {
+            if (item->isSeparator())
+                continue;
+            if (item->menu()) {
+                menus.push_back(item->menu());
+                continue;
+            }
+            SCOPED_TRACE(item->text().toStdString());
+            ++items;
+            ASSERT_TRUE(item->data().isValid());
+            const int context = ui::helpContextFor(item->data().toInt(), CardMode::PlayStation);
+            EXPECT_TRUE(html.contains(QStringLiteral("name=\"c%1\"").arg(context))) << context;
+        }
+    }
+    EXPECT_GT(items, 0);
 }
 
 TEST_F(WindowTest, aboutBoxShowsFirmwareAndProgramVersions) {
