@@ -292,3 +292,49 @@ TEST_F(DialogTest, ReformatKeepsACopyOfTheCardFirstWhileTheBoxIsChecked) {
 
 } // namespace
 } // namespace ombrel::ui
+
+namespace ombrel::ui {
+namespace {
+
+// Each card a Duplicate writes is a record of its own with the target card kept first, which
+// the undo puts back on that card.
+TEST_F(DialogTest, DuplicateKeepsEachTargetCardFirstAndItsUndoPutsItBack) {
+    history::SqliteHistoryStore history(":memory:");
+    const std::vector<Byte> source = device->image();
+    DuplicateDialog dialog(*worker, user, pauses);
+    dialog.offerCardCopy(history, settings, false);
+    dialog.show();
+    dialog.startButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf(dialog.firstLine()) == str::text(str::kInsertTargetCard); }));
+    std::vector<Byte> target = source;
+    target[5 * 8192 + 300] ^= 0x5A; // a byte of a save's data: another card with saves
+    ASSERT_TRUE(device->insert(target));
+    user.answerNext(Answer::Ok); // the target holds saves: overwrite them
+    dialog.startButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(dialog.firstLine()) == str::text(str::kDuplicationCompleted); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
+    EXPECT_EQ(device->image(), source);
+    dialog.cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+
+    const history::HistoryRecord record = history.list().front();
+    EXPECT_EQ(record.action, history::Action::Duplicate);
+    EXPECT_EQ(record.state, history::RecordState::Done);
+    EXPECT_EQ(ops::keptWholeCard(*history.kept(record.id, history::kKeptBefore),
+                                 CardMode::PlayStation),
+              target);
+    history::StepOutcome outcome;
+    user.setDefaultAnswer(Answer::Ok);
+    worker->start([&](ops::OperationContext& context) {
+        outcome = ops::stepCardChange(history, context, record, false, false);
+    });
+    ASSERT_TRUE(waitUntil([&] { return !worker->busy(); }));
+    EXPECT_EQ(outcome.result, history::StepResult::Done) << outcome.text;
+    EXPECT_EQ(device->image(), target);
+}
+
+} // namespace
+} // namespace ombrel::ui
