@@ -62,8 +62,6 @@ std::optional<FileError> RecordingFileStore::commitChange(const std::filesystem:
         // The file is changed whatever the record says now; a record left begun is offered as
         // an interrupted change, and undoes as well.
         (void)m_history.finish(*id, RecordState::Done, contentHash(bytes), -1, after);
-        // A history that cannot be pruned only grows; the change is made all the same.
-        (void)m_history.prune(m_sizeCap);
     }
     return std::nullopt;
 }

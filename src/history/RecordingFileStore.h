@@ -14,11 +14,8 @@ namespace ombrel::history {
 
 class RecordingFileStore : public FileStore {
 public:
-    // After every change the oldest records go until the kept data fits sizeCap.
-    RecordingFileStore(FileStore& real, HistoryStore& history, bool goOnWithoutHistory,
-                       std::int64_t sizeCap = kDefaultSizeCap)
-        : m_real(real), m_history(history), m_goOnWithoutHistory(goOnWithoutHistory),
-          m_sizeCap(sizeCap) {}
+    RecordingFileStore(FileStore& real, HistoryStore& history, bool goOnWithoutHistory)
+        : m_real(real), m_history(history), m_goOnWithoutHistory(goOnWithoutHistory) {}
 
     FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
     std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
@@ -52,7 +49,6 @@ private:
     FileStore& m_real;
     HistoryStore& m_history;
     bool m_goOnWithoutHistory;
-    std::int64_t m_sizeCap;
 };
 
 // .GME or .N64, in any case.

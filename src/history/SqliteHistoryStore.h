@@ -3,7 +3,9 @@
 // and waits up to busyTimeoutMs for another writer before a call fails. One connection per
 // object, its calls serialised, so the window's threads may share it.
 #include "history/HistoryStore.h"
+#include "platform/SettingsStore.h"
 #include <filesystem>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -21,6 +23,9 @@ public:
     SqliteHistoryStore& operator=(const SqliteHistoryStore&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // After every record finished, the oldest records go until the kept data fits maxBytes
+    // (0: no cap).
+    void setSizeCap(std::int64_t maxBytes) { m_sizeCap = maxBytes; }
 
     std::optional<std::int64_t> add(const HistoryRecord& record,
                                     std::span<const Kept> kept = {}) override;
@@ -42,12 +47,18 @@ private:
     bool exec(const char* sql);
     bool fail(const std::string& what);
     bool keep(std::int64_t id, std::span<const Kept> kept);
+    bool finishRecord(std::int64_t id, RecordState state, const std::string& after,
+                      int stoppedFrame, std::span<const Kept> kept);
     std::vector<HistoryRecord> select(const std::string& where, int limit, std::int64_t id);
 
     sqlite3* m_db = nullptr;
     mutable std::mutex m_mutex;
     std::string m_problem;
+    std::atomic<std::int64_t> m_sizeCap{0};
 };
+
+// The size cap the settings give (HistorySizeCap, in MB), in bytes.
+std::int64_t sizeCapOf(const SettingsStore& settings);
 
 // history.sqlite in the data folder.
 std::filesystem::path historyFile(const std::filesystem::path& dataFolder);

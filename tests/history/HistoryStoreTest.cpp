@@ -134,3 +134,18 @@ TEST(HistoryStore, aStoreThatCannotBeOpenedFailsEveryWriteAndSaysWhy) {
     EXPECT_FALSE(store.problem().empty());
     EXPECT_TRUE(store.list().empty());
 }
+
+TEST(HistoryStore, everyFinishedRecordPrunesToTheSizeCap) {
+    test::TempDir dir;
+    SqliteHistoryStore store(historyFile(dir.path()));
+    store.setSizeCap(5000);
+    std::int64_t last = 0;
+    for (Byte seed : {Byte(1), Byte(2), Byte(3)}) {
+        const std::vector<Byte> kept = filled(3000, seed);
+        last = store.add(fileRecord("/a.GME"), {{Kept{"before", kept}}}).value();
+        ASSERT_TRUE(store.finish(last, RecordState::Done, "a", -1));
+        EXPECT_LE(store.keptSize(), 5000);
+    }
+    ASSERT_EQ(store.list().size(), 1u);
+    EXPECT_EQ(store.list()[0].id, last);
+}

@@ -37,15 +37,14 @@ CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostrea
       m_history(std::make_unique<history::SqliteHistoryStore>(
           dataFolder.empty() ? std::filesystem::path(":memory:")
                              : history::historyFile(dataFolder))),
-      m_recording(std::make_unique<history::RecordingFileStore>(
-          m_files, *m_history, historyOptional(),
-          std::int64_t(
-              settings.getInt(settings::kHistorySizeCap, settings::kDefaultHistorySizeCap)) *
-              1024 * 1024)),
+      m_recording(std::make_unique<history::RecordingFileStore>(m_files, *m_history,
+                                                                historyOptional())),
       m_clock(makeClock(options)), m_line(makeLine(options, *m_clock)),
       m_virtualLine(options.virtualReader ? static_cast<vreader::InProcessLine*>(m_line.get())
                                           : nullptr),
-      m_reader(*m_line, *m_clock, std::random_device{}()) {}
+      m_reader(*m_line, *m_clock, std::random_device{}()) {
+    m_history->setSizeCap(history::sizeCapOf(settings));
+}
 
 bool CliSession::historyOptional() const {
     return m_settings.getInt(settings::kHistoryOptional, 0) != 0;

@@ -2,6 +2,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/CommandTable.h"
 #include "convert/WholeImage.h"
+#include "history/SqliteHistoryStore.h"
 #include "history/Undo.h"
 #include "ops/CardHistory.h"
 #include "res/HistoryTexts.h"
@@ -113,10 +114,8 @@ int runHistory(CliSession& session, const std::vector<std::string>& arguments) {
     if (arguments.empty())
         return listHistory(session);
     if (arguments[0] == "prune" && arguments.size() == 1) {
-        const std::int64_t cap = std::int64_t(session.settings().getInt(
-                                     settings::kHistorySizeCap, settings::kDefaultHistorySizeCap)) *
-                                 1024 * 1024;
-        const std::optional<int> removed = session.history().prune(cap);
+        const std::optional<int> removed =
+            session.history().prune(history::sizeCapOf(session.settings()));
         if (!removed)
             return refuse(session,
                           str::format(str::kHistoryUnavailable, session.history().problem()));

@@ -127,11 +127,9 @@ bool Program::start(std::string& error) {
     QApplication::setWindowIcon(ui::programIcon());
     m_history =
         std::make_unique<history::SqliteHistoryStore>(history::historyFile(base.toStdString()));
+    m_history->setSizeCap(history::sizeCapOf(m_settings));
     m_files = std::make_unique<history::RecordingFileStore>(
-        m_disk, *m_history, m_settings.getInt(settings::kHistoryOptional, 0) != 0,
-        std::int64_t(
-            m_settings.getInt(settings::kHistorySizeCap, settings::kDefaultHistorySizeCap)) *
-            1024 * 1024);
+        m_disk, *m_history, m_settings.getInt(settings::kHistoryOptional, 0) != 0);
     m_window =
         std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files, m_history.get());
     m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
