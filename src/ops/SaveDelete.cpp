@@ -44,7 +44,8 @@ bool deleteNote(SaveMedium& medium, UserInteraction& user, const PakTables& pak,
 } // namespace
 
 TransferOutcome DeleteSave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
-                           UndeleteRecord& record, int position, DeleteTarget target) {
+                           UndeleteRecord& record, int position, DeleteTarget target,
+                           const std::vector<int>& listed) {
     if (!confirmChange(user, medium.deleteQuestion()) || position < 1 || position >= 255)
         return {};
     TransferProgress busy(user);
@@ -57,7 +58,7 @@ TransferOutcome DeleteSave(SaveMedium& medium, UserInteraction& user, SaveClipbo
     SaveClipboard copy;
     SaveLocation found;
     const TransferOutcome copied =
-        copyFromOpenMedium(medium, user, copy, position, deletePurpose(medium), &found);
+        copyFromOpenMedium(medium, user, copy, position, deletePurpose(medium), &found, listed);
     if (!copied.done())
         return copied;
 

@@ -19,6 +19,7 @@
 #include "ops/TransferOutcome.h"
 #include "ops/UndeleteRecord.h"
 #include "platform/UserInteraction.h"
+#include <vector>
 
 namespace ombrel::ops {
 
@@ -27,10 +28,11 @@ namespace ombrel::ops {
 enum class DeleteTarget { Entry, TotalsLine };
 
 // Positions as CopySave numbers them; 0 and 255 (nothing selected) do nothing once the question
-// was asked.
+// was asked. listed: the save's blocks as the medium's listing shows them, as CopySave takes them.
 TransferOutcome DeleteSave(SaveMedium& medium, UserInteraction& user, SaveClipboard& clipboard,
                            UndeleteRecord& record, int position,
-                           DeleteTarget target = DeleteTarget::Entry);
+                           DeleteTarget target = DeleteTarget::Entry,
+                           const std::vector<int>& listed = {});
 
 // Undelete on the medium of the record's side. Nothing for no record, or one of the other side.
 TransferOutcome Undelete(SaveMedium& medium, UserInteraction& user, UndeleteRecord& record);

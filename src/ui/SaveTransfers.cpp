@@ -149,11 +149,15 @@ void SaveTransfers::deleteSelected(Panel panel) {
         panel == Panel::File && tree->totalsItem() && tree->selectedItem() == tree->totalsItem()
             ? ops::DeleteTarget::TotalsLine
             : ops::DeleteTarget::Entry;
+    const int at = position(panel);
+    std::vector<int> listed;
+    if (panel == Panel::Card)
+        listed = ops::listedSaveBlocks(m_cardPanel.tree()->listing(), at);
     runOn(
         panel,
-        [&clipboard = m_clipboard, &record = m_record, position = position(panel),
-         target](ops::SaveMedium& medium, UserInteraction& user) {
-            return ops::DeleteSave(medium, user, clipboard, record, position, target);
+        [&clipboard = m_clipboard, &record = m_record, at, target,
+         listed = std::move(listed)](ops::SaveMedium& medium, UserInteraction& user) {
+            return ops::DeleteSave(medium, user, clipboard, record, at, target, listed);
         },
         Verb::Deleted,
         [this](const ops::TransferOutcome& outcome) {
