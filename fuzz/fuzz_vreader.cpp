@@ -63,6 +63,13 @@ void checkAssembler(ConstBytes bytes, std::size_t writeDataLength) {
 
 } // namespace
 
+// The sanitizer holds freed memory back to catch late uses. A run frees well under a megabyte,
+// in many small answers; the default quarantine of 256 MB holds the memory of thousands of runs
+// and is most of what the process keeps resident. 16 MB still holds every run's frees.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     Byte setup = input.takeByte();

@@ -304,7 +304,6 @@ void VirtualReader::State::shape(std::vector<Answer> answers, std::size_t comman
         a.insert(a.begin(), faults.garbageBeforeAnswer.begin(), faults.garbageBeforeAnswer.end());
         a.insert(a.end(), faults.floodBytes, kFloodFiller);
         const std::size_t piece = faults.pieceSize ? faults.pieceSize : a.size();
-        out.reserve(out.size() + (a.size() + piece - 1) / piece);
         for (std::size_t at = 0; at < a.size(); at += piece) {
             const std::size_t n = std::min(piece, a.size() - at);
             const microseconds pause = at == 0 ? answer.pause : faults.pieceDelay;
