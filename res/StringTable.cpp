@@ -464,6 +464,7 @@ constexpr Entry kEntries[] = {
             "%1 does not read. Click \"OK\" to write the card without a copy, or \"Cancel\" to "
             "leave it as it is."},
     {65448, "&Keep a copy of the card first (adds about %1 s)"},
+    {65449, " on the card"},
     {65460, "frame %1 does not read"},
     {65461, "page %1 does not read"},
     {65462, "half-capacity card: frames 512 to 1023 repeat frames 0 to 511, so the card holds "

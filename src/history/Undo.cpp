@@ -80,8 +80,12 @@ std::string describe(const HistoryRecord& record) {
     std::string text(str::text(str::kHistoryVerbFirst + int(record.action)));
     if (record.title)
         text += str::format(str::kHistoryOfTitle, *record.title);
-    text += record.medium == Medium::Card ? std::string(str::text(str::kHistoryOnTheCard))
-                                          : str::format(str::kHistoryInFile, record.path);
+    // What goes onto the card (a paste, a restore) is "onto" it; the rest is "on" it.
+    const bool onto = record.action == Action::Paste || record.action == Action::Restore ||
+                      record.action == Action::Duplicate || record.action == Action::Import;
+    text += record.medium == Medium::File ? str::format(str::kHistoryInFile, record.path)
+                                          : std::string(str::text(onto ? str::kHistoryOnTheCard
+                                                                       : str::kHistoryOnCard));
     return text;
 }
 

@@ -170,6 +170,9 @@ bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDo
 void OperationDialog::setIdleControlsEnabled(bool enabled) {
     m_start->setEnabled(enabled);
     m_help->setEnabled(enabled);
+    // The copy is decided as the operation starts.
+    if (m_cardCopy)
+        m_cardCopy->setEnabled(enabled);
     if (!enabled)
         m_cancel->setFocus();
 }

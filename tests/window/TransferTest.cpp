@@ -263,7 +263,7 @@ TEST_F(TransferTest, editUndoAndRedoTakeADeleteOnTheCardBackAndAgain) {
     emit window().findChild<QMenu*>("menuEdit")->aboutToShow();
     ASSERT_TRUE(undo->isEnabled());
     EXPECT_TRUE(undo->text().startsWith("&Undo Delete of '")) << undo->text().toStdString();
-    EXPECT_TRUE(undo->text().endsWith("' onto the card")) << undo->text().toStdString();
+    EXPECT_TRUE(undo->text().endsWith("' on the card")) << undo->text().toStdString();
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     answers.push_back(Answer::Ok); // the undo question
     undo->trigger();
