@@ -1,4 +1,5 @@
 #include "ops/FileNoteEdit.h"
+#include "ops/FileSide.h"
 #include "dbfile/DatabaseFile.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/NoteSlot.h"
@@ -60,7 +61,8 @@ NoteEditResult storeFileNote(FileStore& store, const std::filesystem::path& path
     const db::NoteSlotSpan note(file.bytes().data() + slotOffset(slot), db::kNoteSlotSize);
     db::storeNoteText(text, note);
     result.lineText = db::noteLineText(note);
-    result.error = file.commit(store, ChangeNote{ChangeKind::Note, std::nullopt});
+    result.error =
+        file.commit(store, ChangeNote{ChangeKind::Note, noteSlotTitle(file.bytes(), mode, slot)});
     return result;
 }
 

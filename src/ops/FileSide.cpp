@@ -58,6 +58,22 @@ std::optional<std::string> changedSaveTitle(ConstBytes before, ConstBytes after,
     return std::nullopt;
 }
 
+std::optional<std::string> noteSlotTitle(ConstBytes file, CardMode mode, std::size_t slot) {
+    if (mode == CardMode::N64) {
+        PakTables tables;
+        PakDirectory directory;
+        ScanN64File(file, tables, directory);
+        const PakListing notes = presentPakNotes(tables, directory.noteTable);
+        if (slot < notes.notes.size())
+            return pakNoteEntry(notes.notes[slot]).text;
+        return std::nullopt;
+    }
+    for (const db::gme::GmeListingEntry& item : db::gme::ListGmeFile(file).entries)
+        if (item.entry.kind == ps::EntryKind::Title && item.entry.block == int(slot) + 1)
+            return item.entry.text;
+    return std::nullopt;
+}
+
 bool commitFileSide(const FileSide& side, const db::DatabaseFile& file, ChangeKind kind) {
     ChangeNote note{kind, std::nullopt};
     if (const FileBytes old = side.store.read(side.path, kMaxStoredFileSize); old.ok())

@@ -38,4 +38,8 @@ std::optional<db::DatabaseFile> openFileSide(const FileSide& side);
 // other: the save a paste, delete, undelete or import adds or takes away.
 std::optional<std::string> changedSaveTitle(ConstBytes before, ConstBytes after, CardMode mode);
 
+// The title of the save whose note is in note slot `slot` of a database file (PlayStation: the
+// save whose first block is slot + 1; N64: note slot + 1), where there is one.
+std::optional<std::string> noteSlotTitle(ConstBytes file, CardMode mode, std::size_t slot);
+
 } // namespace ombrel::ops

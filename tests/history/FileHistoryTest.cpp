@@ -125,9 +125,7 @@ TEST(FileHistory, everyVerbInBothModesUndoesAndRedoesByteForByte) {
             EXPECT_EQ(record.path, path.string());
             EXPECT_EQ(record.before, history::contentHash(before));
             EXPECT_EQ(record.after, history::contentHash(after));
-            if (verb.action != Action::Note) {
-                EXPECT_TRUE(record.title.has_value());
-            }
+            EXPECT_TRUE(record.title.has_value());
 
             const auto undo = history::undoTargets(f.history, std::nullopt);
             ASSERT_EQ(undo.size(), 1u);
