@@ -228,6 +228,11 @@ TEST(CliWait, AFormatGivesUpOnAFrameThatNeverAnswersWithinTheWait) {
         const CliRun run = runTool({"--virtual", "--yes", "--wait", "5", "format"}, silentFrame);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(str::format(str::kWaitTimedOut, "5")), std::string::npos) << run.err;
+        // The card is there: not told as a reader that is not found.
+        EXPECT_NE(run.err.find(n64 ? "does not answer for page 7" : "does not answer for frame 7"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find(str::text(str::kReaderNotFound)), std::string::npos) << run.err;
     }
 }
 

@@ -581,6 +581,18 @@ TEST_F(WindowTest, theChangePageMenuFollowsTheLastStatusAndTheStoredSetting) {
     EXPECT_TRUE(window().action(str::kCmdMultiPageCard)->isEnabled());
 }
 
+TEST_F(WindowTest, theReadBackItemFollowsAndStoresItsSetting) {
+    m_settings.setInt(settings::kVerifyWrites, 0);
+    startProgram();
+    auto* item = window().findChild<QAction*>("actionReadBack");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(m_settings.getInt(settings::kVerifyWrites, -1), 1);
+}
+
 TEST_F(WindowTest, thePageCommandsListTheSavesOfThePageTheCardMovedTo) {
     // The demo card of --virtual: three pages, each with saves of its own.
     m_settings.setInt(settings::kDatelFlag, 1);
