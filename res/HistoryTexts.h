@@ -8,6 +8,7 @@ inline constexpr int kHistoryVerbFirst = 65410; // "Paste" .. "Redo", 65410..654
 inline constexpr int kHistoryOfTitle = 65422;   // %1 = the save's title
 inline constexpr int kHistoryOnTheCard = 65423; // " onto the card"
 inline constexpr int kHistoryOnCard = 65449;    // " on the card"
+inline constexpr int kHistoryBegunQuestion = 65450; // %1 = what
 inline constexpr int kHistoryInFile = 65424; // %1 = the file
 
 inline constexpr int kHistoryUndoItem = 65425; // %1 = what the change was

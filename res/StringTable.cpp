@@ -465,6 +465,9 @@ constexpr Entry kEntries[] = {
             "leave it as it is."},
     {65448, "&Keep a copy of the card first (adds about %1 s)"},
     {65449, " on the card"},
+    {65450, "%1 was interrupted before it could record how far it got. Undoing it writes back "
+            "everything it kept onto the card in the reader. Is that card the one it was made "
+            "on?"},
     {65460, "frame %1 does not read"},
     {65461, "page %1 does not read"},
     {65462, "half-capacity card: frames 512 to 1023 repeat frames 0 to 511, so the card holds "

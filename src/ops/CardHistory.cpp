@@ -158,12 +158,38 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     const std::optional<std::vector<Byte>> wantedKept =
         redo ? history.kept(undo->id, history::kKeptBefore)
              : history.kept(record.id, history::kKeptBefore);
+    const std::size_t frameSize = context.reader.frameSize();
+    // A change left begun (the program ended during it) kept what it would overwrite but not
+    // what it wrote: how far it got is not known. Everything it kept goes back onto the card in
+    // the reader, once the user has said that it is that card.
+    if (!redo && record.state == history::RecordState::Begun && wantedKept && !expectedKept) {
+        if (ask(context.user, str::format(str::kHistoryBegunQuestion, what), Buttons::OkCancel,
+                MessageIcon::Warning) != Answer::Ok)
+            return {history::StepResult::Refused, std::string()};
+        CardMedium card(context);
+        if (!card.open())
+            return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+        BeforeImage all;
+        all.frames = unpackFrames(*wantedKept, frameSize);
+        std::vector<unsigned> numbers;
+        for (const BeforeImage::Frame& frame : all.frames)
+            numbers.push_back(frame.number);
+        HistoryJournal journal(history, context.user, goOnWithoutHistory, record.id,
+                               record.title);
+        card.setJournal(&journal);
+        MediumChange change(card, ChangeKind::Undo);
+        if (!change.begin(numbers))
+            return {history::StepResult::Refused, std::string()};
+        if (!card.writeBack(all) || !change.finish())
+            return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+        (void)history.setState(record.id, history::RecordState::Undone);
+        return {history::StepResult::Done, str::format(str::kHistoryUndone, what)};
+    }
     const std::optional<MediumPlace> place = placeOfText(leftBy, record.mode);
     if (!expectedKept || !wantedKept || !place)
         return refused(str::kHistoryKeptMissing, what);
 
     CardMedium card(context);
-    const std::size_t frameSize = context.reader.frameSize();
     const std::vector<BeforeImage::Frame> expected = unpackFrames(*expectedKept, frameSize);
     // Only the frames the change wrote go back (a stopped change wrote fewer than it kept; a kept
     // whole card holds frames a restore never wrote).

@@ -4,6 +4,7 @@
 #include "app/cli/Cli.h"
 #include "convert/ConvertFixture.h"
 #include "history/CardSession.h"
+#include "ops/CardHistory.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
@@ -152,6 +153,39 @@ TEST(WholeCardHistory, aRestoreStoppedAtAChosenFrameIsToldAtTheNextStartAndUndon
     ASSERT_TRUE(card.device().insert(partly));
     ASSERT_EQ(card.run("undo"), 0) << card.err.str();
     EXPECT_EQ(card.device().image(), c.card);
+}
+
+} // namespace
+} // namespace ombrel::test
+
+namespace ombrel::test {
+namespace {
+
+// The program ended in the middle of a restore: the record stays begun, with the card kept but
+// not what was written. Its undo puts the whole kept card back, once the user says it is that
+// card.
+TEST(WholeCardHistory, aChangeLeftBegunIsUndoneFromWhatItKept) {
+    const WholeCase c = cases().front();
+    TempDir dir;
+    writeFile(dir.file("card.img"), c.card);
+    CardSession card(dir.file("card.img"), dir.file("data"));
+    {
+        ops::WholeCardLog log(card.session().history(), false, true);
+        ops::runOperation(card.session().reader(), card.session().user(),
+                          [&](ops::OperationContext& context) {
+                              ASSERT_TRUE(log.begin(context, ChangeKind::Restore));
+                          });
+    } // never finished
+    const history::HistoryRecord record = card.session().history().list().front();
+    ASSERT_EQ(record.state, history::RecordState::Begun);
+    // What the restore had written before the program ended.
+    conv::Image partly = c.card;
+    std::fill(partly.begin(), partly.begin() + 64 * 128, Byte(0x11));
+    card.device().remove();
+    ASSERT_TRUE(card.device().insert(partly));
+    ASSERT_EQ(card.run("undo", {std::to_string(record.id)}), 0) << card.err.str();
+    EXPECT_EQ(card.device().image(), c.card);
+    EXPECT_EQ(card.session().history().find(record.id)->state, history::RecordState::Undone);
 }
 
 } // namespace
