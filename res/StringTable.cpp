@@ -502,7 +502,7 @@ constexpr Entry kEntries[] = {
     {65502, "%1 bytes, the size of a %2, but its first block does not begin \"SC\" at byte %3"},
     {65503, "a PS2 save of the PS3 (.PSV); only PlayStation saves are taken"},
     {65504, "a PS3 save (.PSV) whose header gives %1 bytes of save for the %2 bytes it holds"},
-    {65505, "%1 bytes: a whole %2, not a single save; convert it or restore it"},
+    {65505, "%1 bytes: %2, not a single save; convert it or restore it"},
     {65506, "%1 bytes: a PS2 memory card, which this program does not serve"},
     {65507, "%1 bytes: a whole PlayStation card behind a 256-byte header, not a single save"},
     {65508, "%1: raw blocks keep the save's directory name in the file's name, and this name "

@@ -232,6 +232,15 @@ bool isSaveFileName(const std::filesystem::path& path) {
     return false;
 }
 
+bool isWholeCardFileName(const std::filesystem::path& path) {
+    const std::string extension = lowerExtension(path);
+    for (const char* name : {".gme", ".n64", ".mcr", ".mcd", ".mc", ".bin", ".ddf", ".vm1", ".vmp",
+                             ".sav", ".mpk", ".pak", ".cpk"})
+        if (extension == name)
+            return true;
+    return false;
+}
+
 DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
                               const std::filesystem::path& currentFile, CardMode mode) {
     DropOffer offer;

@@ -127,6 +127,9 @@ struct DropOffer {
 // A name single saves have (any case, or no extension): a file the card panel takes when it is
 // dropped on it, to be told apart by its bytes.
 bool isSaveFileName(const std::filesystem::path& path);
+// A name whole cards, paks and database files have (any case): a file the card panel takes to
+// restore it onto the card.
+bool isWholeCardFileName(const std::filesystem::path& path);
 DropOffer offerForDroppedFile(FileStore& files, const std::filesystem::path& path,
                               const std::filesystem::path& currentFile, CardMode mode);
 

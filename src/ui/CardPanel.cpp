@@ -108,10 +108,15 @@ void CardPanel::setDirectSave(std::shared_ptr<DirectSaveProperty> property) {
 }
 
 bool CardPanel::eventFilter(QObject* watched, QEvent* event) {
-    // A .mcs or .note file from the desktop goes onto the card; other files are not taken here.
+    // A single-save file or a whole card or pak from the desktop goes onto the card; other files
+    // are not taken here.
     if (watched == m_tree->viewport() &&
         takeDroppedFile(
-            event, [](const QString& path) { return ops::isSaveFileName(path.toStdString()); },
+            event,
+            [](const QString& path) {
+                return ops::isSaveFileName(path.toStdString()) ||
+                       ops::isWholeCardFileName(path.toStdString());
+            },
             [this](const QString& path) { emit saveFileDropped(path); }))
         return true;
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "ops/CardCheck.h"
 #include "ops/CommandLineFile.h"
 #include "ops/DatabaseFileChoice.h"
+#include "ops/FileTools.h"
 #include "ops/ReaderWork.h"
 #include "reader/Protocol.h"
 #include "reader/Reader.h"
@@ -172,6 +173,11 @@ void MainWindow::connectPanelRequests() {
     connect(m_cardPanel, &CardPanel::saveDropped, this, [this] { m_transfers->dropped(false); });
     connect(m_filePanel, &FilePanel::saveDropped, this, [this] { m_transfers->dropped(true); });
     connect(m_cardPanel, &CardPanel::saveFileDropped, this, [this](const QString& path) {
+        // A whole card or pak (an image or a database file) goes onto the card through Restore,
+        // which asks before it writes; anything else is taken for a single save.
+        if (m_restoreFrom &&
+            ops::readImage(m_files, path.toStdString()).kind != convert::ImageKind::Unknown)
+            return m_restoreFrom(path);
         m_transfers->saveFileDroppedOnCard(path.toStdString());
     });
     connect(m_cardPanel, &CardPanel::saveDroppedOnDesktop, m_transfers,

@@ -74,6 +74,10 @@ public:
     void setApplicationCommands(std::function<void(int commandId)> run) {
         m_applicationCommand = std::move(run);
     }
+    // Restore from a file: a whole card or pak dropped on the card panel goes there.
+    void setRestoreFrom(std::function<void(const QString& file)> restore) {
+        m_restoreFrom = std::move(restore);
+    }
     // How the window and its dialogs ask for files (tests answer in its place).
     FileChooser& fileChooser() { return m_fileChooser; }
     // The screen size the layout is computed for; by default the screen the window is on.
@@ -208,6 +212,7 @@ private:
     ops::ReaderWork& m_work;
     FileStore& m_files;
     std::function<void(int)> m_applicationCommand;
+    std::function<void(const QString&)> m_restoreFrom;
     FileChooser m_fileChooser;
     QSize m_screenOverride;
 

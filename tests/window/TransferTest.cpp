@@ -1,6 +1,7 @@
 // Single saves moved by the running window's Edit menu and keys, between database files and
 // deleted and undeleted in them, on the virtual reader.
 #include "ProgramFixture.h"
+#include "app/gui/WindowDialogs.h"
 #include "pscard/PsCardFixture.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
@@ -9,6 +10,7 @@
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/PanelTree.h"
+#include "ui/RestoreDialog.h"
 #include "ui/SaveTransfers.h"
 #include "ui/TransferProgressDialog.h"
 #include "vreader/VirtualReader.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -358,6 +362,41 @@ TEST_F(TransferTest, aSaveFileFromTheDesktopDroppedOnTheCardGoesIntoFreeBlocks) 
     ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == "DESK"; }))
         << cardEntries().join("|").toStdString();
     EXPECT_FALSE(window().cardPanel()->hasPasteMark()); // the clipboard was not used
+}
+
+// A card image dropped on the card panel opens Restore with the image's name; its Start asks the
+// question and writes the image's saves onto the card.
+TEST_F(TransferTest, aCardImageDroppedOnTheCardOpensRestoreWithIt) {
+    test::PsCard image;
+    image.addSave({1}, test::sjis("IMAGE"));
+    const QString path = QString::fromStdString(m_dir.file("whole.mcr").string());
+    test::writeFile(m_dir.file("whole.mcr"), image.bytes);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QWidget* viewport = card().viewport();
+    const QPointF at = viewport->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    ui::RestoreDialog* restore = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (restore = qobject_cast<ui::RestoreDialog*>(m_program->dialogs().current()));
+        },
+        kWaitMs))
+        << messageTexts();
+    EXPECT_EQ(restore->fileNameField()->text(), path);
+    answers.push_back(Answer::Ok);
+    restore->startButton()->click();
+    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == "IMAGE"; }))
+        << cardEntries().join("|").toStdString() << messageTexts();
+    EXPECT_EQ(messages.front().text, str::text(str::kRestoreQuestionGme));
+    // The current database file stays the one listed.
+    EXPECT_EQ(window().filePanel()->tree()->rootItem()->text(0).toStdString(),
+              m_dir.file("a.GME").string());
 }
 
 } // namespace

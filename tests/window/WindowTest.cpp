@@ -412,7 +412,8 @@ TEST_F(WindowTest, wholeCardCommandsCheckForACardFirst) {
     startProgram();
     ASSERT_TRUE(waitForCardListing());
     std::vector<int> dialogs;
-    m_program->commands().setDialogOpener([&](int id) { dialogs.push_back(id); });
+    m_program->commands().setDialogOpener(
+        [&](int id, const QString&) { dialogs.push_back(id); });
     m_program->virtualReader()->remove();
     window().action(32807)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
@@ -425,7 +426,8 @@ TEST_F(WindowTest, theWindowStaysLiveWhileACommandHoldsTheReaderAndRefusesASecon
     startProgram();
     ASSERT_TRUE(waitForCardListing());
     std::vector<int> dialogs;
-    m_program->commands().setDialogOpener([&](int id) { dialogs.push_back(id); });
+    m_program->commands().setDialogOpener(
+        [&](int id, const QString&) { dialogs.push_back(id); });
 
     // A command that holds the reader until the test lets it go, as a reader that keeps the line
     // busy would.

@@ -40,7 +40,7 @@ void AppCommands::run(int commandId) {
         break;
     case str::kCmdEmail:
         if (m_openDialog)
-            m_openDialog(commandId);
+            m_openDialog(commandId, {});
         break;
     case str::kCmdRefresh:
         m_window.commandBar()->refreshButton();
@@ -85,15 +85,19 @@ bool AppCommands::statusPreCheck(std::function<void()> passed) {
         });
 }
 
-void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard) {
-    const bool started = statusPreCheck([this, commandId, needsFormattedCard] {
+void AppCommands::restoreFrom(const QString& file) {
+    wholeCardCommand(str::kCmdRestore, false, file);
+}
+
+void AppCommands::wholeCardCommand(int commandId, bool needsFormattedCard, const QString& file) {
+    const bool started = statusPreCheck([this, commandId, needsFormattedCard, file] {
         if (needsFormattedCard && !m_window.cardPanel()->CardFormatted()) {
             m_user.showMessage(Message{textOf(str::kProgramTitle), textOf(str::kCardNotFormatted),
                                        Buttons::Ok, MessageIcon::Error});
             return;
         }
         if (m_openDialog)
-            m_openDialog(commandId);
+            m_openDialog(commandId, file);
     });
     if (!started)
         ops::tellReaderBusy(m_user);

@@ -135,7 +135,8 @@ bool Program::start(std::string& error) {
     m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
     m_dialogs = std::make_unique<WindowDialogs>(*m_window, *m_worker, m_settings, m_user, *m_files,
                                                 m_history.get());
-    m_commands->setDialogOpener([this](int id) { m_dialogs->open(id); });
+    m_commands->setDialogOpener(
+        [this](int id, const QString& file) { m_dialogs->open(id, file); });
     m_historyCommands = new ui::HistoryCommands(
         m_window->editMenu(), *m_worker, m_user, *m_history, m_disk,
         m_settings.getInt(settings::kHistoryOptional, 0) != 0, m_window->fileChooser(),
@@ -144,6 +145,7 @@ bool Program::start(std::string& error) {
             m_window->listDatabaseFileAgain();
         });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
+    m_window->setRestoreFrom([this](const QString& file) { m_commands->restoreFrom(file); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });
     m_window->show();
     if (folderMissing)

@@ -10,6 +10,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ReformatDialog.h"
 #include "ui/RestoreDialog.h"
+#include <QLineEdit>
 
 namespace ombrel::app {
 
@@ -50,7 +51,7 @@ ui::OperationDialog* WindowDialogs::withCardCopy(ui::OperationDialog* dialog) {
     return dialog;
 }
 
-void WindowDialogs::open(int commandId) {
+void WindowDialogs::open(int commandId, const QString& file) {
     if (m_current)
         return;
     QDialog* dialog = nullptr;
@@ -60,8 +61,11 @@ void WindowDialogs::open(int commandId) {
         mail->setFileChooser(m_window.fileChooser());
         dialog = mail;
     } else if (ui::OperationDialog* operation = operationDialog(commandId)) {
-        if (auto* withFile = qobject_cast<ui::FileOperationDialog*>(operation))
+        if (auto* withFile = qobject_cast<ui::FileOperationDialog*>(operation)) {
             withFile->setFileChooser(m_window.fileChooser());
+            if (!file.isEmpty())
+                withFile->fileNameField()->setText(file);
+        }
         QObject::connect(operation, &ui::OperationDialog::helpRequested, &m_window,
                          &ui::MainWindow::showHelpContext);
         QObject::connect(operation, &ui::OperationDialog::cardRefreshRequested, &m_window,

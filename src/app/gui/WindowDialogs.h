@@ -8,6 +8,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/desktop/DesktopMailPrograms.h"
 #include <QPointer>
+#include <QString>
 
 class QDialog;
 
@@ -36,8 +37,9 @@ public:
                   history::HistoryStore* history = nullptr);
 
     // Opens the dialog of a command id (Backup, Restore, Duplicate, Re-format, E-mail); other
-    // ids, and any id while a dialog is open, are ignored.
-    void open(int commandId);
+    // ids, and any id while a dialog is open, are ignored. file, when not empty, takes the place
+    // of the current database file in the dialog's name field.
+    void open(int commandId, const QString& file = {});
     // The dialog that is open, if any.
     QDialog* current() const { return m_current; }
 
