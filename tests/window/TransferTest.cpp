@@ -75,6 +75,20 @@ protected:
         card().clearSelection(); // so that selecting the entry again makes the panel active
         card().setCurrentItem(card().rootItem()->child(index));
     }
+    // A file from the desktop dropped on the card panel, which takes it.
+    void dropFileOnCard(const QString& path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QWidget* viewport = card().viewport();
+        const QPointF at = viewport->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
     // A save dragged from the other panel, dropped onto entry `row` of tree.
     static void dropSave(ui::PanelTree& tree, const QByteArray& from, int row) {
         QMimeData mime;
@@ -349,16 +363,7 @@ TEST_F(TransferTest, aSaveFileFromTheDesktopDroppedOnTheCardGoesIntoFreeBlocks) 
     mcs.insert(mcs.end(), source.frame(64), source.frame(128));
     test::writeFile(m_dir.file("desk.mcs"), mcs);
 
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_dir.file("desk.mcs").string()))});
-    QWidget* viewport = card().viewport();
-    const QPointF at = viewport->rect().center();
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    dropFileOnCard(QString::fromStdString(m_dir.file("desk.mcs").string()));
     ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) == "DESK"; }))
         << cardEntries().join("|").toStdString();
     EXPECT_FALSE(window().cardPanel()->hasPasteMark()); // the clipboard was not used
@@ -372,15 +377,7 @@ TEST_F(TransferTest, aCardImageDroppedOnTheCardOpensRestoreWithIt) {
     const QString path = QString::fromStdString(m_dir.file("whole.mcr").string());
     test::writeFile(m_dir.file("whole.mcr"), image.bytes);
 
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    QWidget* viewport = card().viewport();
-    const QPointF at = viewport->rect().center();
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
+    dropFileOnCard(path);
     ui::RestoreDialog* restore = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
