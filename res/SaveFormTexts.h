@@ -86,5 +86,7 @@ inline constexpr int kMergePakOutputFilter = 65572;
 inline constexpr int kRestoreOtherPlatform = 65600; // %1 = the file, %2 = what it holds
 inline constexpr int kRestoreCardImageFilter = 65601;
 inline constexpr int kRestorePakImageFilter = 65602;
+// The question which pak of a file of four is split, merged or restored.
+inline constexpr int kPakChoiceTakenLabel = 65603; // %1 = the file
 
 } // namespace ombrel::str

@@ -572,6 +572,7 @@ constexpr Entry kEntries[] = {
     {65601, "Card images (*.mcd *.mcr *.mc *.bin *.ddf *.srm *.vm1 *.vmp *.VMP *.sav);;"
             "All files (*)"},
     {65602, "Pak images (*.mpk *.pak *.cpk *.srm);;All files (*)"},
+    {65603, "%1 holds four paks. Which one is taken?"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -1,5 +1,6 @@
 #include "ui/PakChoice.h"
 #include "convert/ForeignLayouts.h"
+#include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
 #include <QInputDialog>
@@ -13,15 +14,16 @@ QStringList pakChoiceItems() {
     return paks;
 }
 
-QString pakChoiceLabel(const std::filesystem::path& file) {
-    return QString::fromStdString(str::format(str::kPakChoiceLabel, file.string()));
+QString pakChoiceLabel(const std::filesystem::path& file, bool taken) {
+    return QString::fromStdString(
+        str::format(taken ? str::kPakChoiceTakenLabel : str::kPakChoiceLabel, file.string()));
 }
 
-int askWhichPak(QWidget* parent, const std::filesystem::path& file) {
+int askWhichPak(QWidget* parent, const std::filesystem::path& file, bool taken) {
     const QStringList paks = pakChoiceItems();
     bool ok = false;
     const QString pak = QInputDialog::getItem(parent, uiText(str::kPakChoiceTitle),
-                                              pakChoiceLabel(file), paks, 0, false, &ok);
+                                              pakChoiceLabel(file, taken), paks, 0, false, &ok);
     return ok ? int(paks.indexOf(pak)) + 1 : 0;
 }
 

@@ -108,7 +108,7 @@ int ToolsMenu::pakToConvert(const ops::ImageInput& input) {
         return kFirstPakSlot;
     if (m_pakChooser)
         return m_pakChooser(QString::fromStdString(input.path.string()));
-    return askWhichPak(m_filePanel.window(), input.path);
+    return askWhichPak(m_filePanel.window(), input.path, false);
 }
 
 void ToolsMenu::listAgain() {
