@@ -1,9 +1,16 @@
 #include "ops/CardMedium.h"
+#include "ops/CardCheck.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 
 namespace ombrel::ops {
+
+bool CardMedium::refuseFrames(std::span<const unsigned> frames) {
+    const auto highest = std::ranges::max_element(frames);
+    return highest != frames.end() && mode() == CardMode::PlayStation &&
+           refuseBeyondCapacity(m_context, *highest);
+}
 
 int CardMedium::deleteQuestion() const {
     return str::kDeleteOnCardQuestion;

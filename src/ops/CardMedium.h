@@ -26,6 +26,7 @@ public:
     int deleteQuestion() const override;
     MediumPlace place() const override;
     PlaceRefusal refusePlace(const MediumPlace& recorded) override;
+    bool refuseFrames(std::span<const unsigned> frames) override;
 
 private:
     // The checked card, telling the journal of every frame written that went through.

@@ -63,6 +63,8 @@ MediumChange::~MediumChange() {
 }
 
 bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
+    if (m_medium.refuseFrames(frames))
+        return false;
     ChangeJournal* journal = m_medium.journal();
     if (!journal && !keep)
         return true;

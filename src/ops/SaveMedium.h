@@ -190,6 +190,13 @@ public:
     // bytes need no keeping for a journal. False when no directory was read, and on N64.
     bool heldNothing(unsigned frame) const;
 
+    // Whether a change that will write these frames is refused before anything is written (the
+    // user told why): the card refuses frames beyond the real capacity of a half-capacity clone.
+    virtual bool refuseFrames(std::span<const unsigned> frames) {
+        (void)frames;
+        return false;
+    }
+
 protected:
     // The block tables of directory frames just read: from the frames themselves (the card), or
     // from the header mirrors of them (a .GME file).

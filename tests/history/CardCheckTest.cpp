@@ -117,3 +117,31 @@ TEST(CardCheck, aRestoreBeyondACloneCardsCapacityWritesNothing) {
 
 } // namespace
 } // namespace ombrel::test
+
+namespace ombrel::test {
+namespace {
+
+// A single save pasted where a clone has no memory (block 9) is refused before a frame is
+// written; pasted into its real half it goes on.
+TEST(CardCheck, aPasteBeyondACloneCardsCapacityWritesNothing) {
+    TempDir dir;
+    conv::Image clone = conv::psCard();
+    conv::addPsSave(clone, {1, 2, 3, 4, 5, 6, 7}, 3); // blocks 1..7 in use: the paste takes 8+
+    std::copy_n(clone.begin(), clone.size() / 2, clone.begin() + std::ptrdiff_t(clone.size() / 2));
+    writeFile(dir.file("clone.mcr"), clone);
+    conv::Image other = conv::psCard();
+    conv::addPsSave(other, {1}, 9);
+    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    vreader::Faults wrap;
+    wrap.wrapFrames = 512;
+    const CardRun run =
+        runOn(dir.file("clone.mcr"), {"save-copy", dir.file("OTHER.GME").string(), "1", "card"},
+              wrap);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(str::text(str::kHalfCapacityRefused)), std::string::npos) << run.err;
+    EXPECT_EQ(run.counters.frameWrites, 0);
+    EXPECT_EQ(run.card, clone);
+}
+
+} // namespace
+} // namespace ombrel::test
