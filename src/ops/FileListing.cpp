@@ -55,16 +55,30 @@ void listN64File(ConstBytes file, Listing& listing) {
         *listing.totals += str::text(str::kListingInodeCopyDiffers);
 }
 
+Listing fileItemAlone(CardMode mode, const std::string& rootText) {
+    Listing listing;
+    listing.rootText = rootText;
+    listing.rootImagePair = kFileItemImagePair;
+    listing.totalsImagePair = kFileItemImagePair;
+    listing.mode = mode;
+    return listing;
+}
+
 } // namespace
+
+Listing listDatabaseBytes(ConstBytes file, CardMode mode, const std::string& rootText) {
+    Listing listing = fileItemAlone(mode, rootText);
+    if (mode == CardMode::N64)
+        listN64File(file, listing);
+    else
+        listGmeFile(file, listing);
+    return listing;
+}
 
 Listing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMode mode,
                          UserInteraction& user) {
     const std::filesystem::path path = db::DatabasePath(settings, mode);
-    Listing listing;
-    listing.rootText = path.string();
-    listing.rootImagePair = kFileItemImagePair;
-    listing.totalsImagePair = kFileItemImagePair;
-    listing.mode = mode;
+    Listing listing = fileItemAlone(mode, path.string());
     // No file has been chosen yet (both settings empty, as on a first start): the file item
     // stands alone, with nothing to tell.
     if (path.empty())
@@ -78,11 +92,7 @@ Listing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMo
             tellFileError(user, *error);
         return listing;
     }
-    if (mode == CardMode::N64)
-        listN64File(file.bytes(), listing);
-    else
-        listGmeFile(file.bytes(), listing);
-    return listing;
+    return listDatabaseBytes(file.bytes(), mode, listing.rootText);
 }
 
 } // namespace ombrel::ops

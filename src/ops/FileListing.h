@@ -16,5 +16,7 @@ namespace ombrel::ops {
 // file lists the file item alone without a message.
 Listing ListDatabaseFile(const SettingsStore& settings, FileStore& store, CardMode mode,
                          UserInteraction& user);
+// The same listing of the bytes of a database file of the mode held in memory, under rootText.
+Listing listDatabaseBytes(ConstBytes file, CardMode mode, const std::string& rootText);
 
 } // namespace ombrel::ops

@@ -125,6 +125,33 @@ TEST(CliCommands, N64ListingShowsNoteLinesAndTheTotalsAtTheTop) {
                                "    Solved", " Total used pages=6, Empty pages=117"}));
 }
 
+// A card image, or the pak asked for of a file of four, is listed as its backup would be.
+TEST(CliCommands, FileListListsCardAndPakImages) {
+    TempDir dir;
+    test::PsCard card;
+    card.addSave({1}, test::sjis("GO"));
+    writeFile(dir.file("game.mcd"), card.bytes);
+    ToolRun run = runTool({"file-list", dir.file("game.mcd").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected = {dir.file("game.mcd").string(), "  GO", "    "};
+    expected.resize(expected.size() + 14, "  Null");
+    EXPECT_EQ(run.out, joined(expected));
+
+    const std::vector<Byte> pak = vreader::demoN64Pak();
+    std::vector<Byte> four = newN64FileImage();
+    four.erase(four.begin(), four.begin() + std::ptrdiff_t(db::n64file::kImageOffset));
+    four.insert(four.end(), pak.begin(), pak.end());
+    four.resize(4 * pak.size(), 0);
+    writeFile(dir.file("four.mpk"), four);
+    run = runTool({"--pak", "2", "file-list", dir.file("four.mpk").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, joined({dir.file("four.mpk").string(),
+                               "  GARDEN DIARY Game 1, 2 page(s) used  [NDGE, 01]", "    ",
+                               "  STAR RACE 3 Game 2, 3 page(s) used  [NDSR, 01]", "    ",
+                               "  PUZZLE BOX Game 3, 1 page(s) used  [NDPB, 01]", "    ",
+                               " Total used pages=6, Empty pages=117"}));
+}
+
 TEST(CliCommands, FileListRefusesOtherExtensionsLikeThePanel) {
     TempDir dir;
     const std::filesystem::path path = dir.file("notes.txt");

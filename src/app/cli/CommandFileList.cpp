@@ -2,6 +2,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/ListingOutput.h"
 #include "convert/ImageKind.h"
+#include "convert/WholeImage.h"
 #include "dbfile/DatabasePath.h"
 #include "ops/FileMessages.h"
 #include "ops/DatabaseFileChoice.h"
@@ -39,6 +40,23 @@ void warnOfForeignFile(CliSession& session, const std::filesystem::path& path) {
 int runFileList(CliSession& session, const std::vector<std::string>& arguments) {
     const std::filesystem::path path = std::filesystem::absolute(arguments.at(0));
     const CardMode mode = ops::cardModeOfFile(path);
+    // A card or pak image of another program (a per-game card, say) is listed as the database
+    // file a backup of it would make, without notes.
+    if (!db::hasDatabaseExtension(path, mode) && session.files().kind(path) == FileKind::File) {
+        const ops::ImageInput image = ops::readImage(session.files(), path);
+        if (image.ok() && !convert::isDatabase(image.kind)) {
+            const bool ps = convert::holdsPlayStationCard(image.kind);
+            const convert::Conversion made = convert::convertImage(
+                image.bytes, image.kind, ops::databaseKind(ps ? CardMode::PlayStation : CardMode::N64),
+                session.options().pakSlot);
+            if (made.refusal.empty())
+                return printListing(
+                    session,
+                    ops::listDatabaseBytes(made.bytes, ps ? CardMode::PlayStation : CardMode::N64,
+                                           path.string()),
+                    true);
+        }
+    }
     // The panel shows an empty file for one that is not there (a dangling or looping link
     // included) or is no regular file; the command says why, then lists it so.
     if (const FileKind kind = session.files().kind(path); kind == FileKind::Missing)

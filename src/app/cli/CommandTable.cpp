@@ -12,7 +12,8 @@ namespace ombrel::cli {
     X("list", runList, "", 0, "print the listing of the inserted card")                            \
     X("page", runPage, "next|previous|fast-forward|fast-backward|jump N", kArgumentsChecked,       \
       "move a multi-page card's page (N: -64..64, not 0); list it")                                \
-    X("file-list", runFileList, "FILE", 1, "print the listing of a .GME or .N64 file")             \
+    X("file-list", runFileList, "FILE", 1,                                                         \
+      "print the listing of a .GME or .N64 file, or of a card or pak image")                       \
     X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")   \
     X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")              \
     X("restore", runRestore, "FILE", 1,                                                            \
@@ -101,8 +102,8 @@ std::string usageText() {
         "                     the time; a write the card did not keep goes unnoticed)\n"
         "  --json             list, page, file-list, file-check, history, card-check: print\n"
         "                     one JSON document\n"
-        "  --pak N            convert, split, merge, restore: read (or write) pak N of four,\n"
-        "                     1 to 4 (default 1)\n"
+        "  --pak N            convert, split, merge, restore, file-list: read (or write) pak N\n"
+        "                     of four, 1 to 4 (default 1)\n"
         "  --four-paks        convert: a .mpk or .pak output holds four paks\n"
         "  --layout NAME      split: where the per-game cards go, for game ID SLUS-00594:\n"
         "                     raw SLUS-00594.mcd (the default), duckstation SLUS-00594_1.mcd,\n"
