@@ -25,7 +25,7 @@ std::vector<HistoryRecord> undoTargets(HistoryStore& history, std::optional<std:
 std::optional<HistoryRecord> redoTarget(HistoryStore& history);
 
 enum class StepResult { Done, Refused, Failed };
-struct StepOutcome {
+struct [[nodiscard]] StepOutcome {
     StepResult result = StepResult::Failed;
     std::string text; // what was done, or why not
 };

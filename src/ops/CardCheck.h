@@ -47,6 +47,6 @@ CardCheckReport RunCardCheck(OperationContext& context);
 
 // The refusal before a write that reaches frame `frame` or beyond of a half-capacity clone; true
 // when the write is refused (the user was told).
-bool refuseBeyondCapacity(OperationContext& context, unsigned highestFrame);
+[[nodiscard]] bool refuseBeyondCapacity(OperationContext& context, unsigned highestFrame);
 
 } // namespace ombrel::ops
