@@ -108,6 +108,12 @@ TEST(Cli, UsageErrors) {
         const std::size_t at = help.out.find(command.summary);
         ASSERT_NE(at, std::string::npos) << command.name;
         EXPECT_EQ(at - (help.out.rfind('\n', at) + 1), 21u) << command.name;
+        // Its arguments follow its name after a space, optional ones too ("undo [ID]").
+        if (*command.argumentNames) {
+            EXPECT_NE(help.out.find("  " + std::string(command.name) + " " + command.argumentNames),
+                      std::string::npos)
+                << command.name;
+        }
     }
 }
 

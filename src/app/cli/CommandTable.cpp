@@ -115,7 +115,7 @@ std::string usageText() {
         "                     can be undone)\n\n"
         "commands:\n";
     for (const CliCommand& c : kCommands) {
-        std::string head = std::string(c.name) + (c.argumentCount ? " " : "") + c.argumentNames;
+        std::string head = std::string(c.name) + (*c.argumentNames ? " " : "") + c.argumentNames;
         // A head too long for the column gets a line of its own; the summary keeps the column.
         if (head.size() >= kSummaryColumn)
             head += "\n" + std::string(kSummaryColumn + 2, ' ');
