@@ -1,5 +1,6 @@
 #include "res/StringTable.h"
 #include "platform/UserInteraction.h"
+#include "res/CardSafetyTexts.h"
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -665,7 +666,7 @@ constexpr std::pair<int, int> kStatusTexts[] = {
     {status::kPakIdAreaDamaged, kStatusPakIdAreaDamaged},
     {status::kPakDamaged, kStatusPakDamaged},
     {status::kCardReadIncompletely, kStatusCardReadIncompletely},
-    {status::kSpaceLost, 65321},
+    {status::kSpaceLost, kStatusOrphans},
     {status::kReaderNotFound, kStatusReaderNotFound},
 };
 
