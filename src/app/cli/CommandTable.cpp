@@ -17,7 +17,8 @@ namespace ombrel::cli {
     X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")   \
     X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")              \
     X("restore", runRestore, "FILE", 1,                                                            \
-      "write the card image of a .GME or .N64 file, or a card or pak image, to the card")          \
+      "write the card image of a .GME or .N64 file, or a card or pak image,\n"                     \
+      "                     to the card")                                                          \
     X("format", runFormat, "", 0, "re-format the card (asks first when it holds a format)")        \
     X("file-check", runFileCheck, "FILE", 1, "list every inconsistency of a .GME or .N64 file")    \
     X("file-repair", runFileRepair, "FILE", 1,                                                     \
