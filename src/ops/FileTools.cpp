@@ -5,9 +5,15 @@
 #include "convert/WholeImage.h"
 #include "dbfile/DatabaseFile.h"
 #include "dbfile/DatabasePath.h"
+#include "dbfile/DbLayout.h"
+#include "ops/CardSaveExport.h"
 #include "ops/DatabaseFileChoice.h"
 #include "ops/FileMessages.h"
+#include "ops/FileMedium.h"
 #include "ops/FileSide.h"
+#include "ops/SaveCopy.h"
+#include "ops/SaveFileClipboard.h"
+#include "ops/SavePaste.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cctype>
@@ -133,50 +139,100 @@ ToolResult convertIntoDatabaseFile(FileStore& files, SettingsStore& settings,
 
 // ----- Single saves -----
 
+namespace {
+
+// The user of a single-save job a tool runs on a database file: nobody is asked (the paste into
+// free blocks and the copy ask nothing), and what the job tells is kept as the tool's text.
+class ToldText : public SilentUser {
+public:
+    Answer showMessage(const Message& message) override {
+        text = message.text;
+        return SilentUser::showMessage(message);
+    }
+    std::string text;
+};
+
+// Why the tools do not work on this database file (it cannot be read, or it is not of its
+// layout's size); empty when they do.
+std::string databaseRefusal(FileStore& files, const std::filesystem::path& database,
+                            convert::ImageKind kind) {
+    ToolFile file = readToolFile(files, database);
+    if (!file.ok())
+        return std::move(file.error);
+    const std::size_t size = kind == convert::ImageKind::GmeDatabase ? db::gme::kFileSize
+                                                                     : db::n64file::kFileSize;
+    if (!convert::isDatabase(kind) || file.bytes.size() != size)
+        return str::format(str::kNotADatabaseFile, convert::kindName(kind));
+    return {};
+}
+
+CardMode modeOf(convert::ImageKind kind) {
+    return convert::holdsPlayStationCard(kind) ? CardMode::PlayStation : CardMode::N64;
+}
+
+// Why a copy from a database file gave no save: a position without one is told with the
+// position, as the tools number their arguments; anything else as the job told it.
+std::string copyRefusal(const TransferOutcome& outcome, const ToldText& told, int position) {
+    if (outcome.refusalText == str::kNullGameSelected || told.text.empty())
+        return str::format(str::kNoSaveAtPosition, std::to_string(position));
+    return told.text;
+}
+
+} // namespace
+
 ToolResult exportSaveFile(FileStore& files, const std::filesystem::path& database,
                           convert::ImageKind kind, int position, const std::filesystem::path& out,
                           bool mayReplace) {
-    ToolFile file = readToolFile(files, database);
-    if (!file.ok())
-        return stopped(std::move(file.error));
-    const convert::SaveResult save =
-        convert::exportSaveAs(file.bytes, kind, position, out.filename().string());
-    if (!save.refusal.empty())
-        return stopped(save.refusal);
-    if (std::string why = commitToolFile(files, out, save.bytes, mayReplace); !why.empty())
+    if (std::string why = databaseRefusal(files, database, kind); !why.empty())
         return stopped(std::move(why));
-    return done(str::format(str::kSaveExported, out.string()));
+    ToldText told;
+    FileMedium medium(FileSide{files, database, modeOf(kind), told});
+    const CardSaveExport exported =
+        ExportSave(medium, told, files, position, out,
+                   mayReplace ? ExistingFile::Replace : ExistingFile::Refuse);
+    if (exported.written())
+        return done(str::format(str::kSaveExported, out.string()));
+    if (!exported.fileRefusal.empty())
+        return stopped(exported.fileRefusal);
+    return stopped(copyRefusal(exported.outcome, told, position));
 }
 
 std::string rawSaveExportName(FileStore& files, const std::filesystem::path& database,
                               convert::ImageKind kind, int position) {
-    const ToolFile file = readToolFile(files, database);
-    if (!file.ok())
+    if (!databaseRefusal(files, database, kind).empty())
         return {};
-    const convert::SaveResult save =
-        convert::exportSave(file.bytes, kind, position, convert::SaveForm::WithDirectory);
-    if (!save.refusal.empty())
+    ToldText told;
+    FileMedium medium(FileSide{files, database, modeOf(kind), told});
+    SaveClipboard save;
+    if (!CopySave(medium, told, save, position).done())
         return {};
-    return convert::rawSaveFileName(save.bytes, kind == convert::ImageKind::GmeDatabase);
+    return convert::rawSaveFileName(saveFileBytes(save, true),
+                                    kind == convert::ImageKind::GmeDatabase);
 }
 
 ToolResult importSaveFile(FileStore& files, const std::filesystem::path& database,
                           convert::ImageKind kind, const std::filesystem::path& saveFile) {
-    ToolFile file = readToolFile(files, database);
+    if (std::string why = databaseRefusal(files, database, kind); !why.empty())
+        return stopped(std::move(why));
+    ToolFile file = readToolFile(files, saveFile);
     if (!file.ok())
         return stopped(std::move(file.error));
-    ToolFile save = readToolFile(files, saveFile);
-    if (!save.ok())
-        return stopped(std::move(save.error));
-    const convert::SaveResult placed =
-        convert::importSave(file.bytes, kind, save.bytes, saveFile.filename().string());
-    if (!placed.refusal.empty())
-        return stopped(placed.refusal);
-    const ChangeNote note{ChangeKind::Import,
-                          changedSaveTitle(file.bytes, placed.bytes, cardModeOfFile(database))};
-    if (std::string why = commitFileChange(files, database, file.bytes, placed.bytes, note);
-        !why.empty())
-        return stopped(std::move(why));
+    const bool playStation = kind == convert::ImageKind::GmeDatabase;
+    const convert::SaveFileReading reading =
+        convert::readSaveFile(file.bytes, saveFile.filename().string(), playStation);
+    if (!reading.ok())
+        return stopped(reading.refusal);
+    if (reading.playStation != playStation)
+        return stopped(std::string(
+            str::text(reading.playStation ? str::kPsSaveIntoN64File : str::kNoteIntoGmeFile)));
+    const std::optional<SaveClipboard> save = clipboardFromSaveFile(reading.save, modeOf(kind));
+    if (!save)
+        return stopped(str::format(str::kNotASaveFile, std::to_string(file.bytes.size())));
+    // Placed as a paste into the file's free blocks or pages, recorded as an import.
+    ToldText told;
+    FileMedium medium(FileSide{files, database, modeOf(kind), told});
+    if (!PasteSave(medium, told, *save, 0, ChangeKind::Import).done())
+        return stopped(told.text);
     return done(str::format(str::kSaveImported, {saveFile.string(), database.string()}));
 }
 

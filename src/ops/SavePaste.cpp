@@ -96,7 +96,7 @@ bool writePsSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard&
 }
 
 TransferOutcome pastePsSave(SaveMedium& medium, UserInteraction& user,
-                            const SaveClipboard& clipboard, int position) {
+                            const SaveClipboard& clipboard, int position, ChangeKind kind) {
     PsCardDirectory directory;
     if (!medium.readPsDirectory(directory))
         return stoppedOutcome(medium);
@@ -111,7 +111,7 @@ TransferOutcome pastePsSave(SaveMedium& medium, UserInteraction& user,
     const PsPasteDecision decision = decidePsPaste(user, clipboard, directory.tables, position);
     if (decision.kind != PsPasteDecision::Kind::Paste)
         return {TransferResult::Refused, decision.refusalText, false, {}};
-    MediumChange change(medium, ChangeKind::Paste);
+    MediumChange change(medium, kind);
     if (!change.begin(framesOfPlan(decision.plan)))
         return stoppedOutcome(medium);
     DirectoryWrites directoryWrites;
@@ -188,7 +188,7 @@ bool writeNote(SaveMedium& medium, UserInteraction& user, const SaveClipboard& c
 }
 
 TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
-                          const SaveClipboard& clipboard) {
+                          const SaveClipboard& clipboard, ChangeKind kind) {
     PakCardDirectory directory;
     if (!medium.readPakDirectory(directory, true))
         return stoppedOutcome(medium);
@@ -202,7 +202,7 @@ TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
                                            int(clipboard.n64PageCount()), clipboard.noteEntry);
     if (const int refusal = pakPasteRefusalText(plan.refusal))
         return refuseOutcome(user, refusal);
-    MediumChange change(medium, ChangeKind::Paste);
+    MediumChange change(medium, kind);
     if (!change.begin(pagesOfPlan(plan)))
         return stoppedOutcome(medium);
     DirectoryWrites directoryWrites;
@@ -227,7 +227,7 @@ TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
 } // namespace
 
 TransferOutcome PasteSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
-                          int position) {
+                          int position, ChangeKind kind) {
     if (position == 255)
         return {};
     if (!clipboard.hasSave || clipboard.mode != medium.mode() || !clipboard.holdsCompleteSave()) {
@@ -237,8 +237,8 @@ TransferOutcome PasteSave(SaveMedium& medium, UserInteraction& user, const SaveC
     if (!medium.open())
         return stoppedOutcome(medium);
     if (medium.mode() == CardMode::N64)
-        return pasteNote(medium, user, clipboard);
-    return pastePsSave(medium, user, clipboard, position);
+        return pasteNote(medium, user, clipboard, kind);
+    return pastePsSave(medium, user, clipboard, position, kind);
 }
 
 } // namespace ombrel::ops

@@ -21,8 +21,9 @@
 
 namespace ombrel::ops {
 
-// Position 255 (nothing selected in the file panel) does nothing.
+// Position 255 (nothing selected in the file panel) does nothing. kind: what the change is
+// recorded as (a save file placed into a database file is an import).
 TransferOutcome PasteSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
-                          int position);
+                          int position, ChangeKind kind = ChangeKind::Paste);
 
 } // namespace ombrel::ops

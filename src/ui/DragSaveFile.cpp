@@ -1,6 +1,5 @@
 #include "ui/DragSaveFile.h"
-#include "convert/SingleSave.h"
-#include "ops/FileMessages.h"
+#include "ops/FileTools.h"
 #include <QDir>
 
 namespace ombrel::ui {
@@ -36,18 +35,14 @@ DragSaveFile writeDragSaveFile(FileStore& files, const std::filesystem::path& da
     const QString name = dragSaveFileName(listing, index);
     if (name.isEmpty())
         return {};
-    const FileBytes file = files.read(database, kMaxStoredFileSize);
-    if (!file.ok())
-        return {{}, ops::fileErrorText(*file.error)};
-    const bool n64 = listing.mode == CardMode::N64;
-    const convert::SaveResult save = convert::exportSaveAs(
-        file.bytes, n64 ? convert::ImageKind::N64Database : convert::ImageKind::GmeDatabase,
-        listing.entries[std::size_t(index)].position, name.toStdString());
-    if (!save.refusal.empty())
-        return {{}, save.refusal};
+    // Written as Tools > Export writes it; a file already there (from an earlier drag) is
+    // replaced.
     const QString path = QDir(folder).filePath(name);
-    if (const auto error = files.commit(path.toStdString(), save.bytes))
-        return {{}, ops::fileErrorText(*error)};
+    const ops::ToolResult exported = ops::exportSaveFile(
+        files, database, ops::databaseKind(listing.mode),
+        listing.entries[std::size_t(index)].position, path.toStdString(), true);
+    if (!exported.done)
+        return {{}, exported.text};
     return {path, {}};
 }
 

@@ -167,6 +167,8 @@ TEST(FileHistory, repairAndImportAreRecordedWithTheirWords) {
     EXPECT_EQ(f.history.list().size(), 1u);
     ASSERT_TRUE(
         ops::importSaveFile(f.files, kGme, convert::ImageKind::GmeDatabase, "/db/one.mcs").done);
+    // One record for the import: the file store's, none of the paste it is made by.
+    EXPECT_EQ(f.history.list().size(), 2u);
     EXPECT_EQ(f.history.list().front().action, Action::Import);
     EXPECT_TRUE(f.history.list().front().title.has_value());
 }
