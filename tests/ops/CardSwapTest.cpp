@@ -22,18 +22,6 @@ std::vector<Byte> otherCard(std::vector<Byte> card, bool n64) {
     return card;
 }
 
-std::vector<Byte> databaseFile(const std::vector<Byte>& card, bool n64) {
-    std::vector<Byte> file(n64 ? 4160 : 3904, 0);
-    const char signature[] = "123-456-STD";
-    std::copy(signature, signature + 11, file.begin());
-    file[18] = 0x01;
-    file[20] = 0x01;
-    for (std::size_t b = 0; b < 16; ++b)
-        file[21 + b] = n64 ? 0 : card[b * 128];
-    file.insert(file.end(), card.begin(), card.end());
-    return file;
-}
-
 class NoViewUpdates : public ops::DuplicateView {
 public:
     std::function<void()> onFirstPass;

@@ -8,6 +8,7 @@
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -77,6 +78,20 @@ inline std::vector<Byte> blankFormattedCard() {
     for (std::size_t b = 1; b < 16; ++b)
         card[b * 128] = 0xA0;
     return card;
+}
+
+// A card image as a restorable database file: the header (signature, byte 20 = restorable, a
+// PlayStation card's directory states in bytes 21..36), empty notes, then the image.
+inline std::vector<Byte> databaseFile(const std::vector<Byte>& card, bool n64) {
+    std::vector<Byte> file(n64 ? 4160 : 3904, 0);
+    const char signature[] = "123-456-STD";
+    std::copy(signature, signature + 11, file.begin());
+    file[18] = 0x01;
+    file[20] = 0x01;
+    for (std::size_t b = 0; b < 16 && !n64; ++b)
+        file[21 + b] = card[b * 128];
+    file.insert(file.end(), card.begin(), card.end());
+    return file;
 }
 
 } // namespace ombrel::test

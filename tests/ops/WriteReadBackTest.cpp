@@ -9,18 +9,6 @@
 namespace ombrel::test {
 namespace {
 
-std::vector<Byte> databaseFile(const std::vector<Byte>& card, bool n64) {
-    std::vector<Byte> file(n64 ? 4160 : 3904, 0);
-    const char signature[] = "123-456-STD";
-    std::copy(signature, signature + 11, file.begin());
-    file[18] = 0x01;
-    file[20] = 0x01;
-    for (std::size_t b = 0; b < 16 && !n64; ++b)
-        file[21 + b] = card[b * 128];
-    file.insert(file.end(), card.begin(), card.end());
-    return file;
-}
-
 // A PlayStation card with a two-block save "BESLES-12345SAVE" in blocks 1 and 2.
 std::vector<Byte> psCard() {
     std::vector<Byte> card = patternCard({0x51, 0x53});
