@@ -155,24 +155,6 @@ FrameVerdict FrameCheck::learnCard(int noCardTextId) {
     return FrameVerdict::Go;
 }
 
-FrameVerdict FrameCheck::confirmCard(int noCardTextId) {
-    int failures = 0;
-    for (;;) {
-        switch (confirm(noCardTextId, std::nullopt)) {
-        case Confirm::Same:
-            m_doubt = false;
-            return FrameVerdict::Go;
-        case Confirm::Stop:
-            return FrameVerdict::Stop;
-        case Confirm::Unreadable:
-            if (react(ps::kFingerprintFrame, lastAnswerCode(m_context.reader), failures,
-                      noCardTextId, false) == Step::Stop)
-                return FrameVerdict::Stop;
-            break;
-        }
-    }
-}
-
 FrameCheck::Confirm FrameCheck::confirm(int noCardTextId,
                                         const std::optional<PendingWrite>& pending) {
     bool asked = false;

@@ -90,9 +90,6 @@ public:
 
     // Reads every frame of the identity not known yet (the start of an operation that writes).
     FrameVerdict learnCard(int noCardTextId);
-    // Makes sure now that the card in the reader is the identity's: Go, or Stop when the user
-    // cancelled the no-card or same-card question.
-    FrameVerdict confirmCard(int noCardTextId);
 
     // Some try failed since the check was made: the card may have been out in between.
     bool doubted() const { return m_everDoubted; }
