@@ -29,10 +29,6 @@ public:
                     history::HistoryStore& history, FileStore& files, bool goOnWithoutHistory,
                     const FileChooser& chooser, QWidget* window, std::function<void()> changed);
 
-    QAction* undoAction() const { return m_undo; }
-    QAction* redoAction() const { return m_redo; }
-    QAction* historyAction() const { return m_historyItem; }
-
     // The items' texts and states as the history is now.
     void update();
     // Undo of the newest change, or of every change back to and including `back`.

@@ -36,8 +36,6 @@ public:
                      std::function<CardMode()> mode, std::function<void()> listAgain);
 
     void setItemChooser(ItemChooser chooser) { m_itemChooser = std::move(chooser); }
-    QAction* splitAction() const { return m_split; }
-    QAction* mergeAction() const { return m_merge; }
 
     void split();
     void merge();
