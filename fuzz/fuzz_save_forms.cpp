@@ -1,6 +1,6 @@
 // A single-save file of any length and contents, read as the import reads it, for either card
-// mode and under a name chosen by the input: what it is read as must hold the form's layout, place
-// into an empty database file without changing the file's length, and come back from the devices'
+// mode and under a name chosen by the input: what it is read as must hold the form's layout, be
+// placed into an empty database image without changing the file's length, and come back from the devices'
 // form with the same blocks. The first bytes also make a card image that is split per game.
 #include "FuzzInput.h"
 #include "card/N64Layout.h"
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reading.playStation ? convert::ImageKind::GmeDatabase : convert::ImageKind::N64Database;
     const std::vector<Byte> empty =
         reading.playStation ? db::gme::emptyGmeFile() : newN64FileImage();
-    const convert::SaveResult placed = convert::importSave(empty, kind, file, name);
+    const convert::SaveResult placed = convert::placeSave(empty, kind, reading.save, true);
     fuzz::require(!placed.refusal.empty() || placed.bytes.size() == empty.size(),
                   "a placed save keeps the database file's length");
 

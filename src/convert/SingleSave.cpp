@@ -4,7 +4,6 @@
 #include "card/PakTables.h"
 #include "card/PsDirectory.h"
 #include "convert/ForeignLayouts.h"
-#include "convert/SaveForms.h"
 #include "dbfile/DbLayout.h"
 #include "dbfile/GmeHeader.h"
 #include "res/StringTable.h"
@@ -224,28 +223,6 @@ SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveFor
     if (kind == ImageKind::GmeDatabase)
         return exportPsSave(database, position, form);
     return exportNote(database, position, form);
-}
-
-SaveResult exportSaveAs(ConstBytes database, ImageKind kind, int position,
-                        std::string_view fileName) {
-    SaveResult save = exportSave(database, kind, position, SaveForm::WithDirectory);
-    if (!save.refusal.empty())
-        return save;
-    SaveFileWriting file = writeSaveFile(save.bytes, kind, fileName);
-    return {std::move(file.bytes), std::move(file.refusal)};
-}
-
-SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes saveFile,
-                      std::string_view fileName) {
-    if (!databaseOfLayoutSize(database, kind))
-        return refused(str::kNotADatabaseFile, kindName(kind));
-    const bool playStation = kind == ImageKind::GmeDatabase;
-    const SaveFileReading save = readSaveFile(saveFile, fileName, playStation);
-    if (!save.ok())
-        return {{}, save.refusal};
-    if (save.playStation != playStation)
-        return refused(save.playStation ? str::kPsSaveIntoN64File : str::kNoteIntoGmeFile);
-    return placeSave(database, kind, save.save, true);
 }
 
 SaveResult placeSave(ConstBytes database, ImageKind kind, ConstBytes save, bool sameGameCheck) {

@@ -1,6 +1,7 @@
 #pragma once
-// Single saves between our database files and the single-save files of other programs, in every
-// form convert/SaveForms reads and writes.
+// Single saves taken out of and placed into database images held in memory, as Split into
+// Per-Game Cards and Merge Cards build them (convert/HeldSaves). A database file kept on disk
+// has its saves copied and pasted through the single-save jobs over the file (ops/FileMedium).
 #include "convert/ImageKind.h"
 #include "platform/Bytes.h"
 #include <string>
@@ -23,21 +24,14 @@ struct SaveResult {
 // first entry 1): PlayStation, the save whose block is listed there, all its blocks in chain
 // order; N64, note number `position`.
 SaveResult exportSave(ConstBytes database, ImageKind kind, int position, SaveForm form);
-// The same save written in the form the file name's extension chooses (writeSaveFile).
-SaveResult exportSaveAs(ConstBytes database, ImageKind kind, int position,
-                        std::string_view fileName);
-
-// Places a single-save file of any form readSaveFile takes (fileName gives a raw save's name)
-// into a database file as a paste into free blocks or pages does,
-// with the same refusals: the same game already there, not enough room, all 16 notes used.
-// Directory frames, links, checksums and header mirrors (PlayStation), or the inode chain, its
-// copy and the note entry (N64) are made for the blocks or pages the save lands on. A note
-// keeps its entry's byte 12. Notes of the database file are not touched.
-SaveResult importSave(ConstBytes database, ImageKind kind, ConstBytes saveFile,
-                      std::string_view fileName);
-// The same for a save already in .mcs (PlayStation) or .note (N64) form, as a card or database
-// file gave it: its bytes are not looked into. Without sameGameCheck a save that is the same
-// game as one already there is placed too, as saves that sat on one card together are.
+// Places a save in .mcs (PlayStation) or .note (N64) form, as a card or database file gave it,
+// into a database image as a paste into free blocks or pages does, with the same refusals: the
+// same game already there, not enough room, all 16 notes used. Directory frames, links,
+// checksums and header mirrors (PlayStation), or the inode chain, its copy and the note entry
+// (N64) are made for the blocks or pages the save lands on. A note keeps its entry's byte 12.
+// Notes of the database file are not touched. Its bytes are not looked into. Without
+// sameGameCheck a save that is the same game as one already there is placed too, as saves that
+// sat on one card together are.
 SaveResult placeSave(ConstBytes database, ImageKind kind, ConstBytes save, bool sameGameCheck);
 
 } // namespace ombrel::convert

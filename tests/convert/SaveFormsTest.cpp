@@ -3,7 +3,8 @@
 // thing while their bytes say another.
 #include "convert/SaveForms.h"
 #include "ConvertFixture.h"
-#include "convert/SingleSave.h"
+#include "support/MemoryFileStore.h"
+#include "ops/FileTools.h"
 #include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
 #include <gtest/gtest.h>
@@ -101,10 +102,15 @@ TEST(SaveForms, EachFormGoesIntoADatabaseFileAndBackOut) {
         SCOPED_TRACE(c.name);
         const convert::ImageKind kind =
             c.playStation ? convert::ImageKind::GmeDatabase : convert::ImageKind::N64Database;
-        const Image empty = c.playStation ? gmeFile(psCard()) : n64File(pak());
-        const convert::SaveResult placed = convert::importSave(empty, kind, c.file, c.name);
-        ASSERT_EQ(placed.refusal, "");
-        const Image& file = placed.bytes;
+        MemoryFileStore files;
+        const std::filesystem::path database = c.playStation ? "/db/e.GME" : "/db/e.N64";
+        const std::filesystem::path in = std::filesystem::path("/in") / c.name;
+        const std::filesystem::path to = std::filesystem::path("/out") / c.name;
+        files.files[database] = c.playStation ? gmeFile(psCard()) : n64File(pak());
+        files.files[in] = c.file;
+        const ops::ToolResult placed = ops::importSaveFile(files, database, kind, in);
+        ASSERT_TRUE(placed.done) << placed.text;
+        const Image file = files.files[database];
         if (c.playStation) {
             // Blocks 1 -> 2, the directory frame built or kept, its size and name.
             const std::size_t dir1 = kGmeImage + 128, dir2 = kGmeImage + 256;
@@ -125,27 +131,27 @@ TEST(SaveForms, EachFormGoesIntoADatabaseFileAndBackOut) {
             EXPECT_EQ(slice(file, kN64Image + 5 * 256, 512), notePages());
         }
         // Raw blocks or pages are offered under the name that they are read back by.
-        const convert::SaveResult entry =
-            convert::exportSave(file, kind, 1, convert::SaveForm::WithDirectory);
-        EXPECT_EQ(convert::rawSaveFileName(entry.bytes, c.playStation),
+        EXPECT_EQ(ops::rawSaveExportName(files, database, kind, 1),
                   c.playStation ? kDirName : "NSME-01-MARIO");
-        const convert::SaveResult out = convert::exportSaveAs(file, kind, 1, c.name);
+        const ops::ToolResult exported = ops::exportSaveFile(files, database, kind, 1, to, false);
         if (!c.written) {
-            EXPECT_TRUE(out.bytes.empty());
-            EXPECT_EQ(out.refusal, str::text(str::kPsvReadOnly));
+            EXPECT_FALSE(exported.done);
+            EXPECT_EQ(files.files.count(to), 0u);
+            EXPECT_EQ(exported.text, str::text(str::kPsvReadOnly));
             continue;
         }
-        ASSERT_EQ(out.refusal, "");
+        ASSERT_TRUE(exported.done) << exported.text;
+        const Image out = files.files[to];
         if (std::string(c.name).ends_with(".mcs") || std::string(c.name).ends_with(".ps1")) {
             // The directory frame comes back with the link of the card it sat on.
-            ASSERT_EQ(out.bytes.size(), c.file.size());
-            EXPECT_EQ(slice(out.bytes, 0, 8), slice(c.file, 0, 8));
-            EXPECT_EQ(slice(out.bytes, 10, 117), slice(c.file, 10, 117));
-            EXPECT_EQ(slice(out.bytes, 128, 2 * 8192), saveBlocks());
+            ASSERT_EQ(out.size(), c.file.size());
+            EXPECT_EQ(slice(out, 0, 8), slice(c.file, 0, 8));
+            EXPECT_EQ(slice(out, 10, 117), slice(c.file, 10, 117));
+            EXPECT_EQ(slice(out, 128, 2 * 8192), saveBlocks());
         } else if (std::string(c.name) == "NSME-01-MARIO.raw") {
-            EXPECT_EQ(out.bytes, notePages());
+            EXPECT_EQ(out, notePages());
         } else {
-            EXPECT_EQ(out.bytes, c.file);
+            EXPECT_EQ(out, c.file);
         }
     }
 }
@@ -206,32 +212,41 @@ TEST(SaveForms, FilesAreToldByTheirBytesNotTheirNames) {
 }
 
 TEST(SaveForms, NamesThatAreNeverWrittenAreRefused) {
-    const Image database = convert::importSave(gmeFile(psCard()), convert::ImageKind::GmeDatabase,
-                                               mcsFile(), "game.mcs")
-                               .bytes;
-    const Image notes =
-        convert::importSave(n64File(pak()), convert::ImageKind::N64Database, noteFile(), "m.note")
-            .bytes;
+    MemoryFileStore files;
+    files.files["/db/a.GME"] = gmeFile(psCard());
+    files.files["/db/a.N64"] = n64File(pak());
+    files.files["/in/game.mcs"] = mcsFile();
+    files.files["/in/m.note"] = noteFile();
+    ASSERT_TRUE(ops::importSaveFile(files, "/db/a.GME", convert::ImageKind::GmeDatabase,
+                                    "/in/game.mcs")
+                    .done);
+    ASSERT_TRUE(
+        ops::importSaveFile(files, "/db/a.N64", convert::ImageKind::N64Database, "/in/m.note")
+            .done);
     struct Case {
-        const Image& file;
+        const char* database;
         convert::ImageKind kind;
         const char* name;
         std::string says;
     } cases[] = {
-        {database, convert::ImageKind::GmeDatabase, "out.psv",
+        {"/db/a.GME", convert::ImageKind::GmeDatabase, "out.psv",
          std::string(str::text(str::kPsvReadOnly))},
-        {database, convert::ImageKind::GmeDatabase, "out.VMP",
+        {"/db/a.GME", convert::ImageKind::GmeDatabase, "out.VMP",
          std::string(str::text(str::kOutputReadOnlyPsp))},
-        {database, convert::ImageKind::GmeDatabase, "out.mcd",
+        {"/db/a.GME", convert::ImageKind::GmeDatabase, "out.mcd",
          str::format(str::kNoPsSaveName, ".mcd")},
-        {notes, convert::ImageKind::N64Database, "out.mcs", str::format(str::kNoNoteName, ".mcs")},
-        {notes, convert::ImageKind::N64Database, "out.mpk", str::format(str::kNoNoteName, ".mpk")},
+        {"/db/a.N64", convert::ImageKind::N64Database, "out.mcs",
+         str::format(str::kNoNoteName, ".mcs")},
+        {"/db/a.N64", convert::ImageKind::N64Database, "out.mpk",
+         str::format(str::kNoNoteName, ".mpk")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const convert::SaveResult out = convert::exportSaveAs(c.file, c.kind, 1, c.name);
-        EXPECT_TRUE(out.bytes.empty());
-        EXPECT_EQ(out.refusal, c.says);
+        const std::filesystem::path out = std::filesystem::path("/out") / c.name;
+        const ops::ToolResult exported = ops::exportSaveFile(files, c.database, c.kind, 1, out, true);
+        EXPECT_FALSE(exported.done);
+        EXPECT_EQ(files.files.count(out), 0u);
+        EXPECT_EQ(exported.text, c.says);
     }
 }
 
