@@ -10,6 +10,10 @@ inline constexpr int kHistoryOnTheCard = 65423; // " onto the card"
 inline constexpr int kHistoryOnCard = 65449;    // " on the card"
 inline constexpr int kHistoryBegunQuestion = 65450; // %1 = what
 inline constexpr int kHistoryInFile = 65424; // %1 = the file
+// How far a change got, in the order of RecordState: kHistoryStateFirst + state.
+inline constexpr int kHistoryStateFirst = 65650; // "begun" .. "undone", 65650..65653
+inline constexpr int kHistoryStoppedAt = 65654;  // %1 = the state, %2 = the frame
+inline constexpr int kHistoryCardOfMode = 65655; // %1 = the card mode ("PlayStation card")
 
 inline constexpr int kHistoryUndoItem = 65425; // %1 = what the change was
 inline constexpr int kHistoryRedoItem = 65426; // %1 = what the change was

@@ -574,6 +574,12 @@ constexpr Entry kEntries[] = {
             "All files (*)"},
     {65602, "Pak images (*.mpk *.pak *.cpk *.srm);;All files (*)"},
     {65603, "%1 holds four paks. Which one is taken?"},
+    {65650, "begun"},
+    {65651, "done"},
+    {65652, "stopped"},
+    {65653, "undone"},
+    {65654, "%1 at frame %2"},
+    {65655, "%1 card"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

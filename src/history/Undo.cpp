@@ -89,11 +89,22 @@ std::string describe(const HistoryRecord& record) {
     return text;
 }
 
-std::string interruptedText(const HistoryRecord& record) {
-    std::string state(stateWord(record.state));
+std::string stateText(const HistoryRecord& record) {
+    const std::string_view state = str::text(str::kHistoryStateFirst + int(record.state));
     if (record.state == RecordState::Stopped && record.stoppedFrame >= 0)
-        state += " at frame " + std::to_string(record.stoppedFrame);
-    return str::format(str::kHistoryInterrupted, {describe(record), std::to_string(record.id), state});
+        return str::format(str::kHistoryStoppedAt, {state, std::to_string(record.stoppedFrame)});
+    return std::string(state);
+}
+
+std::string whereText(const HistoryRecord& record) {
+    return record.medium == Medium::Card
+               ? str::format(str::kHistoryCardOfMode, modeWord(record.mode))
+               : record.path;
+}
+
+std::string interruptedText(const HistoryRecord& record) {
+    return str::format(str::kHistoryInterrupted,
+                       {describe(record), std::to_string(record.id), stateText(record)});
 }
 
 StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecord& record, bool redo,

@@ -38,6 +38,12 @@ StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecor
 // "Paste of 'TITLE' onto the card", "Note of 'TITLE' in /path/x.GME".
 std::string describe(const HistoryRecord& record);
 
+// How far the change got, as the user is told it: "done", "stopped at frame 70".
+std::string stateText(const HistoryRecord& record);
+
+// Where the change was made, as the user is told it: "PlayStation card", or the file's path.
+std::string whereText(const HistoryRecord& record);
+
 // The line that tells of an interrupted change: what it was, its record and how far it got.
 std::string interruptedText(const HistoryRecord& record);
 

@@ -185,15 +185,9 @@ void HistoryCommands::showHistory() {
     table->setRowCount(int(records.size()));
     for (int row = 0; row < int(records.size()); ++row) {
         const history::HistoryRecord& r = records[std::size_t(row)];
-        std::string where = r.medium == history::Medium::Card
-                                ? std::string(history::modeWord(r.mode)) + " card"
-                                : r.path;
-        std::string state(history::stateWord(r.state));
-        if (r.state == history::RecordState::Stopped && r.stoppedFrame >= 0)
-            state += " at frame " + std::to_string(r.stoppedFrame);
-        const std::string cells[] = {history::isoTime(r.timeMs),
-                                     std::string(history::actionWord(r.action)), where,
-                                     r.title.value_or(std::string()), state};
+        const std::string what(str::text(str::kHistoryVerbFirst + int(r.action)));
+        const std::string cells[] = {history::isoTime(r.timeMs), what, history::whereText(r),
+                                     r.title.value_or(std::string()), history::stateText(r)};
         for (int column = 0; column < 5; ++column) {
             auto* item = new QTableWidgetItem(qText(cells[column]));
             item->setData(Qt::UserRole, qint64(r.id));

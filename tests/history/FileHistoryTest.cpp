@@ -235,5 +235,31 @@ TEST(FileHistory, undoBackToARecordTakesEveryLaterChangeNewestFirst) {
     EXPECT_TRUE(history::undoTargets(f.history, 999).empty());
 }
 
+// How far a change got and where, as the History window and the interrupted-change message
+// tell it: each state by its own text, in the order of the states.
+TEST(FileHistory, aRecordsStateAndPlaceAreToldInTheirWords) {
+    struct Case {
+        RecordState state;
+        int stoppedFrame;
+        const char* text;
+    } cases[] = {{RecordState::Begun, -1, "begun"},
+                 {RecordState::Done, -1, "done"},
+                 {RecordState::Stopped, 70, "stopped at frame 70"},
+                 {RecordState::Stopped, -1, "stopped"},
+                 {RecordState::Undone, -1, "undone"}};
+    for (const Case& c : cases) {
+        history::HistoryRecord record;
+        record.state = c.state;
+        record.stoppedFrame = c.stoppedFrame;
+        EXPECT_EQ(history::stateText(record), c.text);
+    }
+    history::HistoryRecord record;
+    record.path = kGme.string();
+    EXPECT_EQ(history::whereText(record), kGme.string());
+    record.medium = history::Medium::Card;
+    record.mode = CardMode::N64;
+    EXPECT_EQ(history::whereText(record), "N64 card");
+}
+
 } // namespace
 } // namespace ombrel::test

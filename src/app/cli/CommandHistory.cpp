@@ -53,9 +53,7 @@ std::string recordLine(const history::HistoryRecord& r) {
                 : r.path;
     if (r.title)
         line += "  '" + *r.title + "'";
-    line += "  " + std::string(history::stateWord(r.state));
-    if (r.state == history::RecordState::Stopped && r.stoppedFrame >= 0)
-        line += " at frame " + std::to_string(r.stoppedFrame);
+    line += "  " + history::stateText(r);
     if (r.target)
         line += "  (record " + std::to_string(*r.target) + ")";
     return line;
