@@ -1,9 +1,10 @@
-// Single saves through the virtual reader, as the command-line tool's save-copy moves them: a
-// three-block PlayStation save copied from the card into an empty database file, and copied from
-// that file and pasted into the free blocks of a card in use. Each as fast as a pseudo-terminal
-// goes, and at 38,400 baud compared with the least time the commands and answers it exchanged
-// need on the wire; then the same in-process on virtual time, where only the line-rate model
-// and the reader's own waits count, whatever else the machine is doing.
+// Single saves through the virtual reader, as the window's Copy and Paste and the command-line
+// tool's save-copy move them: a three-block PlayStation save copied from the card into an empty
+// database file, and copied from that file and pasted into the free blocks of a card in use.
+// Each as fast as a pseudo-terminal goes, and at 38,400 baud compared with the least time the
+// commands and answers it exchanged need on the wire; then the same in-process on virtual time,
+// where only the line-rate model and the reader's own waits count, whatever else the machine is
+// doing.
 #include "BenchLine.h"
 #include "card/PsDirectory.h"
 #include "dbfile/GmeNewFile.h"
@@ -55,6 +56,9 @@ struct Transfers {
     const std::vector<Byte>& cardWithoutSave;
     std::vector<int> listed;  // the save's blocks as the card's listing shows them
     int copyFrameReads = 0;   // card frames the last copy read
+    // Whether the copy is given the listing, as the window gives it; the command-line tool has
+    // none and finds the save's blocks in the directory.
+    bool fromListing = true;
 
     // The card listed first, as the window lists it before anything is copied from it.
     void prepareCopy() {
@@ -71,7 +75,8 @@ struct Transfers {
         ops::CardMedium card(session.context);
         ops::FileMedium target(file);
         const bool copied = ops::CopySave(card, file.user, clipboard, kThreeBlockSavePosition,
-                                          ops::CopyPurpose::Copy, listed)
+                                          ops::CopyPurpose::Copy,
+                                          fromListing ? listed : std::vector<int>{})
                                 .done() &&
                             clipboard.psBlockCount() == 3;
         copyFrameReads = device.counters().frameReads;
@@ -130,7 +135,8 @@ bool run(const std::filesystem::path& path) {
                          cardWithSave,
                          cardWithoutSave,
                          {},
-                         0};
+                         0,
+                         true};
     };
     Transfers onPty = transfersOn(pty.session);
     auto copy = [&] { return onPty.copy(); };
@@ -164,14 +170,27 @@ bool run(const std::filesystem::path& path) {
         std::fprintf(stderr, "a transfer failed in-process\n");
         return false;
     }
+    const int listedCopyReads = onVirtualTime.copyFrameReads;
+    // The copy as ombrel-cli save-copy card makes it, without a listing.
+    onVirtualTime.prepareCopy();
+    onVirtualTime.fromListing = false;
+    if (!onVirtualTime.copy()) {
+        std::fprintf(stderr, "the copy without a listing failed in-process\n");
+        return false;
+    }
 
     std::printf("fastest of %d runs each\n", kRounds);
     print("copy card -> file", "three-block save", copyFast, copyPaced);
     printModelled(copyModelled);
     // Frame 1 (which card this is), frame 0, the save's three directory frames and its 192 data
     // frames: the listing already told which blocks the save holds.
-    std::printf("  card frames the copy read: %d (least: %d)\n", onVirtualTime.copyFrameReads,
+    std::printf("  card frames the copy read: %d (least: %d)\n", listedCopyReads,
                 1 + 1 + 3 + 3 * int(ps::kFramesPerBlock));
+    // Without a listing (ombrel-cli save-copy card): a list position is found only in the whole
+    // directory, each save's chain placed before the next, so frame 1, then frame 0 and the
+    // directory frames 2 to 15, and the data frames.
+    std::printf("  card frames the copy read without a listing: %d (least: %d)\n",
+                onVirtualTime.copyFrameReads, 1 + 15 + 3 * int(ps::kFramesPerBlock));
     print("paste file -> card", "three-block save", pasteFast, pastePaced);
     printModelled(pasteModelled);
     return true;

@@ -151,6 +151,13 @@ TEST_F(CardSaveTransferTest, ACopyOfAListedSaveReadsOnlyItsOwnDirectoryFrames) {
     EXPECT_EQ(device().counters().frameReads, 1 + 1 + 3 + 192);
     EXPECT_EQ(clipboard.directoryFrames[2][0], 0x53);
 
+    // Without a listing (the command-line tool's copy): frame 1 once, the rest of the directory
+    // once, and the data.
+    device().resetCounters();
+    ops::CardMedium unlisted(c);
+    ASSERT_TRUE(ops::CopySave(unlisted, hooked, clipboard, 3).done());
+    EXPECT_EQ(device().counters().frameReads, 1 + 15 + 192);
+
     // A listing the card no longer matches: the directory is read, and the save there copied.
     PsCard changed;
     changed.addSave({3, 7}, sjis("OTHER"));
