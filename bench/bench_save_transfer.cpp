@@ -10,8 +10,8 @@
 #include "dbfile/GmeNewFile.h"
 #include "ops/CardMedium.h"
 #include "ops/CardRefresh.h"
-#include "ops/Listing.h"
 #include "ops/FileMedium.h"
+#include "ops/Listing.h"
 #include "ops/SaveCopy.h"
 #include "ops/SavePaste.h"
 #include "platform/QtFileStore.h"
@@ -54,8 +54,8 @@ struct Transfers {
     ops::FileSide file;
     const std::vector<Byte>& cardWithSave;
     const std::vector<Byte>& cardWithoutSave;
-    std::vector<int> listed;  // the save's blocks as the card's listing shows them
-    int copyFrameReads = 0;   // card frames the last copy read
+    std::vector<int> listed; // the save's blocks as the card's listing shows them
+    int copyFrameReads = 0;  // card frames the last copy read
     // Whether the copy is given the listing, as the window gives it; the command-line tool has
     // none and finds the save's blocks in the directory.
     bool fromListing = true;
@@ -74,11 +74,11 @@ struct Transfers {
         ops::SaveClipboard clipboard;
         ops::CardMedium card(session.context);
         ops::FileMedium target(file);
-        const bool copied = ops::CopySave(card, file.user, clipboard, kThreeBlockSavePosition,
-                                          ops::CopyPurpose::Copy,
-                                          fromListing ? listed : std::vector<int>{})
-                                .done() &&
-                            clipboard.psBlockCount() == 3;
+        const bool copied =
+            ops::CopySave(card, file.user, clipboard, kThreeBlockSavePosition,
+                          ops::CopyPurpose::Copy, fromListing ? listed : std::vector<int>{})
+                .done() &&
+            clipboard.psBlockCount() == 3;
         copyFrameReads = device.counters().frameReads;
         return copied &&
                ops::PasteSave(target, file.user, clipboard, ops::kFileItemPosition).done();

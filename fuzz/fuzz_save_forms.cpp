@@ -1,7 +1,8 @@
 // A single-save file of any length and contents, read as the import reads it, for either card
 // mode and under a name chosen by the input: what it is read as must hold the form's layout, be
-// placed into an empty database image without changing the file's length, and come back from the devices'
-// form with the same blocks. The first bytes also make a card image that is split per game.
+// placed into an empty database image without changing the file's length, and come back from the
+// devices' form with the same blocks. The first bytes also make a card image that is split per
+// game.
 #include "FuzzInput.h"
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"

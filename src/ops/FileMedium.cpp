@@ -20,11 +20,11 @@ std::string normalPath(const std::filesystem::path& path) {
 
 } // namespace
 
-FileMedium::FileMedium(const FileSide& side)
-    : m_side(side), m_frames(Bytes{}, frameSizeOf(side.mode)) {}
+FileMedium::FileMedium(const FileSide& side, db::DatabaseFile::Access access)
+    : m_side(side), m_access(access), m_frames(Bytes{}, frameSizeOf(side.mode)) {}
 
 bool FileMedium::open() {
-    m_file = openFileSide(m_side);
+    m_file = openFileSide(m_side, m_access);
     if (!m_file)
         return false;
     Bytes bytes = m_file->bytes();

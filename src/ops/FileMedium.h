@@ -14,7 +14,10 @@ namespace ombrel::ops {
 
 class FileMedium : public SaveMedium {
 public:
-    explicit FileMedium(const FileSide& side);
+    // A medium only read from (a copy) may be opened for reading: it then takes no lock, and
+    // waits for none another program holds.
+    explicit FileMedium(const FileSide& side,
+                        db::DatabaseFile::Access access = db::DatabaseFile::Access::Change);
 
     Side side() const override { return Side::File; }
     CardMode mode() const override { return m_side.mode; }
@@ -41,6 +44,7 @@ protected:
 
 private:
     FileSide m_side;
+    db::DatabaseFile::Access m_access;
     std::optional<db::DatabaseFile> m_file;
     MemoryFrameSource m_frames;
     bool m_committed = false;

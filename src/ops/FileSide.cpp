@@ -9,11 +9,12 @@
 
 namespace ombrel::ops {
 
-std::optional<db::DatabaseFile> openFileSide(const FileSide& side) {
+std::optional<db::DatabaseFile> openFileSide(const FileSide& side,
+                                             db::DatabaseFile::Access access) {
     if (!CheckDatabaseFile(side.store, side.path, side.mode, side.user))
         return std::nullopt;
     db::DatabaseFile file(side.path, side.mode);
-    if (const auto error = file.load(side.store, db::DatabaseFile::Access::Change)) {
+    if (const auto error = file.load(side.store, access)) {
         tellFileError(side.user, *error);
         return std::nullopt;
     }

@@ -24,9 +24,11 @@ struct FileSide {
 inline constexpr int kFileItemPosition = 0;
 inline constexpr int kNoFilePosition = 255;
 
-// The file checked (its name given, the file there) and read whole. Nothing, after the user was
-// told why, when the check or the read failed.
-std::optional<db::DatabaseFile> openFileSide(const FileSide& side);
+// The file checked (its name given, the file there) and read whole; for a change, under the
+// file's lock. Nothing, after the user was told why, when the check or the read failed.
+std::optional<db::DatabaseFile>
+openFileSide(const FileSide& side,
+             db::DatabaseFile::Access access = db::DatabaseFile::Access::Change);
 
 // Commits the changed bytes as a change of that kind, titled with the save it adds or takes away.
 // False, after a message naming the file, when the file could not be written (or its history

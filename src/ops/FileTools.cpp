@@ -8,8 +8,8 @@
 #include "dbfile/DbLayout.h"
 #include "ops/CardSaveExport.h"
 #include "ops/DatabaseFileChoice.h"
-#include "ops/FileMessages.h"
 #include "ops/FileMedium.h"
+#include "ops/FileMessages.h"
 #include "ops/FileSide.h"
 #include "ops/SaveCopy.h"
 #include "ops/SaveFileClipboard.h"
@@ -159,8 +159,8 @@ std::string databaseRefusal(FileStore& files, const std::filesystem::path& datab
     ToolFile file = readToolFile(files, database);
     if (!file.ok())
         return std::move(file.error);
-    const std::size_t size = kind == convert::ImageKind::GmeDatabase ? db::gme::kFileSize
-                                                                     : db::n64file::kFileSize;
+    const std::size_t size =
+        kind == convert::ImageKind::GmeDatabase ? db::gme::kFileSize : db::n64file::kFileSize;
     if (!convert::isDatabase(kind) || file.bytes.size() != size)
         return str::format(str::kNotADatabaseFile, convert::kindName(kind));
     return {};
@@ -186,7 +186,8 @@ ToolResult exportSaveFile(FileStore& files, const std::filesystem::path& databas
     if (std::string why = databaseRefusal(files, database, kind); !why.empty())
         return stopped(std::move(why));
     ToldText told;
-    FileMedium medium(FileSide{files, database, modeOf(kind), told});
+    FileMedium medium(FileSide{files, database, modeOf(kind), told},
+                      db::DatabaseFile::Access::Read);
     const CardSaveExport exported =
         ExportSave(medium, told, files, position, out,
                    mayReplace ? ExistingFile::Replace : ExistingFile::Refuse);
@@ -202,7 +203,8 @@ std::string rawSaveExportName(FileStore& files, const std::filesystem::path& dat
     if (!databaseRefusal(files, database, kind).empty())
         return {};
     ToldText told;
-    FileMedium medium(FileSide{files, database, modeOf(kind), told});
+    FileMedium medium(FileSide{files, database, modeOf(kind), told},
+                      db::DatabaseFile::Access::Read);
     SaveClipboard save;
     if (!CopySave(medium, told, save, position).done())
         return {};

@@ -187,8 +187,8 @@ bool writeNote(SaveMedium& medium, UserInteraction& user, const SaveClipboard& c
     return true;
 }
 
-TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user,
-                          const SaveClipboard& clipboard, ChangeKind kind) {
+TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
+                          ChangeKind kind) {
     PakCardDirectory directory;
     if (!medium.readPakDirectory(directory, true))
         return stoppedOutcome(medium);

@@ -38,9 +38,9 @@ DragSaveFile writeDragSaveFile(FileStore& files, const std::filesystem::path& da
     // Written as Tools > Export writes it; a file already there (from an earlier drag) is
     // replaced.
     const QString path = QDir(folder).filePath(name);
-    const ops::ToolResult exported = ops::exportSaveFile(
-        files, database, ops::databaseKind(listing.mode),
-        listing.entries[std::size_t(index)].position, path.toStdString(), true);
+    const ops::ToolResult exported =
+        ops::exportSaveFile(files, database, ops::databaseKind(listing.mode),
+                            listing.entries[std::size_t(index)].position, path.toStdString(), true);
     if (!exported.done)
         return {{}, exported.text};
     return {path, {}};

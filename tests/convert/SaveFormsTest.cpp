@@ -3,10 +3,10 @@
 // thing while their bytes say another.
 #include "convert/SaveForms.h"
 #include "ConvertFixture.h"
-#include "support/MemoryFileStore.h"
 #include "ops/FileTools.h"
 #include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
+#include "support/MemoryFileStore.h"
 #include <gtest/gtest.h>
 
 namespace ombrel::test {
@@ -217,9 +217,9 @@ TEST(SaveForms, NamesThatAreNeverWrittenAreRefused) {
     files.files["/db/a.N64"] = n64File(pak());
     files.files["/in/game.mcs"] = mcsFile();
     files.files["/in/m.note"] = noteFile();
-    ASSERT_TRUE(ops::importSaveFile(files, "/db/a.GME", convert::ImageKind::GmeDatabase,
-                                    "/in/game.mcs")
-                    .done);
+    ASSERT_TRUE(
+        ops::importSaveFile(files, "/db/a.GME", convert::ImageKind::GmeDatabase, "/in/game.mcs")
+            .done);
     ASSERT_TRUE(
         ops::importSaveFile(files, "/db/a.N64", convert::ImageKind::N64Database, "/in/m.note")
             .done);
@@ -243,11 +243,37 @@ TEST(SaveForms, NamesThatAreNeverWrittenAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path out = std::filesystem::path("/out") / c.name;
-        const ops::ToolResult exported = ops::exportSaveFile(files, c.database, c.kind, 1, out, true);
+        const ops::ToolResult exported =
+            ops::exportSaveFile(files, c.database, c.kind, 1, out, true);
         EXPECT_FALSE(exported.done);
         EXPECT_EQ(files.files.count(out), 0u);
         EXPECT_EQ(exported.text, c.says);
     }
+}
+
+// An export only reads the database file: it takes no lock, so it never waits for one another
+// program holds while it changes the file. The import takes it.
+TEST(SaveForms, AnExportTakesNoLockOfTheDatabaseFileAndAnImportDoes) {
+    struct LockCount : MemoryFileStore {
+        std::unique_ptr<FileLock> lockForChange(const std::filesystem::path&,
+                                                std::uint32_t) override {
+            ++locks;
+            return nullptr;
+        }
+        int locks = 0;
+    } files;
+    files.files["/db/a.GME"] = gmeFile(psCard());
+    files.files["/in/game.mcs"] = mcsFile();
+    ASSERT_TRUE(
+        ops::importSaveFile(files, "/db/a.GME", convert::ImageKind::GmeDatabase, "/in/game.mcs")
+            .done);
+    EXPECT_EQ(files.locks, 1);
+    EXPECT_EQ(ops::rawSaveExportName(files, "/db/a.GME", convert::ImageKind::GmeDatabase, 1),
+              kDirName);
+    ASSERT_TRUE(ops::exportSaveFile(files, "/db/a.GME", convert::ImageKind::GmeDatabase, 1,
+                                    "/out/game.mcs", false)
+                    .done);
+    EXPECT_EQ(files.locks, 1);
 }
 
 } // namespace
