@@ -1,6 +1,5 @@
 // Cards split into per-game cards for emulators and card devices, and cards merged into one.
 #include "ConvertFixture.h"
-#include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"

@@ -2,7 +2,6 @@
 // virtual reader in both modes, and refused on another card or a card changed since.
 #include "convert/ConvertFixture.h"
 #include "history/CardSession.h"
-#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"

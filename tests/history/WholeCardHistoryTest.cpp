@@ -5,7 +5,6 @@
 #include "convert/ConvertFixture.h"
 #include "history/CardSession.h"
 #include "ops/CardHistory.h"
-#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"

@@ -8,7 +8,6 @@
 #include "ops/SaveDelete.h"
 #include "ops/SavePaste.h"
 #include "pscard/PsCardFixture.h"
-#include "res/SaveTransferTexts.h"
 
 namespace ombrel::test {
 namespace {
