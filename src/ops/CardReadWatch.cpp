@@ -8,8 +8,13 @@ bool CardReadWatch::readFrame(unsigned frame, Bytes out) {
         std::fill(out.begin(), out.end(), Byte(0));
         return false;
     }
-    if (m_card.readFrame(frame, out))
+    if (m_card.readFrame(frame, out)) {
+        if (frame == 1 && out.size() >= kFingerprintSize) {
+            m_fingerprint.emplace();
+            std::copy_n(out.begin(), kFingerprintSize, m_fingerprint->begin());
+        }
         return true;
+    }
     const Byte code = m_card.lastAnswerCode();
     if (code == protocol::kStatusNoCard || code == protocol::kStatusNoCardToo) {
         m_cardGone = true;

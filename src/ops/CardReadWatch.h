@@ -5,7 +5,9 @@
 // frame: every later read fails at once, so a card pulled in the middle ends the listing without
 // waiting out the retries of every frame that follows.
 #include "card/FrameSource.h"
+#include "ops/CardIdentity.h"
 #include "ops/ReaderFrameSource.h"
+#include <optional>
 #include <vector>
 
 namespace ombrel::ops {
@@ -21,11 +23,15 @@ public:
     bool cardGone() const { return m_cardGone; }
     // The frames whose read failed while the card was there, each once, in the order first read.
     const std::vector<int>& unreadableFrames() const { return m_unreadable; }
+    // The first bytes of frame 1, once a read of it went through: what tells the card at a first
+    // look.
+    const std::optional<Fingerprint>& fingerprint() const { return m_fingerprint; }
 
 private:
     ReaderFrameSource& m_card;
     bool m_cardGone = false;
     std::vector<int> m_unreadable;
+    std::optional<Fingerprint> m_fingerprint;
 };
 
 } // namespace ombrel::ops

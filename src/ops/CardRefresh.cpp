@@ -60,6 +60,7 @@ void CardRefresh::PollStatus() {
     case protocol::kStatusNoCard:
     case protocol::kStatusNoCardToo:
         m_cardRemoved = 1;
+        cardWentOut();
         m_pollGate = PollGate::Open;
         m_readyStatus = status::kCardReady;
         if (m_cardShown) {
@@ -117,6 +118,12 @@ CardRefresh::Pass CardRefresh::refreshPass(CardReading reading, bool& declined, 
 
     ReaderFrameSource reader(*m_reader);
     CardReadWatch card(reader);
+    const Pass pass = readPass(card, declined, questions);
+    noteInsertedCard(card);
+    return pass;
+}
+
+CardRefresh::Pass CardRefresh::readPass(CardReadWatch& card, bool& declined, int& questions) {
     std::array<Byte, protocol::kN64FrameSize> frame0{};
     if (!card.readFrame(0, frame0)) {
         // No card: the poll refreshes once one is ready. Any other failure says nothing about
@@ -254,7 +261,23 @@ void CardRefresh::listUnreadablePages(const CardReadWatch& card) {
     m_cardListed = true;
 }
 
+void CardRefresh::noteInsertedCard(const CardReadWatch& card) {
+    if (!m_awaitingCard || !m_cardListed || !card.fingerprint())
+        return;
+    m_insertedCard =
+        InsertedCard{m_reader->isPlayStation() ? CardMode::PlayStation : CardMode::N64,
+                     *card.fingerprint(), !m_cardWentOut};
+    m_awaitingCard = false;
+}
+
+void CardRefresh::cardWentOut() {
+    m_awaitingCard = true;
+    m_cardWentOut = true;
+    m_insertedCard.reset();
+}
+
 void CardRefresh::cardGone() {
+    cardWentOut();
     emptyListing();
     m_cardListed = false;
     m_user->reportStatus(status::kCardNotInserted);

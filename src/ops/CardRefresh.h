@@ -8,12 +8,14 @@
 // Nothing here runs by itself: the owner calls tick() every 250 ms (a Qt timer in the program,
 // the test directly) and passes Busy on from operations that use the reader.
 #include "card/PsDirectory.h"
+#include "ops/CardIdentity.h"
 #include "ops/Listing.h"
 #include "ops/Operation.h"
 #include "platform/UserInteraction.h"
 #include "reader/Reader.h"
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace ombrel::ops {
@@ -84,10 +86,24 @@ public:
     // The directory of the PlayStation card as the last Refresh listed it.
     const ps::DirectoryTables& directory() const { return m_directory; }
 
+    // A card that came in, as the first Refresh that listed it read it: told once per card that
+    // comes in (and once for the card in the reader at the start), not by every poll or refresh.
+    struct InsertedCard {
+        CardMode mode = CardMode::Unknown;
+        Fingerprint fingerprint{};
+        bool atStart = false; // no card has gone out since the refresh began
+    };
+    std::optional<InsertedCard> takeInsertedCard() { return std::exchange(m_insertedCard, {}); }
+
 private:
     enum class Pass { Done, Again };
 
     Pass refreshPass(CardReading reading, bool& declined, int& questions);
+    Pass readPass(CardReadWatch& card, bool& declined, int& questions);
+    // After a pass that listed a card: the card that came in, when none was told since.
+    void noteInsertedCard(const CardReadWatch& card);
+    // The card went out: the next one listed is told.
+    void cardWentOut();
     Pass unformattedCard(CardReadWatch& card, bool& declined, int& questions);
     void listPlayStation(CardReadWatch& card);
     void listN64(CardReadWatch& card, bool idAreaDamaged, bool inodeTablesDiffer);
@@ -126,6 +142,9 @@ private:
     bool m_cursorShown = false;
     bool m_reformatAccepted = false;
     ps::DirectoryTables m_directory;
+    bool m_awaitingCard = true;
+    bool m_cardWentOut = false;
+    std::optional<InsertedCard> m_insertedCard;
 };
 
 } // namespace ombrel::ops

@@ -184,6 +184,7 @@ void CardPanel::Shared::noteResult(WorkResult& result) {
     result.cardFormatted = refresh.CardFormatted();
     result.cardListed = refresh.CardShown() && refresh.cardListed();
     result.reformatAccepted = refresh.takeReformatAccepted();
+    result.inserted = refresh.takeInsertedCard();
 }
 
 void CardPanel::takeResult(const WorkResult& result) {
@@ -201,6 +202,8 @@ void CardPanel::takeResult(const WorkResult& result) {
     if (result.reformatAccepted)
         emit reformatRequested();
     emit stateTaken();
+    if (result.inserted && m_cardInserted)
+        m_cardInserted(*result.inserted);
 }
 
 void CardPanel::setCompact(bool compact) {

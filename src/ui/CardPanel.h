@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,6 +75,11 @@ public:
     // goes only to the file panel. The desktop's own is set at the start.
     void setDirectSave(std::shared_ptr<DirectSaveProperty> property);
     PictureButton* titleButton() const { return m_titleButton; }
+    // Told once per card that comes in (and for the card in the reader at the start), once a
+    // refresh listed it.
+    void setCardInserted(std::function<void(const ops::CardRefresh::InsertedCard&)> inserted) {
+        m_cardInserted = std::move(inserted);
+    }
 
 signals:
     // The user put the selection into this panel.
@@ -107,6 +113,7 @@ private:
         bool cardFormatted = true;
         bool cardListed = false;
         bool reformatAccepted = false;
+        std::optional<ops::CardRefresh::InsertedCard> inserted;
     };
     // Run once the work is over.
     void takeResult(const WorkResult& result);
@@ -137,6 +144,7 @@ private:
 
     bool m_refreshWaiting = false;
     std::function<void()> m_listedWaiting; // for the refresh that waits
+    std::function<void(const ops::CardRefresh::InsertedCard&)> m_cardInserted;
     bool m_cardFormatted = true;
     bool m_cardListed = false;
     bool m_compact = false;

@@ -233,14 +233,51 @@ void HistoryCommands::showHistory() {
 }
 
 void HistoryCommands::offerInterrupted() {
-    for (const history::HistoryRecord& record : m_history.interrupted()) {
-        if (ops::ask(m_user, history::interruptedText(record) + "\n\n" +
+    offer(m_history.interrupted());
+}
+
+void HistoryCommands::offerInterruptedOn(const ops::CardRefresh::InsertedCard& card) {
+    // Another card came in, or this one again: what was offered before is offered again.
+    if (!card.atStart)
+        m_offered.clear();
+    ops::MediumPlace place;
+    place.side = ops::Side::Card;
+    place.mode = card.mode;
+    place.cardFingerprint = card.fingerprint;
+    const std::string fingerprint = ops::fingerprintText(place);
+    std::vector<history::HistoryRecord> records;
+    for (history::HistoryRecord& record : m_history.interrupted())
+        if (record.medium == history::Medium::Card && record.mode == card.mode &&
+            (record.before == fingerprint || record.after == fingerprint))
+            records.push_back(std::move(record));
+    offer(std::move(records));
+}
+
+void HistoryCommands::offer(std::vector<history::HistoryRecord> records) {
+    m_waiting.insert(m_waiting.end(), std::make_move_iterator(records.begin()),
+                     std::make_move_iterator(records.end()));
+    if (m_offering)
+        return;
+    m_offering = true;
+    while (!m_waiting.empty()) {
+        const history::HistoryRecord record = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        // Undone meanwhile, or offered already since the card came in.
+        const std::optional<history::HistoryRecord> now = m_history.find(record.id);
+        if (!now ||
+            (now->state != history::RecordState::Begun &&
+             now->state != history::RecordState::Stopped) ||
+            !m_offered.insert(record.id).second)
+            continue;
+        if (ops::ask(m_user, history::interruptedText(*now) + "\n\n" +
                                  std::string(str::text(str::kHistoryOfferUndo)),
                      Buttons::YesNo, MessageIcon::Warning) == Answer::Yes) {
+            m_waiting.clear();
             undo(record.id);
-            return;
+            break;
         }
     }
+    m_offering = false;
 }
 
 } // namespace ombrel::ui

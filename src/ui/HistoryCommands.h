@@ -4,13 +4,17 @@
 // where, title, state) with Undo back to a chosen record and "Save as database file…" for a record
 // that kept a card or a file. The steps run as one job on the reader's work (a card step needs
 // the reader), asking first as every write does; the panels read the card and the file again
-// after. At start, a change left begun or stopped is told and offered for undo.
+// after. At start, a change left begun or stopped is told and offered for undo, and again
+// whenever the card it was made on (as it was before or after it) comes into the reader.
 #include "history/HistoryStore.h"
+#include "ops/CardRefresh.h"
 #include "ops/ReaderWork.h"
 #include "platform/FileStore.h"
 #include "platform/UserInteraction.h"
 #include <QObject>
 #include <functional>
+#include <set>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -39,9 +43,15 @@ public:
     void saveKept(std::int64_t id);
     // Tells of the changes left begun or stopped and offers to undo them.
     void offerInterrupted();
+    // A card came in: the changes left begun or stopped on it (the card as it was before or
+    // after the change) are told and offered as at the start, each once while the card stays in.
+    void offerInterruptedOn(const ops::CardRefresh::InsertedCard& card);
 
 private:
     void run(std::vector<history::HistoryRecord> records, bool redo);
+    // Offers the records one at a time, those offered since the card came in passed over; while
+    // one offer is open, more wait for it.
+    void offer(std::vector<history::HistoryRecord> records);
 
     ops::ReaderWork& m_work;
     UserInteraction& m_user;
@@ -54,6 +64,9 @@ private:
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_historyItem;
+    std::set<std::int64_t> m_offered;
+    std::vector<history::HistoryRecord> m_waiting;
+    bool m_offering = false;
 };
 
 } // namespace ombrel::ui

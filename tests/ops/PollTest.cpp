@@ -1,6 +1,7 @@
 #include "RefreshFixture.h"
 #include "reader/Protocol.h"
 #include "res/StringTable.h"
+#include <algorithm>
 
 namespace ombrel::test {
 namespace {
@@ -122,6 +123,54 @@ TEST_F(PollTest, LostReaderIsToldOnceAndPollingEnds) {
     EXPECT_FALSE(refresh->tick());
     EXPECT_EQ(device().counters().commands, commands);
     EXPECT_EQ(user.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace ombrel::test
+
+namespace ombrel::test {
+namespace {
+
+// The card that comes in is told once, as its first listing read frame 1, in both modes: the
+// card at the start, then again only after it went out and came back, never by the polls or
+// refreshes in between.
+TEST_F(PollTest, ACardThatComesInIsToldOnceByTheListingThatReadIt) {
+    for (const vreader::ReaderKind kind : {vreader::ReaderKind::PlayStation,
+                                           vreader::ReaderKind::N64}) {
+        SCOPED_TRACE(kind == vreader::ReaderKind::N64 ? "N64" : "PlayStation");
+        const bool n64 = kind == vreader::ReaderKind::N64;
+        start(kind);
+        const std::vector<Byte> card = n64 ? vreader::demoN64Pak() : vreader::demoPlayStationCard();
+        // The first bytes of frame or page 1, by its offset in the image.
+        ops::Fingerprint expected{};
+        const std::size_t frameOne = n64 ? 256 : 128;
+        std::copy_n(card.begin() + std::ptrdiff_t(frameOne), expected.size(), expected.begin());
+        EXPECT_FALSE(refresh->takeInsertedCard());
+        refresh->Refresh();
+        std::optional<ops::CardRefresh::InsertedCard> told = refresh->takeInsertedCard();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->mode, n64 ? CardMode::N64 : CardMode::PlayStation);
+        EXPECT_EQ(told->fingerprint, expected);
+        EXPECT_TRUE(told->atStart);
+
+        refresh->Refresh();
+        refresh->tick();
+        EXPECT_FALSE(refresh->takeInsertedCard());
+
+        device().remove();
+        refresh->tick();
+        refresh->tick();
+        EXPECT_FALSE(refresh->takeInsertedCard());
+        ASSERT_TRUE(device().insert(card));
+        refresh->tick(); // reads the card again
+        told = refresh->takeInsertedCard();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->fingerprint, expected);
+        EXPECT_FALSE(told->atStart);
+        refresh->tick();
+        refresh->Refresh();
+        EXPECT_FALSE(refresh->takeInsertedCard());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/gui/WindowDialogs.h"
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
+#include "history/SqliteHistoryStore.h"
 #include "platform/QtFileStore.h"
 #include "pscard/PsCardFixture.h"
 #include "res/StringTable.h"
@@ -759,6 +760,69 @@ TEST_F(WindowTest, aSecondStartBringsTheWindowBackWithItsFile) {
     EXPECT_FALSE(window().isMinimized());
     window().takeCommandLineFile("/saves/handed.gme");
     EXPECT_EQ(m_settings.getString(settings::kDbName), "handed.GME");
+}
+
+} // namespace
+} // namespace ombrel::app
+
+namespace ombrel::app {
+namespace {
+
+// A change stopped on the card in the reader is offered at the start, not again by the first
+// listing or the polls, and again once the card went out and came back; a change stopped on
+// another card only at the start.
+TEST_F(WindowTest, aChangeStoppedOnACardIsOfferedAtTheStartAndWhenThatCardComesInAgain) {
+    // The demo card's fingerprint: the first 128 bytes of frame 1, offset 128 of its image.
+    const std::vector<Byte> demo = vreader::demoPlayStationCard();
+    std::string demoPrint;
+    for (std::size_t i = 128; i < 256; ++i) {
+        static const char hex[] = "0123456789abcdef";
+        demoPrint += hex[demo[i] >> 4];
+        demoPrint += hex[demo[i] & 0xF];
+    }
+    std::int64_t ours = 0;
+    {
+        history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+        const auto stopped = [&](const std::string& before, const std::string& after) {
+            history::HistoryRecord record;
+            record.action = history::Action::Paste;
+            record.medium = history::Medium::Card;
+            record.before = before;
+            const std::optional<std::int64_t> id = store.add(record);
+            EXPECT_TRUE(id && store.finish(*id, history::RecordState::Stopped, after, 70));
+            return id.value_or(0);
+        };
+        ours = stopped(std::string(256, '0'), demoPrint);
+        (void)stopped(std::string(256, '1'), std::string(256, '2'));
+    }
+    const auto offers = [&] {
+        std::vector<std::string> told;
+        for (const Message& m : messages)
+            if (m.text.starts_with("An interrupted change is in the history"))
+                told.push_back(m.text);
+        return told;
+    };
+    const std::string ourRecord = "record " + std::to_string(ours);
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 2; }, kWaitMs)) << offers().size();
+    // A few polls pass.
+    vreader::VirtualReader& device = *m_program->virtualReader();
+    const int polls = device.counters().statusQueries;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.counters().statusQueries > polls + 4; },
+                                kWaitMs));
+    EXPECT_EQ(offers().size(), 2u);
+
+    device.remove();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window().cardPanel()->tree()->childTexts().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(device.insert(demo));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 3; }, kWaitMs));
+    EXPECT_NE(offers().back().find(ourRecord), std::string::npos) << offers().back();
+    const int later = device.counters().statusQueries;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.counters().statusQueries > later + 4; },
+                                kWaitMs));
+    EXPECT_EQ(offers().size(), 3u);
 }
 
 } // namespace

@@ -147,6 +147,12 @@ bool Program::start(std::string& error) {
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_window->setRestoreFrom([this](const QString& file) { m_commands->restoreFrom(file); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });
+    // A change left begun or stopped on a card that comes in is offered once it is listed.
+    m_window->cardPanel()->setCardInserted(
+        [commands = m_historyCommands](const ops::CardRefresh::InsertedCard& card) {
+            QTimer::singleShot(0, commands,
+                               [commands, card] { commands->offerInterruptedOn(card); });
+        });
     m_window->show();
     if (folderMissing)
         ops::ask(m_user, str::format(str::kDataFolderNotMade, folderMissing->path.string()),
