@@ -8,6 +8,7 @@
 #include "ops/Reformat.h"
 #include "ops/Restore.h"
 #include "vreader/VirtualReader.h"
+#include <tuple>
 
 namespace ombrel::test {
 namespace {
@@ -44,14 +45,17 @@ class CardSwapTest : public WholeCardTest,
                      public ::testing::WithParamInterface<std::tuple<bool, Op, Swap>> {};
 
 TEST_P(CardSwapTest, NothingGoesToTheOtherCardAndNoResultMixesThem) {
-    const auto [n64, op, swap] = GetParam();
+    // Plain variables, not a structured binding: the lambdas below capture them.
+    const bool n64 = std::get<0>(GetParam());
+    const Op op = std::get<1>(GetParam());
+    const Swap swap = std::get<2>(GetParam());
     start(n64 ? vreader::ReaderKind::N64 : vreader::ReaderKind::PlayStation);
     const std::vector<Byte> first = device().image();
     const std::vector<Byte> other = otherCard(first, n64);
     const int identityFrames = n64 ? 5 : 16;
 
     // Pulled after `frames` served frame transfers, the other card in right after.
-    auto swapAfter = [&, swap = swap](int frames) {
+    auto swapAfter = [&](int frames) {
         vreader::Faults faults;
         faults.pullCardAfterFrames = frames;
         faults.reinsertImage = other;
