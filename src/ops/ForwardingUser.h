@@ -19,21 +19,25 @@ public:
 
     Answer showMessage(const Message& message) override {
         auto answer = std::make_shared<std::atomic<Answer>>(negativeAnswer(message.buttons));
-        m_ui.runOnUi(
-            [answer, message, &target = m_target] { answer->store(target.showMessage(message)); });
+        if (!m_ui.runOnUi([answer, message, &target = m_target] {
+                answer->store(target.showMessage(message));
+            }))
+            return negativeAnswer(message.buttons);
         return answer->load();
     }
     void reportStatus(int code) override {
-        m_ui.runOnUi([code, &target = m_target] { target.reportStatus(code); });
+        // Refused: the window is closing, and what it would show goes with it.
+        (void)m_ui.runOnUi([code, &target = m_target] { target.reportStatus(code); });
     }
     void setBusyCursor(bool busy) override {
-        m_ui.runOnUi([busy, &target = m_target] { target.setBusyCursor(busy); });
+        (void)m_ui.runOnUi([busy, &target = m_target] { target.setBusyCursor(busy); });
     }
     void setProgress(int value, int maximum) override {
-        m_ui.runOnUi([value, maximum, &target = m_target] { target.setProgress(value, maximum); });
+        (void)m_ui.runOnUi(
+            [value, maximum, &target = m_target] { target.setProgress(value, maximum); });
     }
     void setProgressText(const std::string& text) override {
-        m_ui.runOnUi([text, &target = m_target] { target.setProgressText(text); });
+        (void)m_ui.runOnUi([text, &target = m_target] { target.setProgressText(text); });
     }
 
 private:

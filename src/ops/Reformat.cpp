@@ -15,7 +15,6 @@ namespace {
 // directory frames, the broken-sector list and the reserved frames.
 constexpr int kHeaderFrame = 0;
 constexpr int kWriteTestFrame = 63;
-constexpr int kFirstDirectoryFrame = 1;
 constexpr int kFirstBrokenListFrame = 16;
 constexpr int kFirstReservedFrame = 36;
 constexpr int kPsProgressRange = 64;

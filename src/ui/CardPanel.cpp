@@ -161,7 +161,8 @@ void CardPanel::tick() {
         return;
     }
     auto result = std::make_shared<WorkResult>();
-    m_work.poll(
+    // A poll the work drops (a command runs) is simply the next tick's.
+    (void)m_work.poll(
         [shared = m_shared, result](ops::OperationContext& context) {
             ops::CardRefresh& refresh = shared->refresh;
             refresh.useFor(context);

@@ -45,7 +45,9 @@ bool ReaderForCommandBar::n64Mode() const {
 }
 
 void ReaderForCommandBar::shutDown() {
-    m_work.start([](ops::OperationContext& c) {
+    // Refused while a command still runs: the program is ending, and the worker's own end switches
+    // the reader off and closes the port.
+    (void)m_work.start([](ops::OperationContext& c) {
         if (!c.reader.link().isOpen())
             return;
         c.reader.SetOnOff(false);
