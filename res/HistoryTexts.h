@@ -53,6 +53,7 @@ inline constexpr int kHistoryUndoBackButton = 65479;
 inline constexpr int kHistorySaveAsItem = 65480;
 inline constexpr int kHistoryOfferUndo = 65481;
 inline constexpr int kHistoryOfferSave = 65482;
+inline constexpr int kHistoryCardPage = 65750; // %1 = the page of a multi-page card
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

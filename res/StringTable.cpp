@@ -580,6 +580,7 @@ constexpr Entry kEntries[] = {
     {65653, "undone"},
     {65654, "%1 at frame %2"},
     {65655, "%1 card"},
+    {65750, " page %1"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

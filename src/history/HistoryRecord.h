@@ -35,7 +35,9 @@ struct HistoryRecord {
     Action action = Action::Paste;
     Medium medium = Medium::File;
     CardMode mode = CardMode::PlayStation;
-    int page = -1; // the page of a multi-page card; -1 for none
+    // The page of a multi-page card, counted from 1 by the moves the window saw the reader
+    // confirm; -1 when not known (a card without pages, no move made, or the count lost).
+    int page = -1;
     // A card: its fingerprint before and after the change. A file: its path and content hashes.
     std::string path;
     std::string before;

@@ -97,9 +97,12 @@ std::string stateText(const HistoryRecord& record) {
 }
 
 std::string whereText(const HistoryRecord& record) {
-    return record.medium == Medium::Card
-               ? str::format(str::kHistoryCardOfMode, modeWord(record.mode))
-               : record.path;
+    if (record.medium == Medium::File)
+        return record.path;
+    std::string where = str::format(str::kHistoryCardOfMode, modeWord(record.mode));
+    if (record.page >= 0)
+        where += str::format(str::kHistoryCardPage, std::to_string(record.page));
+    return where;
 }
 
 std::string interruptedText(const HistoryRecord& record) {

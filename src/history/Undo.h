@@ -41,7 +41,8 @@ std::string describe(const HistoryRecord& record);
 // How far the change got, as the user is told it: "done", "stopped at frame 70".
 std::string stateText(const HistoryRecord& record);
 
-// Where the change was made, as the user is told it: "PlayStation card", or the file's path.
+// Where the change was made, as the user is told it: "PlayStation card" (with " page 2" when the
+// page of a multi-page card is known), or the file's path.
 std::string whereText(const HistoryRecord& record);
 
 // The line that tells of an interrupted change: what it was, its record and how far it got.

@@ -92,6 +92,7 @@ bool HistoryJournal::beforeChange(const BeforeImage& image) {
     record.action = image.kind;
     record.medium = history::Medium::Card;
     record.mode = image.place.mode;
+    record.page = m_page;
     record.before = fingerprintText(image.place);
     record.title = m_title;
     record.target = m_target;
@@ -141,7 +142,7 @@ void HistoryJournal::setTitle(const std::string& title) {
 
 history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
                                     const history::HistoryRecord& record, bool redo,
-                                    bool goOnWithoutHistory) {
+                                    bool goOnWithoutHistory, int page) {
     const std::string what = history::describe(record);
     if (context.reader.CardMode() != record.mode)
         return refused(str::kHistoryOtherCard, what);
@@ -176,6 +177,7 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
             numbers.push_back(frame.number);
         HistoryJournal journal(history, context.user, goOnWithoutHistory, record.id,
                                record.title);
+        journal.setPage(page);
         card.setJournal(&journal);
         MediumChange change(card, ChangeKind::Undo);
         if (!change.begin(numbers))
@@ -211,6 +213,7 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     }
 
     HistoryJournal journal(history, context.user, goOnWithoutHistory, record.id, record.title);
+    journal.setPage(page);
     card.setJournal(&journal);
     std::vector<unsigned> numbers;
     for (const BeforeImage::Frame& frame : wanted.frames)
@@ -313,6 +316,7 @@ bool WholeCardLog::begin(OperationContext& context, ChangeKind kind) {
     record.action = kind;
     record.medium = history::Medium::Card;
     record.mode = mode;
+    record.page = kind == ChangeKind::Duplicate ? -1 : m_page;
     if (m_keepCopy) {
         std::vector<Byte> directory;
         bool ok = true;

@@ -29,6 +29,8 @@ public:
     // A block that held nothing needs no keeping: its bytes may differ after an undo.
     bool skipsEmptyBlocks() const override { return true; }
 
+    // The page of a multi-page card the changes are made on (-1: not known).
+    void setPage(int page) { m_page = page; }
     // The save's title, once the job knows it.
     void setTitle(const std::string& title);
     // The last change's record, while there is one.
@@ -40,6 +42,7 @@ private:
     bool m_goOnWithoutHistory;
     std::optional<std::int64_t> m_target;
     std::optional<std::string> m_title;
+    int m_page = -1;
     std::optional<std::int64_t> m_record;
     std::map<unsigned, std::vector<Byte>> m_written;
     std::vector<unsigned> m_order;
@@ -61,6 +64,9 @@ public:
     [[nodiscard]] bool begin(OperationContext& context, ChangeKind kind);
     void written(unsigned frame, ConstBytes bytes);
     void finish(bool done);
+    // The page of a multi-page card in the reader as the write begins (-1: not known); each
+    // target of a Duplicate is a card of its own, whose page is not known.
+    void setPage(int page) { m_page = page; }
     bool active() const { return m_active; }
     std::optional<std::int64_t> record() const { return m_record; }
 
@@ -68,6 +74,7 @@ private:
     history::HistoryStore& m_history;
     bool m_goOnWithoutHistory;
     bool m_keepCopy;
+    int m_page = -1;
     bool m_active = false;
     int m_depth = 0; // begins inside the active one (a format asked for by a restore)
     std::optional<std::int64_t> m_record;
@@ -92,9 +99,10 @@ std::string fingerprintText(const MediumPlace& place);
 std::vector<Byte> packFrames(const std::vector<BeforeImage::Frame>& frames);
 std::vector<BeforeImage::Frame> unpackFrames(ConstBytes kept, std::size_t frameSize);
 
-// Undoes (redo false) or redoes a single-save change on the card in the reader.
+// Undoes (redo false) or redoes a single-save change on the card in the reader; page: the page of
+// a multi-page card it is on (-1: not known), for the step's own record.
 history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
                                     const history::HistoryRecord& record, bool redo,
-                                    bool goOnWithoutHistory);
+                                    bool goOnWithoutHistory, int page = -1);
 
 } // namespace ombrel::ops

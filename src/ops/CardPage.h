@@ -24,6 +24,9 @@ public:
     void moved(const PageMove& move);
     // Nothing before the first move on this card.
     const std::optional<Shown>& shown() const { return m_shown; }
+    // The page as the history records it: counted from 1, or -1 while it is not known (no move
+    // made on this card yet, or the count lost).
+    int recordedPage() const { return m_shown && m_shown->known ? m_shown->page : -1; }
 
 private:
     std::optional<Shown> m_shown;

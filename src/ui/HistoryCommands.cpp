@@ -94,10 +94,11 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
     history::HistoryStore& history = m_history;
     FileStore& files = m_files;
     const bool goOn = m_goOnWithoutHistory;
+    const int page = m_cardPage ? m_cardPage() : -1;
     // The record an undo refused to write back, whose kept data can be saved as a file instead.
     auto refused = std::make_shared<std::optional<std::int64_t>>();
     const bool started = m_work.start(
-        [records = std::move(records), redo, &history, &files, goOn,
+        [records = std::move(records), redo, &history, &files, goOn, page,
          refused](ops::OperationContext& context) {
             for (const history::HistoryRecord& record : records) {
                 const std::string what = history::describe(record);
@@ -110,7 +111,7 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
                 const history::StepOutcome outcome =
                     record.medium == history::Medium::File
                         ? history::stepFile(history, files, record, redo, goOn)
-                        : ops::stepCardChange(history, context, record, redo, goOn);
+                        : ops::stepCardChange(history, context, record, redo, goOn, page);
                 if (!outcome.text.empty())
                     ops::ask(context.user, outcome.text, Buttons::Ok,
                              outcome.result == history::StepResult::Done

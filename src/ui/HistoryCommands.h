@@ -33,6 +33,8 @@ public:
                     history::HistoryStore& history, FileStore& files, bool goOnWithoutHistory,
                     const FileChooser& chooser, QWidget* window, std::function<void()> changed);
 
+    // The page of a multi-page card the window counted (-1: not known), for a step's record.
+    void setCardPage(std::function<int()> cardPage) { m_cardPage = std::move(cardPage); }
     // The items' texts and states as the history is now.
     void update();
     // Undo of the newest change, or of every change back to and including `back`.
@@ -61,6 +63,7 @@ private:
     const FileChooser& m_chooser;
     QWidget* m_window;
     std::function<void()> m_changed;
+    std::function<int()> m_cardPage;
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_historyItem;

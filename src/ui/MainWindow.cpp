@@ -64,7 +64,8 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
     m_transfers = new SaveTransfers(
         work, m_user, settings, m_files, *m_cardPanel, *m_filePanel, [this] { return fileMode(); },
         [this] { listDatabaseFileAgain(); }, this);
-    m_transfers->setHistory(history, settings.getInt(settings::kHistoryOptional, 0) != 0);
+    m_transfers->setHistory(history, settings.getInt(settings::kHistoryOptional, 0) != 0,
+                            [this] { return cardPage(); });
     createPanes();
     createStatusBar();
     // A transfer that went through says what it did.

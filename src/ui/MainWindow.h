@@ -92,6 +92,9 @@ public:
     // The card mode whose files, texts and settings the window uses: PlayStation while the reader
     // says so, the N64 forms otherwise.
     CardMode fileMode() const;
+    // The page of a multi-page card as the moves the reader confirmed count it, for the history
+    // of changes; -1 while it is not known.
+    int cardPage() const { return m_pageCount.recordedPage(); }
 
     CardPanel* cardPanel() const { return m_cardPanel; }
     QMenu* editMenu() const { return m_editMenu; }

@@ -85,9 +85,10 @@ OperationDialog::OperationDialog(ops::ReaderWork& work, UserInteraction& user, c
 }
 
 void OperationDialog::offerCardCopy(history::HistoryStore& history, SettingsStore& settings,
-                                    bool goOnWithoutHistory) {
+                                    bool goOnWithoutHistory, std::function<int()> cardPage) {
     m_history = &history;
     m_goOnWithoutHistory = goOnWithoutHistory;
+    m_cardPage = std::move(cardPage);
     // The copy is one more read of every frame: its wire time at the reader's 38,400 baud.
     const bool n64 = m_work.facts().CardMode() == CardMode::N64;
     const int seconds = n64 ? kN64CopySeconds : kPsCopySeconds;
@@ -135,9 +136,11 @@ bool OperationDialog::runOperation(ops::Operation op, std::function<void()> onDo
         });
     };
     std::shared_ptr<ops::WholeCardLog> log;
-    if (m_history)
+    if (m_history) {
         log = std::make_shared<ops::WholeCardLog>(*m_history, m_goOnWithoutHistory,
                                                   m_cardCopy && m_cardCopy->isChecked());
+        log->setPage(m_cardPage ? m_cardPage() : -1);
+    }
     auto wrapped = [op = std::move(op), progress, log](ops::OperationContext& context) {
         DialogProgressUser user(context.user, progress);
         ops::OperationContext own{context.reader, user, context.cancel,

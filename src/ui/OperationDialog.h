@@ -57,8 +57,9 @@ public:
     // A dialog that writes the whole card: the checkbox under the template's controls, checked
     // as the setting says (on at first) and remembered there, with the time the copy adds; the
     // operation is then recorded in history, with the whole card kept first while it is checked.
+    // cardPage: the page of a multi-page card the window counted (-1: not known), for the record.
     void offerCardCopy(history::HistoryStore& history, SettingsStore& settings,
-                       bool goOnWithoutHistory);
+                       bool goOnWithoutHistory, std::function<int()> cardPage = {});
 
     // Pixels of a rectangle in dialog units, by the dialog font: a horizontal unit is a quarter
     // of its average character width, a vertical unit an eighth of its height.
@@ -122,6 +123,7 @@ private:
     QCheckBox* m_cardCopy = nullptr;
     history::HistoryStore* m_history = nullptr;
     bool m_goOnWithoutHistory = false;
+    std::function<int()> m_cardPage;
     bool m_running = false;
     bool m_transferring = false;
     bool m_closeWhenDone = false;

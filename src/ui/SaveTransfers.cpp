@@ -90,14 +90,16 @@ bool SaveTransfers::runOn(Panel panel, MediumJob job, std::optional<Verb> verb,
     const bool onCard = panel == Panel::Card;
     const FilePlace place = onCard ? FilePlace{} : filePlace();
     auto outcome = std::make_shared<ops::TransferOutcome>();
+    const int page = onCard && m_cardPage ? m_cardPage() : -1;
     const bool started = m_work.start(
         [onCard, place, &files = m_files, job = std::move(job), outcome, history = m_history,
-         goOn = m_goOnWithoutHistory](ops::OperationContext& context) {
+         goOn = m_goOnWithoutHistory, page](ops::OperationContext& context) {
             if (onCard) {
                 ops::CardMedium card(context);
                 std::optional<ops::HistoryJournal> journal;
                 if (history) {
                     journal.emplace(*history, context.user, goOn);
+                    journal->setPage(page);
                     card.setJournal(&*journal);
                 }
                 *outcome = job(card, context.user);

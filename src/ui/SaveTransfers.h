@@ -50,9 +50,12 @@ public:
 
     // Where every change on the card is recorded before it is written (none: not recorded).
     // goOnWithoutHistory: a change whose record cannot be written is made all the same.
-    void setHistory(history::HistoryStore* history, bool goOnWithoutHistory) {
+    // cardPage: the page of a multi-page card the window counted (-1: not known), for the record.
+    void setHistory(history::HistoryStore* history, bool goOnWithoutHistory,
+                    std::function<int()> cardPage = {}) {
         m_history = history;
         m_goOnWithoutHistory = goOnWithoutHistory;
+        m_cardPage = std::move(cardPage);
     }
 
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
@@ -124,6 +127,7 @@ private:
     FileStore& m_files;
     history::HistoryStore* m_history = nullptr;
     bool m_goOnWithoutHistory = false;
+    std::function<int()> m_cardPage;
     CardPanel& m_cardPanel;
     FilePanel& m_filePanel;
     std::function<CardMode()> m_fileMode;

@@ -5,6 +5,7 @@
 #include "dbfile/GmeNewFile.h"
 #include "dbfile/N64FileCreate.h"
 #include "history/SqliteHistoryStore.h"
+#include "history/Undo.h"
 #include "platform/QtFileStore.h"
 #include "pscard/PsCardFixture.h"
 #include "res/StringTable.h"
@@ -823,6 +824,46 @@ TEST_F(WindowTest, aChangeStoppedOnACardIsOfferedAtTheStartAndWhenThatCardComesI
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.counters().statusQueries > later + 4; },
                                 kWaitMs));
     EXPECT_EQ(offers().size(), 3u);
+}
+
+} // namespace
+} // namespace ombrel::app
+
+namespace ombrel::app {
+namespace {
+
+// A change on a multi-page card records the page the window counted from the moves the reader
+// confirmed; before the first move the page is not known, and is recorded so.
+TEST_F(WindowTest, aChangeOnTheCardRecordsThePageTheWindowCounted) {
+    m_settings.setInt(settings::kDatelFlag, 1);
+    startProgram(virtualReader());
+    const auto first = [&] { return window().cardPanel()->tree()->childTexts().value(0); };
+    const auto listedFirst = [&](const char* title) {
+        return QTest::qWaitFor([&] { return first() == title; }, kWaitMs);
+    };
+    history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+    // Deletes the first save of the page shown; the page its record holds.
+    const auto deleteFirst = [&](const char* title) {
+        if (!listedFirst(title))
+            return -2;
+        selectFirstCardEntry();
+        answers.push_back(Answer::Ok); // the delete question
+        window().action(32780)->trigger();
+        if (!QTest::qWaitFor([&] { return !store.list().empty() && first() != title; }, kWaitMs))
+            return -3;
+        return store.list().front().page;
+    };
+    EXPECT_EQ(deleteFirst("GARDEN DIARY: DAY 12"), -1);
+    QAction* next = window().action(str::kCmdNextPage);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            openMenu("menuChangePage");
+            return next->isEnabled();
+        },
+        kWaitMs));
+    next->trigger();
+    EXPECT_EQ(deleteFirst("MOON BASE - PAGE 2"), 2) << (messages.empty() ? "" : messages.back().text);
+    EXPECT_EQ(history::whereText(store.list().front()), "PlayStation card page 2");
 }
 
 } // namespace

@@ -47,10 +47,7 @@ QJsonObject recordJson(const history::HistoryRecord& r) {
 std::string recordLine(const history::HistoryRecord& r) {
     std::string line = std::to_string(r.id) + "  " + history::isoTime(r.timeMs) + "  " +
                        std::string(history::actionWord(r.action)) + "  ";
-    line += r.medium == history::Medium::Card
-                ? std::string(history::modeWord(r.mode)) + " card" +
-                      (r.page >= 0 ? " page " + std::to_string(r.page) : std::string())
-                : r.path;
+    line += history::whereText(r);
     if (r.title)
         line += "  '" + *r.title + "'";
     line += "  " + history::stateText(r);

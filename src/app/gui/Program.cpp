@@ -144,6 +144,7 @@ bool Program::start(std::string& error) {
             m_window->cardPanel()->Refresh();
             m_window->listDatabaseFileAgain();
         });
+    m_historyCommands->setCardPage([this] { return m_window->cardPage(); });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_window->setRestoreFrom([this](const QString& file) { m_commands->restoreFrom(file); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });

@@ -47,7 +47,8 @@ ui::OperationDialog* WindowDialogs::operationDialog(int commandId) {
 ui::OperationDialog* WindowDialogs::withCardCopy(ui::OperationDialog* dialog) {
     if (m_history)
         dialog->offerCardCopy(*m_history, m_settings,
-                              m_settings.getInt(settings::kHistoryOptional, 0) != 0);
+                              m_settings.getInt(settings::kHistoryOptional, 0) != 0,
+                              [this] { return m_window.cardPage(); });
     return dialog;
 }
 
