@@ -26,7 +26,9 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 mkdir -p "$work/home" "$work/folder"
 HOME="$work/home" "$build/ombrel" --virtual >"$work/ombrel.log" 2>&1 &
 pids+=($!)
-window=$(xdotool search --sync --onlyvisible --name '^Ombrel$' | head -n 1)
+# The whole list is read, then its first line taken: a pipe into head could end xdotool early.
+windows=$(xdotool search --sync --onlyvisible --name '^Ombrel$')
+window=${windows%%$'\n'*}
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The card is listed once the reader has been found: the window's first seconds.
 sleep 3
