@@ -25,6 +25,15 @@ int refuse(CliSession& session, const std::string& text) {
     return kExitFailed;
 }
 
+int reportTool(CliSession& session, const ops::ToolResult& result) {
+    if (!result.done)
+        return result.text.empty() ? kExitFailed : refuse(session, result.text);
+    if (!result.note.empty())
+        session.err() << result.note << '\n';
+    session.out() << result.text << '\n';
+    return kExitDone;
+}
+
 std::string extensionOf(const std::filesystem::path& path) {
     return path.extension().string();
 }

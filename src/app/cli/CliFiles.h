@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace ombrel::ops {
+struct ToolResult;
+}
+
 namespace ombrel::cli {
 
 class CliSession;
@@ -22,6 +26,10 @@ int writeOutput(CliSession& session, const std::filesystem::path& path, ConstByt
 
 // Prints "ombrel-cli: " and the text on standard error; returns the failure exit status.
 int refuse(CliSession& session, const std::string& text);
+
+// A tool's result on the terminal: what it did on standard output, its remark and why it stopped
+// on standard error (a declined question has been told already). Returns the exit status.
+int reportTool(CliSession& session, const ops::ToolResult& result);
 
 // A history record's number as the user typed it: a positive integer, or nothing.
 std::optional<std::int64_t> recordId(const std::string& text);

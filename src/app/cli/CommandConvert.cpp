@@ -1,7 +1,6 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
 #include "ops/FileTools.h"
-#include <ostream>
 
 namespace ombrel::cli {
 
@@ -12,14 +11,9 @@ int runConvert(CliSession& session, const std::vector<std::string>& arguments) {
     const ops::ImageInput input = ops::readImage(session.files(), in);
     if (!input.ok())
         return refuse(session, input.refusal);
-    const ops::ToolResult result = ops::convertImageFile(
-        session.files(), input, {out, options.pakSlot, options.fourPaks, options.assumeYes});
-    if (!result.done)
-        return refuse(session, result.text);
-    if (!result.note.empty())
-        session.err() << result.note << '\n';
-    session.out() << result.text << '\n';
-    return kExitDone;
+    return reportTool(session, ops::convertImageFile(session.files(), input,
+                                                     {out, options.pakSlot, options.fourPaks,
+                                                      options.assumeYes}));
 }
 
 } // namespace ombrel::cli

@@ -5,24 +5,8 @@
 #include "ops/PerGameCards.h"
 #include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
-#include <ostream>
 
 namespace ombrel::cli {
-
-namespace {
-
-// A tool's result on the terminal: what it did on standard output, its remark and why it stopped
-// on standard error. A declined question has been told already.
-int report(CliSession& session, const ops::ToolResult& result) {
-    if (!result.done)
-        return result.text.empty() ? kExitFailed : refuse(session, result.text);
-    if (!result.note.empty())
-        session.err() << result.note << '\n';
-    session.out() << result.text << '\n';
-    return kExitDone;
-}
-
-} // namespace
 
 int runSplit(CliSession& session, const std::vector<std::string>& arguments) {
     const std::optional<convert::SplitLayout> layout =
@@ -46,7 +30,7 @@ int runSplit(CliSession& session, const std::vector<std::string>& arguments) {
         if (!source->ok())
             return refuse(session, source->refusal);
     }
-    return report(session, ops::splitIntoFolder(session.files(), session.user(), *source,
+    return reportTool(session, ops::splitIntoFolder(session.files(), session.user(), *source,
                                                 arguments.at(1), *layout));
 }
 
@@ -54,7 +38,7 @@ int runMerge(CliSession& session, const std::vector<std::string>& arguments) {
     if (arguments.size() < 2)
         return usageError(session.err(), "merge takes an output and at least one input");
     const std::vector<std::filesystem::path> inputs(arguments.begin() + 1, arguments.end());
-    return report(session, ops::mergeIntoFile(session.files(), session.user(), inputs,
+    return reportTool(session, ops::mergeIntoFile(session.files(), session.user(), inputs,
                                               arguments.at(0), session.options().pakSlot));
 }
 
