@@ -54,6 +54,11 @@ inline constexpr int kHistorySaveAsItem = 65480;
 inline constexpr int kHistoryOfferUndo = 65481;
 inline constexpr int kHistoryOfferSave = 65482;
 inline constexpr int kHistoryCardPage = 65750; // %1 = the page of a multi-page card
+// Finishing a stopped restore.
+inline constexpr int kHistoryNotResumable = 65751;   // %1 = the record
+inline constexpr int kHistoryResumed = 65752;        // %1 = what, %2 = the frame
+inline constexpr int kHistoryOfferResume = 65753;    // %1 = the frame
+inline constexpr int kHistoryResumeQuestion = 65754; // %1 = what, %2 = the frame
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

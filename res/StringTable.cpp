@@ -581,6 +581,10 @@ constexpr Entry kEntries[] = {
     {65654, "%1 at frame %2"},
     {65655, "%1 card"},
     {65750, " page %1"},
+    {65751, "Record %1 is no stopped restore that can be finished where it stopped."},
+    {65752, "Finished %1 from frame %2."},
+    {65753, "Finish it from frame %1 instead, onto the same card?"},
+    {65754, "Finish %1 from frame %2? It goes only onto the card it stopped on."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

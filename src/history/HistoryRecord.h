@@ -28,6 +28,8 @@ enum class RecordState {
 // The roles of kept data: what the change overwrote, and what it wrote (for redo).
 inline constexpr std::string_view kKeptBefore = "before";
 inline constexpr std::string_view kKeptAfter = "after";
+// A restore's frames as it was to write them, so that one that stopped can be finished later.
+inline constexpr std::string_view kKeptPlanned = "planned";
 
 struct HistoryRecord {
     std::int64_t id = 0;

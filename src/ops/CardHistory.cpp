@@ -7,6 +7,7 @@
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
+#include <memory>
 
 namespace ombrel::ops {
 
@@ -40,6 +41,66 @@ std::optional<history::HistoryRecord> undoOf(history::HistoryStore& history, std
     for (history::HistoryRecord& r : history.list())
         if (r.action == history::Action::Undo && r.target == id)
             return std::move(r);
+    return std::nullopt;
+}
+
+// Opens the card, when it is the one a change left at place, every frame the change wrote
+// (expected) still holding what it wrote; otherwise what the step comes to.
+std::optional<history::StepOutcome> refuseOtherCard(CardMedium& card, const MediumPlace& place,
+                                                    const std::vector<BeforeImage::Frame>& expected,
+                                                    const std::string& what) {
+    if (card.refusePlace(place).textId != 0)
+        return refused(str::kHistoryOtherCard, what);
+    if (!card.open())
+        return history::StepOutcome{history::StepResult::Failed,
+                                    str::format(str::kHistoryStepFailed, what)};
+    std::vector<Byte> now(card.frames().frameSize());
+    for (const BeforeImage::Frame& frame : expected) {
+        if (!card.frames().readFrame(frame.number, now))
+            return history::StepOutcome{history::StepResult::Failed,
+                                        str::format(str::kHistoryStepFailed, what)};
+        if (!std::equal(now.begin(), now.end(), frame.bytes.begin(), frame.bytes.end()))
+            return refused(str::kHistoryCardChanged, what);
+    }
+    return std::nullopt;
+}
+
+// The frames of kept whose numbers are (among true) or are not among those of others, in the
+// order kept holds them.
+BeforeImage framesBy(ConstBytes kept, std::size_t frameSize,
+                     const std::vector<BeforeImage::Frame>& others, bool among) {
+    BeforeImage image;
+    for (BeforeImage::Frame& frame : unpackFrames(kept, frameSize))
+        if (among == std::any_of(others.begin(), others.end(), [&](const BeforeImage::Frame& o) {
+                return o.number == frame.number;
+            }))
+            image.frames.push_back(std::move(frame));
+    return image;
+}
+
+// Writes image onto the open card as one change of kind, recorded first as a step on record;
+// nothing when it went through, otherwise what the step comes to.
+std::optional<history::StepOutcome> writeRecorded(history::HistoryStore& history,
+                                                  UserInteraction& user, bool goOnWithoutHistory,
+                                                  const history::HistoryRecord& record, int page,
+                                                  CardMedium& card, const BeforeImage& image,
+                                                  ChangeKind kind) {
+    HistoryJournal journal(history, user, goOnWithoutHistory, record.id, record.title);
+    journal.setPage(page);
+    card.setJournal(&journal);
+    // The card does not keep the journal beyond the change (the change tells it first).
+    const std::unique_ptr<CardMedium, void (*)(CardMedium*)> unhook(
+        &card, [](CardMedium* medium) { medium->setJournal(nullptr); });
+    std::vector<unsigned> numbers;
+    for (const BeforeImage::Frame& frame : image.frames)
+        numbers.push_back(frame.number);
+    MediumChange change(card, kind);
+    if (!change.begin(numbers))
+        return history::StepOutcome{history::StepResult::Refused, std::string()};
+    if (!card.writeBack(image) || !change.finish())
+        return history::StepOutcome{history::StepResult::Failed,
+                                    str::format(str::kHistoryStepFailed,
+                                                history::describe(record))};
     return std::nullopt;
 }
 
@@ -140,6 +201,41 @@ void HistoryJournal::setTitle(const std::string& title) {
         (void)m_history.setTitle(*m_record, title);
 }
 
+bool resumable(history::HistoryStore& history, const history::HistoryRecord& record) {
+    return record.medium == history::Medium::Card && record.action == history::Action::Restore &&
+           record.state == history::RecordState::Stopped && record.stoppedFrame >= 0 &&
+           history.kept(record.id, history::kKeptPlanned).has_value();
+}
+
+history::StepOutcome resumeRestore(history::HistoryStore& history, OperationContext& context,
+                                   const history::HistoryRecord& record, bool goOnWithoutHistory,
+                                   int page) {
+    const std::string what = history::describe(record);
+    if (record.action != history::Action::Restore ||
+        record.state != history::RecordState::Stopped || context.reader.CardMode() != record.mode)
+        return refused(str::kHistoryNotResumable, std::to_string(record.id));
+    const std::size_t frameSize = context.reader.frameSize();
+    const std::optional<std::vector<Byte>> planned =
+        history.kept(record.id, history::kKeptPlanned);
+    const std::optional<std::vector<Byte>> writtenKept =
+        history.kept(record.id, history::kKeptAfter);
+    const std::optional<MediumPlace> place = placeOfText(record.after, record.mode);
+    if (!planned || !writtenKept || !place)
+        return refused(str::kHistoryKeptMissing, what);
+    const std::vector<BeforeImage::Frame> written = unpackFrames(*writtenKept, frameSize);
+    // What the restore had not written yet, in the order it was to write it.
+    const BeforeImage rest = framesBy(*planned, frameSize, written, false);
+    CardMedium card(context);
+    if (std::optional<history::StepOutcome> other = refuseOtherCard(card, *place, written, what))
+        return std::move(*other);
+    if (std::optional<history::StepOutcome> failed = writeRecorded(
+            history, context.user, goOnWithoutHistory, record, page, card, rest, ChangeKind::Restore))
+        return std::move(*failed);
+    (void)history.setState(record.id, history::RecordState::Done);
+    return {history::StepResult::Done,
+            str::format(str::kHistoryResumed, {what, std::to_string(record.stoppedFrame)})};
+}
+
 history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
                                     const history::HistoryRecord& record, bool redo,
                                     bool goOnWithoutHistory, int page) {
@@ -172,18 +268,10 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
             return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
         BeforeImage all;
         all.frames = unpackFrames(*wantedKept, frameSize);
-        std::vector<unsigned> numbers;
-        for (const BeforeImage::Frame& frame : all.frames)
-            numbers.push_back(frame.number);
-        HistoryJournal journal(history, context.user, goOnWithoutHistory, record.id,
-                               record.title);
-        journal.setPage(page);
-        card.setJournal(&journal);
-        MediumChange change(card, ChangeKind::Undo);
-        if (!change.begin(numbers))
-            return {history::StepResult::Refused, std::string()};
-        if (!card.writeBack(all) || !change.finish())
-            return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+        if (std::optional<history::StepOutcome> failed =
+                writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, all,
+                              ChangeKind::Undo))
+            return std::move(*failed);
         (void)history.setState(record.id, history::RecordState::Undone);
         return {history::StepResult::Done, str::format(str::kHistoryUndone, what)};
     }
@@ -195,34 +283,13 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     const std::vector<BeforeImage::Frame> expected = unpackFrames(*expectedKept, frameSize);
     // Only the frames the change wrote go back (a stopped change wrote fewer than it kept; a kept
     // whole card holds frames a restore never wrote).
-    BeforeImage wanted;
-    for (BeforeImage::Frame& frame : unpackFrames(*wantedKept, frameSize))
-        if (std::any_of(expected.begin(), expected.end(),
-                        [&](const BeforeImage::Frame& e) { return e.number == frame.number; }))
-            wanted.frames.push_back(std::move(frame));
-    if (card.refusePlace(*place).textId != 0)
-        return refused(str::kHistoryOtherCard, what);
-    if (!card.open())
-        return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
-    std::vector<Byte> now(frameSize);
-    for (const BeforeImage::Frame& frame : expected) {
-        if (!card.frames().readFrame(frame.number, now))
-            return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
-        if (!std::equal(now.begin(), now.end(), frame.bytes.begin(), frame.bytes.end()))
-            return refused(str::kHistoryCardChanged, what);
-    }
-
-    HistoryJournal journal(history, context.user, goOnWithoutHistory, record.id, record.title);
-    journal.setPage(page);
-    card.setJournal(&journal);
-    std::vector<unsigned> numbers;
-    for (const BeforeImage::Frame& frame : wanted.frames)
-        numbers.push_back(frame.number);
-    MediumChange change(card, redo ? ChangeKind::Redo : ChangeKind::Undo);
-    if (!change.begin(numbers))
-        return {history::StepResult::Refused, std::string()};
-    if (!card.writeBack(wanted) || !change.finish())
-        return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+    const BeforeImage wanted = framesBy(*wantedKept, frameSize, expected, true);
+    if (std::optional<history::StepOutcome> other = refuseOtherCard(card, *place, expected, what))
+        return std::move(*other);
+    if (std::optional<history::StepOutcome> failed =
+            writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, wanted,
+                          redo ? ChangeKind::Redo : ChangeKind::Undo))
+        return std::move(*failed);
     (void)history.setState(record.id,
                            redo ? history::RecordState::Done : history::RecordState::Undone);
     return {history::StepResult::Done,
@@ -294,6 +361,7 @@ bool WholeCardLog::begin(OperationContext& context, ChangeKind kind) {
         ++m_depth;
         return true;
     }
+    const std::vector<BeforeImage::Frame> plannedFrames = std::exchange(m_planned, {});
     Reader& reader = context.reader;
     const CardMode mode = reader.CardMode();
     m_before.clear();
@@ -356,9 +424,12 @@ bool WholeCardLog::begin(OperationContext& context, ChangeKind kind) {
                     m_place.cardFingerprint.begin());
     record.before = fingerprintText(m_place);
     const std::vector<Byte> kept = packFrames(m_before);
+    const std::vector<Byte> planned = packFrames(plannedFrames);
     std::vector<history::Kept> pieces;
     if (!m_before.empty())
         pieces.push_back({std::string(history::kKeptBefore), kept});
+    if (!planned.empty())
+        pieces.push_back({std::string(history::kKeptPlanned), planned});
     m_record = m_history.add(record, pieces);
     if (!m_record && !m_goOnWithoutHistory) {
         ask(context.user, str::format(str::kHistoryCardNotRecorded, m_history.problem()),

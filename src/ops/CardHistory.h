@@ -67,6 +67,9 @@ public:
     // The page of a multi-page card in the reader as the write begins (-1: not known); each
     // target of a Duplicate is a card of its own, whose page is not known.
     void setPage(int page) { m_page = page; }
+    // What the write is to put on the card, kept with the record by the next begin() so that a
+    // write that stops can be finished later (a restore).
+    void setPlanned(std::vector<BeforeImage::Frame> frames) { m_planned = std::move(frames); }
     bool active() const { return m_active; }
     std::optional<std::int64_t> record() const { return m_record; }
 
@@ -79,6 +82,7 @@ private:
     int m_depth = 0; // begins inside the active one (a format asked for by a restore)
     std::optional<std::int64_t> m_record;
     std::vector<BeforeImage::Frame> m_before;
+    std::vector<BeforeImage::Frame> m_planned;
     std::map<unsigned, std::vector<Byte>> m_written;
     std::vector<unsigned> m_order;
     MediumPlace m_place;
@@ -98,6 +102,17 @@ std::string fingerprintText(const MediumPlace& place);
 // Frames as kept data: each its number (2 bytes, little-endian) and its bytes.
 std::vector<Byte> packFrames(const std::vector<BeforeImage::Frame>& frames);
 std::vector<BeforeImage::Frame> unpackFrames(ConstBytes kept, std::size_t frameSize);
+
+// Whether a record is a restore that stopped and kept what it was to write: it can be finished.
+bool resumable(history::HistoryStore& history, const history::HistoryRecord& record);
+
+// Finishes a stopped restore from the frame where it stopped, onto the card it left only (its
+// fingerprint, and every frame it wrote still holding what it wrote): the frames it had not
+// written yet go on as a change of their own, recorded (what they overwrite kept first) as a
+// restore of that record, which is then done. page as for stepCardChange.
+history::StepOutcome resumeRestore(history::HistoryStore& history, OperationContext& context,
+                                   const history::HistoryRecord& record, bool goOnWithoutHistory,
+                                   int page = -1);
 
 // Undoes (redo false) or redoes a single-save change on the card in the reader; page: the page of
 // a multi-page card it is on (-1: not known), for the step's own record.

@@ -175,10 +175,18 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
             repairPakIdArea(image.first(n64::kPageSize));
     }
 
-    // Recorded, with the copy of the card kept first, before the first frame is written.
-    if (context.cardLog && plan.send && !plan.frames.empty() &&
-        !context.cardLog->begin(context, ChangeKind::Restore))
-        return outcome;
+    // Recorded, with the copy of the card kept first, before the first frame is written; what it
+    // is to write is kept too, so that a restore that stops can be finished later.
+    if (context.cardLog && plan.send && !plan.frames.empty()) {
+        std::vector<BeforeImage::Frame> planned;
+        for (const RestoreFrame& item : plan.frames) {
+            const auto at = bytes.begin() + std::ptrdiff_t(offset + item.frame * frameSize);
+            planned.push_back({item.frame, std::vector<Byte>(at, at + std::ptrdiff_t(frameSize))});
+        }
+        context.cardLog->setPlanned(std::move(planned));
+        if (!context.cardLog->begin(context, ChangeKind::Restore))
+            return outcome;
+    }
 
     outcome.result = RestoreResult::Transferred;
     outcome.source = source;

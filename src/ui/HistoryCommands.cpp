@@ -134,6 +134,27 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
         ops::ask(m_user, str::kReaderBusy, Buttons::Ok, MessageIcon::Information);
 }
 
+void HistoryCommands::resume(const history::HistoryRecord& record) {
+    history::HistoryStore& history = m_history;
+    const bool goOn = m_goOnWithoutHistory;
+    const int page = m_cardPage ? m_cardPage() : -1;
+    const bool started = m_work.start(
+        [record, &history, goOn, page](ops::OperationContext& context) {
+            const history::StepOutcome outcome =
+                ops::resumeRestore(history, context, record, goOn, page);
+            if (!outcome.text.empty())
+                ops::ask(context.user, outcome.text, Buttons::Ok,
+                         outcome.result == history::StepResult::Done ? MessageIcon::Information
+                                                                     : MessageIcon::Warning);
+        },
+        [this] {
+            if (m_changed)
+                m_changed();
+        });
+    if (!started)
+        ops::ask(m_user, str::kReaderBusy, Buttons::Ok, MessageIcon::Information);
+}
+
 void HistoryCommands::saveKept(std::int64_t id) {
     const std::optional<history::HistoryRecord> record = m_history.find(id);
     const std::optional<std::vector<Byte>> kept =
@@ -270,6 +291,16 @@ void HistoryCommands::offer(std::vector<history::HistoryRecord> records) {
              now->state != history::RecordState::Stopped) ||
             !m_offered.insert(record.id).second)
             continue;
+        // A stopped restore that kept what it was to write can be finished instead.
+        if (ops::resumable(m_history, *now) &&
+            ops::ask(m_user,
+                     history::interruptedText(*now) + "\n\n" +
+                         str::format(str::kHistoryOfferResume, std::to_string(now->stoppedFrame)),
+                     Buttons::YesNo, MessageIcon::Warning) == Answer::Yes) {
+            m_waiting.clear();
+            resume(*now);
+            break;
+        }
         if (ops::ask(m_user, history::interruptedText(*now) + "\n\n" +
                                  std::string(str::text(str::kHistoryOfferUndo)),
                      Buttons::YesNo, MessageIcon::Warning) == Answer::Yes) {

@@ -51,6 +51,8 @@ public:
 
 private:
     void run(std::vector<history::HistoryRecord> records, bool redo);
+    // Finishes a stopped restore from the frame where it stopped.
+    void resume(const history::HistoryRecord& record);
     // Offers the records one at a time, those offered since the card came in passed over; while
     // one offer is open, more wait for it.
     void offer(std::vector<history::HistoryRecord> records);

@@ -107,26 +107,39 @@ TEST(WholeCardHistory, anEmptyCardKeepsItsDirectoryAndNoSnapshotKeepsNothing) {
 namespace ombrel::test {
 namespace {
 
+// A PlayStation restore of c onto the card in dir, pulled once it is into block 1: the frame it
+// stopped at, as its record says.
+int stopRestore(const TempDir& dir, const WholeCase& c) {
+    writeFile(dir.file("card.img"), c.card);
+    writeFile(dir.file(c.fileName), conv::gmeFile(c.fileCard));
+    CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});
+    // The copy reads 1,024 frames; the card is pulled once the restore is into block 1
+    // (each frame written is read back).
+    vreader::Faults pull;
+    pull.pullCardAfterFrames = 1024 + 180;
+    card.device().setFaults(pull);
+    EXPECT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 1);
+    const history::HistoryRecord record = card.session().history().list().front();
+    EXPECT_EQ(record.state, history::RecordState::Stopped);
+    EXPECT_GT(record.stoppedFrame, 64);
+    EXPECT_LT(record.stoppedFrame, 128);
+    return record.stoppedFrame;
+}
+
+// The card as a restore of c that stopped at `stoppedAt` left it.
+conv::Image partlyRestored(const WholeCase& c, int stoppedAt) {
+    conv::Image partly = c.card;
+    const conv::Image file = conv::gmeFile(c.fileCard);
+    for (std::size_t f = 0; f < std::size_t(stoppedAt); ++f)
+        std::copy_n(file.begin() + std::ptrdiff_t(conv::kGmeImage + f * 128), 128,
+                    partly.begin() + std::ptrdiff_t(f * 128));
+    return partly;
+}
+
 TEST(WholeCardHistory, aRestoreStoppedAtAChosenFrameIsToldAtTheNextStartAndUndone) {
     const WholeCase c = cases().front();
     TempDir dir;
-    writeFile(dir.file("card.img"), c.card);
-    writeFile(dir.file(c.fileName), conv::gmeFile(c.fileCard));
-    int stoppedAt = 0;
-    {
-        CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});
-        // The copy reads 1,024 frames; the card is pulled once the restore is into block 1
-        // (each frame written is read back).
-        vreader::Faults pull;
-        pull.pullCardAfterFrames = 1024 + 180;
-        card.device().setFaults(pull);
-        EXPECT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 1);
-        const history::HistoryRecord record = card.session().history().list().front();
-        EXPECT_EQ(record.state, history::RecordState::Stopped);
-        stoppedAt = record.stoppedFrame;
-        EXPECT_GT(stoppedAt, 64);
-        EXPECT_LT(stoppedAt, 128);
-    }
+    const int stoppedAt = stopRestore(dir, c);
     // The next start says so once on standard error, and history shows it.
     std::ostringstream out, errors;
     EXPECT_EQ(cli::runCli({"history"}, cli::CliTerminal{out, errors, nullptr, false,
@@ -143,14 +156,40 @@ TEST(WholeCardHistory, aRestoreStoppedAtAChosenFrameIsToldAtTheNextStartAndUndon
 
     // Back with the card as the restore left it, the undo gives back what the written frames held.
     CardSession card(dir.file("card.img"), dir.file("data"));
-    conv::Image partly = c.card;
-    const conv::Image file = conv::gmeFile(c.fileCard);
-    for (std::size_t f = 0; f < std::size_t(stoppedAt); ++f)
-        std::copy_n(file.begin() + std::ptrdiff_t(conv::kGmeImage + f * 128), 128,
-                    partly.begin() + std::ptrdiff_t(f * 128));
     card.device().remove();
-    ASSERT_TRUE(card.device().insert(partly));
+    ASSERT_TRUE(card.device().insert(partlyRestored(c, stoppedAt)));
     ASSERT_EQ(card.run("undo"), 0) << card.err.str();
+    EXPECT_EQ(card.device().image(), c.card);
+}
+
+// The stopped restore is finished from where it stopped, only onto the card it left; the frames
+// it writes then are a change of their own, and an undo back to the restore takes both back.
+TEST(WholeCardHistory, aStoppedRestoreIsFinishedFromWhereItStoppedOntoTheSameCardOnly) {
+    const WholeCase c = cases().front();
+    TempDir dir;
+    const int stoppedAt = stopRestore(dir, c);
+    CardSession card(dir.file("card.img"), dir.file("data"));
+    const std::int64_t id = card.session().history().list().front().id;
+    // The card as it was before the restore is not the card it left.
+    card.device().remove();
+    ASSERT_TRUE(card.device().insert(c.card));
+    EXPECT_EQ(card.run("history", {"resume", std::to_string(id)}), 1);
+    EXPECT_EQ(card.device().image(), c.card);
+
+    card.device().remove();
+    ASSERT_TRUE(card.device().insert(partlyRestored(c, stoppedAt)));
+    ASSERT_EQ(card.run("history", {"resume", std::to_string(id)}), 0) << card.err.str();
+    // The file's header marks blocks 0 and 1 used: frames 0..127 come from it, the rest stays.
+    EXPECT_EQ(card.device().image(), partlyRestored(c, 128));
+    EXPECT_EQ(card.session().history().find(id)->state, history::RecordState::Done);
+    const history::HistoryRecord rest = card.session().history().list().front();
+    EXPECT_EQ(rest.action, history::Action::Restore);
+    EXPECT_EQ(rest.target, id);
+    EXPECT_EQ(rest.state, history::RecordState::Done);
+    // Done now: there is nothing left to finish.
+    EXPECT_EQ(card.run("history", {"resume", std::to_string(id)}), 1);
+
+    ASSERT_EQ(card.run("undo", {std::to_string(id)}), 0) << card.err.str();
     EXPECT_EQ(card.device().image(), c.card);
 }
 

@@ -95,6 +95,36 @@ int exportRecord(CliSession& session, const std::string& idText, const std::stri
     return kExitDone;
 }
 
+// Finishes a stopped restore from the frame where it stopped, asked first as every write to a
+// card is; only onto the card the restore left.
+int resumeRecord(CliSession& session, const std::string& idText) {
+    const std::optional<std::int64_t> id = recordId(idText);
+    if (!id)
+        return usageError(session.err(), "history resume: ID is a record number");
+    const std::optional<history::HistoryRecord> record = session.history().find(*id);
+    if (!record || !ops::resumable(session.history(), *record))
+        return refuse(session, str::format(str::kHistoryNotResumable, idText));
+    const Message question{std::string(str::text(str::kProgramTitle)),
+                           str::format(str::kHistoryResumeQuestion,
+                                       {history::describe(*record),
+                                        std::to_string(record->stoppedFrame)}),
+                           Buttons::OkCancel, MessageIcon::Warning};
+    if (session.user().showMessage(question) != Answer::Ok || !session.connect())
+        return kExitFailed;
+    history::StepOutcome outcome;
+    ops::runOperation(session.reader(), session.user(), [&](ops::OperationContext& context) {
+        outcome = ops::resumeRestore(session.history(), context, *record,
+                                     session.historyOptional());
+    });
+    if (outcome.result != history::StepResult::Done) {
+        if (!outcome.text.empty())
+            return refuse(session, outcome.text);
+        return kExitFailed;
+    }
+    session.out() << outcome.text << '\n';
+    return kExitDone;
+}
+
 } // namespace
 
 std::optional<std::int64_t> recordId(const std::string& text) {
@@ -122,7 +152,10 @@ int runHistory(CliSession& session, const std::vector<std::string>& arguments) {
     }
     if (arguments[0] == "export" && arguments.size() == 3)
         return exportRecord(session, arguments[1], arguments[2]);
-    return usageError(session.err(), "history takes nothing, prune, or export ID FILE");
+    if (arguments[0] == "resume" && arguments.size() == 2)
+        return resumeRecord(session, arguments[1]);
+    return usageError(session.err(),
+                      "history takes nothing, prune, export ID FILE, or resume ID");
 }
 
 } // namespace ombrel::cli

@@ -34,8 +34,9 @@ namespace ombrel::cli {
       "copy a save between the card and database files, over a save or into free room")            \
     X("save-delete", runSaveDelete, "WHERE POSITION", 2,                                           \
       "delete a save on the card or in a database file (asks first)")                              \
-    X("history", runHistory, "[prune | export ID FILE]", kArgumentsChecked,                        \
-      "list the changes made (newest first); prune to the size cap; save what a record kept")      \
+    X("history", runHistory, "[prune | export ID FILE | resume ID]", kArgumentsChecked,            \
+      "list the changes made (newest first); prune to the size cap; save what a record kept;\n"    \
+      "                     finish a stopped restore from where it stopped (asks first)")          \
     X("undo", runUndo, "[ID]", 0,                                                                  \
       "take back the newest change, or every change back to record ID (asks first)")               \
     X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")      \
