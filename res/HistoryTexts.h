@@ -28,7 +28,7 @@ inline constexpr int kHistoryStepFailed = 65434;
 inline constexpr int kHistoryNothingToUndo = 65435;
 inline constexpr int kHistoryNothingToRedo = 65436;
 inline constexpr int kHistoryNoSuchRecord = 65437; // %1 = the id
-inline constexpr int kHistoryInterrupted = 65438;  // %1 = what, %2 = id, %3 = state
+inline constexpr int kHistoryInterrupted = 65438;  // %1 = what, %2 and %4 = id, %3 = state
 inline constexpr int kHistoryPruned = 65439;       // %1 = records removed, %2 = bytes kept now
 inline constexpr int kHistoryExported = 65440;     // %1 = id, %2 = the file
 inline constexpr int kHistoryNothingKept = 65441;  // %1 = id

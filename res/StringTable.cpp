@@ -448,7 +448,7 @@ constexpr Entry kEntries[] = {
     {65436, "There is no change to redo."},
     {65437, "There is no change numbered %1 in the history."},
     {65438, "An interrupted change is in the history: %1 (record %2, %3). "
-            "\"ombrel-cli undo %2\" takes it back."},
+            "\"ombrel-cli undo %4\" takes it back."},
     {65439, "%1 record(s) removed; the history keeps %2 bytes."},
     {65440, "What record %1 kept is saved as %2."},
     {65441, "Record %1 kept no card or file."},

@@ -106,8 +106,8 @@ std::string whereText(const HistoryRecord& record) {
 }
 
 std::string interruptedText(const HistoryRecord& record) {
-    return str::format(str::kHistoryInterrupted,
-                       {describe(record), std::to_string(record.id), stateText(record)});
+    const std::string id = std::to_string(record.id);
+    return str::format(str::kHistoryInterrupted, {describe(record), id, stateText(record), id});
 }
 
 StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecord& record, bool redo,

@@ -769,18 +769,24 @@ TEST_F(WindowTest, aSecondStartBringsTheWindowBackWithItsFile) {
 namespace ombrel::app {
 namespace {
 
+// A PlayStation card's fingerprint as the history keeps it: the first 128 bytes of frame 1
+// (offset 128 of the image) in hex.
+std::string fingerprintOf(const std::vector<Byte>& card) {
+    static const char hex[] = "0123456789abcdef";
+    std::string print;
+    for (std::size_t i = 128; i < 256; ++i) {
+        print += hex[card[i] >> 4];
+        print += hex[card[i] & 0xF];
+    }
+    return print;
+}
+
 // A change stopped on the card in the reader is offered at the start, not again by the first
 // listing or the polls, and again once the card went out and came back; a change stopped on
 // another card only at the start.
 TEST_F(WindowTest, aChangeStoppedOnACardIsOfferedAtTheStartAndWhenThatCardComesInAgain) {
-    // The demo card's fingerprint: the first 128 bytes of frame 1, offset 128 of its image.
     const std::vector<Byte> demo = vreader::demoPlayStationCard();
-    std::string demoPrint;
-    for (std::size_t i = 128; i < 256; ++i) {
-        static const char hex[] = "0123456789abcdef";
-        demoPrint += hex[demo[i] >> 4];
-        demoPrint += hex[demo[i] & 0xF];
-    }
+    const std::string demoPrint = fingerprintOf(demo);
     std::int64_t ours = 0;
     {
         history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
@@ -864,6 +870,71 @@ TEST_F(WindowTest, aChangeOnTheCardRecordsThePageTheWindowCounted) {
     next->trigger();
     EXPECT_EQ(deleteFirst("MOON BASE - PAGE 2"), 2) << (messages.empty() ? "" : messages.back().text);
     EXPECT_EQ(history::whereText(store.list().front()), "PlayStation card page 2");
+}
+
+} // namespace
+} // namespace ombrel::app
+
+namespace ombrel::app {
+namespace {
+
+// Offered at the start, a stopped restore is finished from the frame where it stopped when the
+// user says so: the frames it had not written go onto the card, and the restore is done.
+TEST_F(WindowTest, aStoppedRestoreOfferedAtTheStartIsFinishedFromWhereItStopped) {
+    const std::vector<Byte> before = vreader::demoPlayStationCard();
+    // The restore was to write blocks 0 and 1 (frames 0..127), block 1 all 0x5A, and stopped at
+    // frame 70.
+    constexpr unsigned kStopped = 70;
+    std::vector<Byte> partly = before, finished = before;
+    std::fill(partly.begin() + 64 * 128, partly.begin() + kStopped * 128, Byte(0x5A));
+    std::fill(finished.begin() + 64 * 128, finished.begin() + 128 * 128, Byte(0x5A));
+    // Kept frames: each its number (2 bytes, little-endian) and its 128 bytes.
+    const auto pack = [](const std::vector<Byte>& card, unsigned count) {
+        std::vector<Byte> kept;
+        for (unsigned f = 0; f < count; ++f) {
+            kept.push_back(Byte(f & 0xFF));
+            kept.push_back(Byte(f >> 8));
+            kept.insert(kept.end(), card.begin() + f * 128, card.begin() + (f + 1) * 128);
+        }
+        return kept;
+    };
+    const std::string print = fingerprintOf(before);
+    std::int64_t id = 0;
+    {
+        history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+        history::HistoryRecord record;
+        record.action = history::Action::Restore;
+        record.medium = history::Medium::Card;
+        record.before = print;
+        const std::vector<Byte> planned = pack(finished, 128), written = pack(partly, kStopped);
+        const history::Kept plan[] = {{std::string(history::kKeptPlanned), planned}};
+        const history::Kept after[] = {{std::string(history::kKeptAfter), written}};
+        id = store.add(record, plan).value_or(0);
+        ASSERT_TRUE(store.finish(id, history::RecordState::Stopped, print, int(kStopped), after));
+    }
+    std::ofstream(m_dir.file("partly.mcd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(partly.data()), std::streamsize(partly.size()));
+    answers.push_back(Answer::Yes); // finish it
+    startProgram(virtualReader(m_dir.file("partly.mcd").string()));
+    vreader::VirtualReader& device = *m_program->virtualReader();
+    const auto texts = [&] {
+        std::string all;
+        for (const Message& m : messages)
+            all += "[" + m.text + "]";
+        return all;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.image() == finished; }, kWaitMs)) << texts();
+    const auto told = [&] {
+        for (const Message& m : messages)
+            if (m.text.starts_with("Finished Restore onto the card from frame 70"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(told, kWaitMs)) << texts();
+    EXPECT_NE(messages.front().text.find("Finish it from frame 70 instead"), std::string::npos)
+        << messages.front().text;
+    history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+    EXPECT_EQ(store.find(id)->state, history::RecordState::Done);
 }
 
 } // namespace

@@ -35,8 +35,8 @@ namespace ombrel::cli {
     X("save-delete", runSaveDelete, "WHERE POSITION", 2,                                           \
       "delete a save on the card or in a database file (asks first)")                              \
     X("history", runHistory, "[prune | export ID FILE | resume ID]", kArgumentsChecked,            \
-      "list the changes made (newest first); prune to the size cap; save what a record kept;\n"    \
-      "                     finish a stopped restore from where it stopped (asks first)")          \
+      "list the changes made (newest first); prune to the size cap; save what a\n"               \
+      "                     record kept; finish a stopped restore where it stopped (asks first)")  \
     X("undo", runUndo, "[ID]", 0,                                                                  \
       "take back the newest change, or every change back to record ID (asks first)")               \
     X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")      \

@@ -158,10 +158,15 @@ bool Program::start(std::string& error) {
     if (folderMissing)
         ops::ask(m_user, str::format(str::kDataFolderNotMade, folderMissing->path.string()),
                  Buttons::Ok, MessageIcon::Warning);
-    // A change left begun or stopped is told and offered for undo once the window is up.
-    QTimer::singleShot(0, m_historyCommands, [commands = m_historyCommands] {
-        commands->offerInterrupted();
-    });
+    // A change left begun or stopped is told and offered for undo once the card panel took its
+    // first reading: an undo on the card needs the reader found.
+    auto offered = std::make_shared<QMetaObject::Connection>();
+    *offered = QObject::connect(m_window->cardPanel(), &ui::CardPanel::stateTaken,
+                                m_historyCommands, [commands = m_historyCommands, offered] {
+                                    QObject::disconnect(*offered);
+                                    QTimer::singleShot(0, commands,
+                                                       [commands] { commands->offerInterrupted(); });
+                                });
 
     // Display-depth check: icons stand still on displays of 256 colours or fewer.
     const QScreen* screen = QGuiApplication::primaryScreen();
