@@ -585,6 +585,10 @@ constexpr Entry kEntries[] = {
     {65752, "Finished %1 from frame %2."},
     {65753, "Finish it from frame %1 instead, onto the same card?"},
     {65754, "Finish %1 from frame %2? It goes only onto the card it stopped on."},
+    {65755, "History Se&ttings..."},
+    {65756, "History Settings"},
+    {65757, "&Go on without history when a change cannot be recorded"},
+    {65758, "&Size cap of the kept data (MB):"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -9,6 +9,7 @@
 // files that are not database files (exported saves, converted images).
 #include "history/HistoryStore.h"
 #include "platform/FileStore.h"
+#include <atomic>
 
 namespace ombrel::history {
 
@@ -43,12 +44,14 @@ public:
     }
 
     FileStore& real() { return m_real; }
+    // The user's setting changed; a change under way goes on as it began.
+    void setGoOnWithoutHistory(bool goOn) { m_goOnWithoutHistory = goOn; }
     HistoryStore& history() { return m_history; }
 
 private:
     FileStore& m_real;
     HistoryStore& m_history;
-    bool m_goOnWithoutHistory;
+    std::atomic<bool> m_goOnWithoutHistory;
 };
 
 // .GME or .N64, in any case.

@@ -8,6 +8,7 @@
 #include "ui/DialogParts.h"
 #include "ui/HelpContexts.h"
 #include "ui/FileChooser.h"
+#include "ui/HistorySettingsDialog.h"
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -49,12 +50,32 @@ HistoryCommands::HistoryCommands(QMenu* editMenu, ops::ReaderWork& work, UserInt
     m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     m_historyItem = editMenu->addAction(uiText(str::kHistoryItem));
     m_historyItem->setObjectName("actionHistory");
-    for (QAction* item : {m_undo, m_redo, m_historyItem})
+    m_settingsItem = editMenu->addAction(uiText(str::kHistorySettingsItem));
+    m_settingsItem->setObjectName("actionHistorySettings");
+    for (QAction* item : {m_undo, m_redo, m_historyItem, m_settingsItem})
         item->setData(help::kHistory); // the help context Shift+F1 opens on the item
     connect(m_undo, &QAction::triggered, this, [this] { undo(); });
     connect(m_redo, &QAction::triggered, this, [this] { redo(); });
     connect(m_historyItem, &QAction::triggered, this, &HistoryCommands::showHistory);
+    connect(m_settingsItem, &QAction::triggered, this, [this] {
+        if (!m_settings)
+            return;
+        auto* dialog = new HistorySettingsDialog(*m_settings, m_window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this, [this] {
+            m_goOnWithoutHistory = m_settings->getInt(settings::kHistoryOptional, 0) != 0;
+            if (m_settingsChanged)
+                m_settingsChanged();
+        });
+        dialog->open();
+    });
     connect(editMenu, &QMenu::aboutToShow, this, &HistoryCommands::update);
+    update();
+}
+
+void HistoryCommands::setSettings(SettingsStore& settings, std::function<void()> changed) {
+    m_settings = &settings;
+    m_settingsChanged = std::move(changed);
     update();
 }
 
@@ -70,6 +91,7 @@ void HistoryCommands::update() {
                                               menuName(*redo).toStdString())));
     m_undo->setEnabled(idle && !undo.empty());
     m_redo->setEnabled(idle && redo.has_value());
+    m_settingsItem->setEnabled(m_settings != nullptr);
 }
 
 void HistoryCommands::undo(std::optional<std::int64_t> back) {

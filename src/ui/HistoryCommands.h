@@ -10,6 +10,7 @@
 #include "ops/CardRefresh.h"
 #include "ops/ReaderWork.h"
 #include "platform/FileStore.h"
+#include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
 #include <QObject>
 #include <functional>
@@ -35,6 +36,10 @@ public:
 
     // The page of a multi-page card the window counted (-1: not known), for a step's record.
     void setCardPage(std::function<int()> cardPage) { m_cardPage = std::move(cardPage); }
+    // Edit > History Settings… edits these settings; changed runs once they were stored, for
+    // what uses them to take them. Without, the item is disabled.
+    void setSettings(SettingsStore& settings, std::function<void()> changed);
+    void setGoOnWithoutHistory(bool goOn) { m_goOnWithoutHistory = goOn; }
     // The items' texts and states as the history is now.
     void update();
     // Undo of the newest change, or of every change back to and including `back`.
@@ -69,6 +74,9 @@ private:
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_historyItem;
+    QAction* m_settingsItem;
+    SettingsStore* m_settings = nullptr;
+    std::function<void()> m_settingsChanged;
     std::set<std::int64_t> m_offered;
     std::vector<history::HistoryRecord> m_waiting;
     bool m_offering = false;

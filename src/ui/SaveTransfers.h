@@ -58,6 +58,8 @@ public:
         m_cardPage = std::move(cardPage);
     }
 
+    void setGoOnWithoutHistory(bool goOn) { m_goOnWithoutHistory = goOn; }
+
     bool UndeleteAvailable() const { return m_undeleteAvailable; }
     const ops::SaveClipboard& clipboard() const { return m_clipboard; }
     // The panel whose side the last delete was made on while Undelete can take it back, None

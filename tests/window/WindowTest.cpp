@@ -17,6 +17,7 @@
 #include "ui/FilePanel.h"
 #include "ui/HelpContexts.h"
 #include "ui/HelpWindow.h"
+#include "ui/HistorySettingsDialog.h"
 #include "ui/JumpRelativeDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/PageCommands.h"
@@ -24,6 +25,9 @@
 #include "ui/SaveTransfers.h"
 #include "vreader/VirtualReader.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QSpinBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -935,6 +939,47 @@ TEST_F(WindowTest, aStoppedRestoreOfferedAtTheStartIsFinishedFromWhereItStopped)
         << messages.front().text;
     history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
     EXPECT_EQ(store.find(id)->state, history::RecordState::Done);
+}
+
+} // namespace
+} // namespace ombrel::app
+
+namespace ombrel::app {
+namespace {
+
+// Edit > History Settings… shows the stored settings (off and 512 MB at first), stores what OK
+// takes, and Cancel leaves them.
+TEST_F(WindowTest, historySettingsAreEditedInTheWindow) {
+    startProgram();
+    ASSERT_TRUE(waitForCardListing());
+    QAction* item = window().findChild<QAction*>("actionHistorySettings");
+    ASSERT_NE(item, nullptr);
+    openMenu("menuEdit");
+    ASSERT_TRUE(item->isEnabled());
+    const auto open = [&] {
+        item->trigger();
+        return window().findChild<ui::HistorySettingsDialog*>("historySettings");
+    };
+    ui::HistorySettingsDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->optionalBox()->isChecked());
+    EXPECT_EQ(dialog->sizeCapBox()->value(), 512);
+    dialog->optionalBox()->setChecked(true);
+    dialog->sizeCapBox()->setValue(64);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(m_settings.getInt(settings::kHistoryOptional, 0), 1);
+    EXPECT_EQ(m_settings.getInt(settings::kHistorySizeCap, 0), 64);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window().findChild<ui::HistorySettingsDialog*>("historySettings"); },
+        kWaitMs));
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->optionalBox()->isChecked());
+    EXPECT_EQ(dialog->sizeCapBox()->value(), 64);
+    dialog->optionalBox()->setChecked(false);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(m_settings.getInt(settings::kHistoryOptional, 0), 1);
 }
 
 } // namespace

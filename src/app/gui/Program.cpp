@@ -13,6 +13,7 @@
 #include "ui/CardPanel.h"
 #include "ui/HistoryCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/SaveTransfers.h"
 #include "vreader/InProcessLine.h"
 #include "vreader/VirtualClock.h"
 #include "vreader/VirtualReader.h"
@@ -145,6 +146,13 @@ bool Program::start(std::string& error) {
             m_window->listDatabaseFileAgain();
         });
     m_historyCommands->setCardPage([this] { return m_window->cardPage(); });
+    // The history's settings, edited in the window, hold from the next change on.
+    m_historyCommands->setSettings(m_settings, [this] {
+        const bool goOn = m_settings.getInt(settings::kHistoryOptional, 0) != 0;
+        m_files->setGoOnWithoutHistory(goOn);
+        m_window->saveTransfers().setGoOnWithoutHistory(goOn);
+        m_history->setSizeCap(history::sizeCapOf(m_settings));
+    });
     m_window->setApplicationCommands([this](int id) { m_commands->run(id); });
     m_window->setRestoreFrom([this](const QString& file) { m_commands->restoreFrom(file); });
     m_worker->setBusyListener([this](bool busy) { m_window->setReaderBusy(busy); });
