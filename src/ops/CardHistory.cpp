@@ -220,9 +220,11 @@ history::StepOutcome resumeRestore(history::HistoryStore& history, OperationCont
     const std::optional<std::vector<Byte>> writtenKept =
         history.kept(record.id, history::kKeptAfter);
     const std::optional<MediumPlace> place = placeOfText(record.after, record.mode);
-    if (!planned || !writtenKept || !place)
+    if (!planned || !place)
         return refused(str::kHistoryKeptMissing, what);
-    const std::vector<BeforeImage::Frame> written = unpackFrames(*writtenKept, frameSize);
+    // A restore that stopped before its first frame wrote nothing, and may have kept nothing.
+    const std::vector<BeforeImage::Frame> written =
+        writtenKept ? unpackFrames(*writtenKept, frameSize) : std::vector<BeforeImage::Frame>{};
     // What the restore had not written yet, in the order it was to write it.
     const BeforeImage rest = framesBy(*planned, frameSize, written, false);
     CardMedium card(context);
