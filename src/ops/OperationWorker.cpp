@@ -102,8 +102,8 @@ struct OperationWorker::Impl {
     ReaderFacts facts;        // guarded by mutex: what the last job left
     std::function<void(bool)> busyListener;
     std::function<void(bool)> bracket;
-    // guarded by mutex: ports (and their inspector) for the link, set before the next job
-    std::optional<std::pair<std::vector<std::string>, PortInspector*>> ports;
+    // guarded by mutex: ports (and their probe) for the link, set before the next job
+    std::optional<std::pair<std::vector<std::string>, PortProbe*>> ports;
     std::thread thread;
 
     Impl(std::unique_ptr<SerialLine> l, std::unique_ptr<Clock> c, std::uint32_t seed,
@@ -140,7 +140,7 @@ void OperationWorker::Impl::loop() {
 void OperationWorker::Impl::run(Job& job) {
     std::function<void(bool)> bracketNow;
     std::function<void(bool)> listenerNow;
-    std::optional<std::pair<std::vector<std::string>, PortInspector*>> portsNow;
+    std::optional<std::pair<std::vector<std::string>, PortProbe*>> portsNow;
     {
         std::lock_guard lock(mutex);
         bracketNow = bracket;
@@ -149,7 +149,7 @@ void OperationWorker::Impl::run(Job& job) {
     }
     if (portsNow) {
         if (portsNow->second)
-            reader.link().setPortInspector(portsNow->second);
+            reader.link().setPortProbe(portsNow->second);
         reader.link().setPorts(std::move(portsNow->first));
     }
     if (job.command && bracketNow)
@@ -278,9 +278,9 @@ void OperationWorker::setBracket(std::function<void(bool)> bracket) {
     m_impl->bracket = std::move(bracket);
 }
 
-void OperationWorker::setPorts(std::vector<std::string> ports, PortInspector* inspector) {
+void OperationWorker::setPorts(std::vector<std::string> ports, PortProbe* probe) {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->ports.emplace(std::move(ports), inspector);
+    m_impl->ports.emplace(std::move(ports), probe);
 }
 
 } // namespace ombrel::ops

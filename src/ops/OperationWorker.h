@@ -25,11 +25,11 @@
 // after every job, before its onDone.
 #include "ops/Operation.h"
 #include "ops/ReaderWork.h"
-#include "reader/PortInspector.h"
 #include "platform/Clock.h"
 #include "platform/SerialLine.h"
 #include "platform/UiDispatcher.h"
 #include "platform/UserInteraction.h"
+#include "reader/PortProbe.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,10 +76,10 @@ public:
     // Called on the worker with true before each command and with false after it.
     void setBracket(std::function<void(bool busy)> bracket);
 
-    // The ports the reader is looked for on (and, when given, the inspector that tells why a
+    // The ports the reader is looked for on (and, when given, the probe that tells why a
     // port did not answer), taken by the worker before the next job: the reader and its link are
     // reached only on the worker.
-    void setPorts(std::vector<std::string> ports, PortInspector* inspector = nullptr);
+    void setPorts(std::vector<std::string> ports, PortProbe* probe = nullptr);
 
 private:
     struct Impl;

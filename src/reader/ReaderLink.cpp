@@ -45,11 +45,11 @@ bool ReaderLink::FindReader(Byte baudIndex, int* comNumber) {
         }
     }
     // The last port that opened stays open until the next scan or ClosePort.
-    if (m_inspector) {
+    if (m_probe) {
         for (PortOutcome& port : m_lastScan)
-            port.facts = m_inspector->inspectPort(port.device,
+            port.facts = m_probe->inspectPort(port.device,
                                                   port.result != PortOutcome::Result::OpenFailed);
-        m_lastAdapters = m_inspector->inspectAdapters();
+        m_lastAdapters = m_probe->inspectAdapters();
     }
     return false;
 }

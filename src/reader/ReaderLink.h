@@ -6,7 +6,7 @@
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
 #include "platform/SerialLine.h"
-#include "reader/PortInspector.h"
+#include "reader/PortProbe.h"
 #include "reader/PortList.h"
 #include <array>
 #include <cstddef>
@@ -24,7 +24,7 @@ struct PortOutcome {
     std::string device;
     Result result = Result::NoAnswer;
     std::string error; // why the open failed
-    // What the system said of a port that failed or did not answer, when an inspector was set.
+    // What the system said of a port that failed or did not answer, when an probe was set.
     std::optional<PortFacts> facts;
 };
 
@@ -44,7 +44,7 @@ public:
     void setPorts(std::vector<std::string> devices);
     // Asked about the ports of a scan that finds no reader, and about the system's USB-serial
     // adapters; none by default.
-    void setPortInspector(PortInspector* inspector) { m_inspector = inspector; }
+    void setPortProbe(PortProbe* probe) { m_probe = probe; }
 
     // Scans COM1..COM4 at the speed of baudIndex. On success the port stays open and comNumber
     // (when given) is set to the COM number that answered.
@@ -54,7 +54,7 @@ public:
     // The device of the port in use, empty when none is open.
     const std::string& portDevice() const { return m_device; }
     const std::vector<PortOutcome>& lastScan() const { return m_lastScan; }
-    // The adapters as the inspector saw them after the last scan that found no reader.
+    // The adapters as the probe saw them after the last scan that found no reader.
     const AdapterFacts& lastAdapters() const { return m_lastAdapters; }
 
     void Purge();
@@ -102,7 +102,7 @@ private:
     std::vector<std::string> m_ports;
     std::string m_device;
     std::vector<PortOutcome> m_lastScan;
-    PortInspector* m_inspector = nullptr;
+    PortProbe* m_probe = nullptr;
     AdapterFacts m_lastAdapters;
     std::array<Byte, kReceiveBufferSize> m_buffer{};
     std::uint32_t m_count = 0;

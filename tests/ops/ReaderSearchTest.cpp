@@ -1,6 +1,6 @@
 // A search that finds no reader says for each port tried what happened there and, where the
 // cause is known, what to do. The ports are in-process: a name with nothing attached fails to
-// open, a muted device does not answer; what the system says of them comes from a fake inspector.
+// open, a muted device does not answer; what the system says of them comes from a fake probe.
 #include "ops/ReaderSearch.h"
 #include "reader/ReaderFixture.h"
 #include "res/PortTexts.h"
@@ -12,7 +12,7 @@
 namespace ombrel::test {
 namespace {
 
-class FakeInspector : public PortInspector {
+class FakeProbe : public PortProbe {
 public:
     PortFacts inspectPort(const std::string& device, bool opened) override {
         asked.push_back({device, opened});
@@ -45,7 +45,7 @@ class ReaderSearchTest : public ReaderTest {
 protected:
     // The details of the "not found" message after a first search over these ports, where
     // "/dev/silent" holds a reader that does not answer and other names hold nothing.
-    std::string detailsOfSearch(const std::vector<std::string>& ports, bool withInspector = true) {
+    std::string detailsOfSearch(const std::vector<std::string>& ports, bool withProbe = true) {
         makeReader();
         inner.close();
         inner.attach("/dev/silent", *m_silent);
@@ -53,8 +53,8 @@ protected:
         mute.noAnswer = true;
         m_silent->setFaults(mute);
         reader->link().setPorts(ports);
-        if (withInspector)
-            reader->link().setPortInspector(&inspector);
+        if (withProbe)
+            reader->link().setPortProbe(&probe);
         user.messages.clear();
         EXPECT_FALSE(ops::detectReader(*reader, user));
         EXPECT_EQ(user.messages.size(), 1u);
@@ -64,7 +64,7 @@ protected:
         return user.messages[0].details;
     }
 
-    FakeInspector inspector;
+    FakeProbe probe;
 
 private:
     std::unique_ptr<vreader::VirtualReader> m_silent = demoDevice();
@@ -94,12 +94,12 @@ TEST_F(ReaderSearchTest, EachCauseOfAFailedPortGivesItsText) {
         {"no hardware", facts(A::NoDevice), told(str::kPortNoHardware, 1, usb)},
     };
     for (const auto& c : cases) {
-        inspector.ports = {{usb, c.facts}};
+        probe.ports = {{usb, c.facts}};
         EXPECT_EQ(detailsOfSearch({usb}), c.expected) << c.name;
     }
 
-    // An unexplained failure, or no inspector at all: the system's own reason.
-    inspector.ports = {{usb, facts(A::Other)}};
+    // An unexplained failure, or no probe at all: the system's own reason.
+    probe.ports = {{usb, facts(A::Other)}};
     const std::string other = detailsOfSearch({usb});
     EXPECT_EQ(other.rfind("COM1 /dev/ttyUSB0: cannot be opened: ", 0), 0u) << other;
     EXPECT_GT(other.size(), told(str::kPortOpenFailed, 1, usb).size()) << other;
@@ -107,24 +107,24 @@ TEST_F(ReaderSearchTest, EachCauseOfAFailedPortGivesItsText) {
 }
 
 TEST_F(ReaderSearchTest, EveryPortTriedIsToldInOrderThenTheAdapters) {
-    inspector.ports = {
+    probe.ports = {
         {"/dev/ttyUSB0", facts(PortFacts::Access::Missing)},
         {"/dev/silent", facts(PortFacts::Access::Opens, {}, false, false, {"screen (pid 7)"})},
         {"/dev/ttyS0", facts(PortFacts::Access::NoDevice)},
     };
-    inspector.adapters.portless = {"1a86:7523 USB Serial"};
-    inspector.adapters.brlttyRunning = true;
+    probe.adapters.portless = {"1a86:7523 USB Serial"};
+    probe.adapters.brlttyRunning = true;
     EXPECT_EQ(detailsOfSearch({"/dev/ttyUSB0", "/dev/silent", "/dev/ttyS0"}),
               told(str::kPortMissing, 1, "/dev/ttyUSB0") + "\n" +
                   told(str::kPortNoAnswerShared, 2, "/dev/silent", "screen (pid 7)") + "\n" +
                   told(str::kPortNoHardware, 3, "/dev/ttyS0") + "\n" +
                   str::format(str::kAdapterTakenByBrltty, "1a86:7523 USB Serial"));
     // A port that opened is not opened again to be looked at; the others are.
-    EXPECT_EQ(inspector.asked,
+    EXPECT_EQ(probe.asked,
               (std::vector<std::pair<std::string, bool>>{
                   {"/dev/ttyUSB0", false}, {"/dev/silent", true}, {"/dev/ttyS0", false}}));
 
-    inspector.adapters.brlttyRunning = false;
+    probe.adapters.brlttyRunning = false;
     EXPECT_EQ(detailsOfSearch({"/dev/silent"}),
               told(str::kPortNoAnswerShared, 1, "/dev/silent", "screen (pid 7)") + "\n" +
                   str::format(str::kAdapterVanished, "1a86:7523 USB Serial"));
@@ -132,7 +132,7 @@ TEST_F(ReaderSearchTest, EveryPortTriedIsToldInOrderThenTheAdapters) {
 
 TEST_F(ReaderSearchTest, NoSerialPortAtAllIsSaidAndTheBrailleDaemonSuspected) {
     EXPECT_EQ(detailsOfSearch({}), str::text(str::kNoSerialPort));
-    inspector.adapters.brlttyRunning = true;
+    probe.adapters.brlttyRunning = true;
     EXPECT_EQ(detailsOfSearch({}), std::string(str::text(str::kNoSerialPort)) + "\n" +
                                        std::string(str::text(str::kBrlttyRunning)));
     // With ports that are there and merely silent, the daemon is no suspect.
@@ -142,10 +142,10 @@ TEST_F(ReaderSearchTest, NoSerialPortAtAllIsSaidAndTheBrailleDaemonSuspected) {
 TEST_F(ReaderSearchTest, AFoundReaderAsksTheSystemNothing) {
     makeReader();
     reader->link().setPorts({"/dev/ttyUSB0", kPort});
-    reader->link().setPortInspector(&inspector);
+    reader->link().setPortProbe(&probe);
     EXPECT_TRUE(ops::detectReader(*reader, user));
     EXPECT_TRUE(user.messages.empty());
-    EXPECT_TRUE(inspector.asked.empty());
+    EXPECT_TRUE(probe.asked.empty());
     const std::string scan = ops::describeSearch(reader->link(), true);
     EXPECT_EQ(scan.rfind("COM1 /dev/ttyUSB0: cannot be opened: ", 0), 0u) << scan;
     EXPECT_NE(scan.find("\n" + told(str::kPortReaderFound, 2, kPort)), std::string::npos) << scan;

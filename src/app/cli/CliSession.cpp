@@ -75,7 +75,7 @@ bool CliSession::connect() {
     }
     m_reader.link().setPorts(ports);
     if (!m_options.virtualReader)
-        m_reader.link().setPortInspector(&m_inspector);
+        m_reader.link().setPortProbe(&m_probe);
     const bool found = ops::detectReader(m_reader, m_user);
     // A search that found nothing told every port with its message already.
     if (m_options.verbose && m_reader.readerState() == ReaderState::Found)

@@ -12,7 +12,7 @@
 #include "platform/SerialLine.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserInteraction.h"
-#include "reader/QtPortInspector.h"
+#include "reader/QtPortProbe.h"
 #include "reader/Reader.h"
 #include <functional>
 #include <iosfwd>
@@ -82,7 +82,7 @@ private:
     std::unique_ptr<SerialLine> m_line;
     vreader::InProcessLine* m_virtualLine = nullptr; // m_line with --virtual
     // Says why the ports of a search that found nothing failed.
-    QtPortInspector m_inspector;
+    QtPortProbe m_probe;
     Reader m_reader;
     std::function<void(vreader::VirtualReader&, vreader::VirtualClock&)> m_virtualReaderHook;
 };

@@ -107,7 +107,7 @@ bool Program::choosePorts(std::string& error) {
         ports = resolvePorts(m_options.ports, m_settings.getStringList(settings::kPorts),
                              systemSerialPorts());
     }
-    m_worker->setPorts(ports, m_options.virtualReader ? nullptr : &m_inspector);
+    m_worker->setPorts(ports, m_options.virtualReader ? nullptr : &m_probe);
     return true;
 }
 

@@ -5,12 +5,12 @@
 // reader off and closes its port on its own thread.
 #include "app/QtUiDispatcher.h"
 #include "app/ReaderOptions.h"
-#include "ops/OperationWorker.h"
 #include "history/RecordingFileStore.h"
 #include "history/SqliteHistoryStore.h"
+#include "ops/OperationWorker.h"
 #include "platform/QtFileStore.h"
 #include "platform/SettingsStore.h"
-#include "reader/QtPortInspector.h"
+#include "reader/QtPortProbe.h"
 #include "ui/WindowUserInteraction.h"
 #include <QString>
 #include <memory>
@@ -86,7 +86,7 @@ private:
     vreader::InProcessLine* m_virtualLine = nullptr;
     QtUiDispatcher m_dispatcher;
     // Asked on the worker's thread why the ports of a search that found nothing failed.
-    QtPortInspector m_inspector;
+    QtPortProbe m_probe;
     std::unique_ptr<ops::OperationWorker> m_worker;
     std::unique_ptr<ui::MainWindow> m_window;
     std::unique_ptr<AppCommands> m_commands;

@@ -1,6 +1,6 @@
 #pragma once
 // What the system says about a serial port and about the USB-serial adapters plugged in, so
-// that a search that finds no reader can say why. The real inspector reads the device nodes,
+// that a search that finds no reader can say why. The real probe reads the device nodes,
 // the process table and the USB devices of the system; tests give their own facts.
 #include <string>
 #include <vector>
@@ -35,10 +35,10 @@ struct AdapterFacts {
     bool brlttyRunning = false;
 };
 
-class PortInspector {
+class PortProbe {
 public:
-    virtual ~PortInspector() = default;
-    // The facts of one port. When the port did not open, the inspector tries it itself to learn
+    virtual ~PortProbe() = default;
+    // The facts of one port. When the port did not open, the probe tries it itself to learn
     // why; a port that opened is not opened again.
     virtual PortFacts inspectPort(const std::string& device, bool opened) = 0;
     virtual AdapterFacts inspectAdapters() = 0;

@@ -1,7 +1,7 @@
 // The system's answers about real device nodes: a name with nothing behind it, and a
 // pseudo-terminal that another program holds open.
 #include "PtyFixture.h"
-#include "reader/QtPortInspector.h"
+#include "reader/QtPortProbe.h"
 #include "support/TempDir.h"
 #include <QProcess>
 #include <algorithm>
@@ -13,27 +13,27 @@
 namespace ombrel::test {
 namespace {
 
-TEST(PortInspector, AMissingDeviceIsToldAsSuch) {
-    QtPortInspector inspector;
-    const PortFacts facts = inspector.inspectPort("/nonexistent/ombrel-tty", false);
+TEST(PortProbe, AMissingDeviceIsToldAsSuch) {
+    QtPortProbe probe;
+    const PortFacts facts = probe.inspectPort("/nonexistent/ombrel-tty", false);
     EXPECT_EQ(facts.access, PortFacts::Access::Missing);
     EXPECT_TRUE(facts.group.empty());
     EXPECT_TRUE(facts.holders.empty());
 }
 
-TEST(PortInspector, AnotherProgramHoldingThePortIsNamed) {
+TEST(PortProbe, AnotherProgramHoldingThePortIsNamed) {
     ServedReader served;
     ASSERT_TRUE(served.started);
-    QtPortInspector inspector;
+    QtPortProbe probe;
     // Our own hold on it is not another program's.
-    EXPECT_TRUE(inspector.inspectPort(served.path(), true).holders.empty());
+    EXPECT_TRUE(probe.inspectPort(served.path(), true).holders.empty());
 
     QProcess holder;
     holder.setStandardInputFile(QString::fromStdString(served.path()));
     holder.start("sleep", {"30"});
     ASSERT_TRUE(holder.waitForStarted(5000));
     const std::string expected = "sleep (pid " + std::to_string(holder.processId()) + ")";
-    const PortFacts facts = inspector.inspectPort(served.path(), false);
+    const PortFacts facts = probe.inspectPort(served.path(), false);
     holder.kill();
     holder.waitForFinished(5000);
 
@@ -41,7 +41,7 @@ TEST(PortInspector, AnotherProgramHoldingThePortIsNamed) {
     EXPECT_EQ(facts.holders, std::vector<std::string>{expected});
 }
 
-TEST(PortInspector, ThePortsGroupAndWhetherTheUserIsInIt) {
+TEST(PortProbe, ThePortsGroupAndWhetherTheUserIsInIt) {
     const group* dialout = ::getgrnam("dialout");
     if (!dialout)
         GTEST_SKIP() << "no group dialout here";
@@ -56,7 +56,7 @@ TEST(PortInspector, ThePortsGroupAndWhetherTheUserIsInIt) {
     ::getgroups(count, groups.data());
     const bool member = ::getegid() == gid || std::count(groups.begin(), groups.end(), gid) > 0;
 
-    const PortFacts facts = QtPortInspector{}.inspectPort(node, true);
+    const PortFacts facts = QtPortProbe{}.inspectPort(node, true);
     EXPECT_EQ(facts.group, "dialout");
     EXPECT_EQ(facts.inGroup, member);
 }

@@ -1,4 +1,4 @@
-#include "reader/QtPortInspector.h"
+#include "reader/QtPortProbe.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -148,7 +148,7 @@ bool hasSerialPort(const QString& usbDevice) {
 
 } // namespace
 
-PortFacts QtPortInspector::inspectPort(const std::string& device, bool opened) {
+PortFacts QtPortProbe::inspectPort(const std::string& device, bool opened) {
     PortFacts facts;
     facts.access = opened ? PortFacts::Access::Opens : tryOpen(device);
     const QString path = QString::fromStdString(device);
@@ -159,7 +159,7 @@ PortFacts QtPortInspector::inspectPort(const std::string& device, bool opened) {
     return facts;
 }
 
-AdapterFacts QtPortInspector::inspectAdapters() {
+AdapterFacts QtPortProbe::inspectAdapters() {
     AdapterFacts facts;
     const QDir usb(QStringLiteral("/sys/bus/usb/devices"));
     for (const QString& name : usb.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
