@@ -115,11 +115,6 @@ TEST(CardCheck, aRestoreBeyondACloneCardsCapacityWritesNothing) {
               0);
 }
 
-} // namespace
-} // namespace ombrel::test
-
-namespace ombrel::test {
-namespace {
 
 // A single save pasted where a clone has no memory (block 9) is refused before a frame is
 // written; pasted into its real half it goes on.

@@ -83,11 +83,6 @@ TEST(CardHistory, undoWritesNothingOnAnotherCardOrACardChangedSince) {
     EXPECT_EQ(card.device().image(), changed);
 }
 
-} // namespace
-} // namespace ombrel::test
-
-namespace ombrel::test {
-namespace {
 
 // A paste into blocks never used keeps only the directory frames it writes: undone, the card
 // lists as before, the pasted blocks (which held nothing) may keep the pasted bytes.

@@ -101,11 +101,6 @@ TEST(WholeCardHistory, anEmptyCardKeepsItsDirectoryAndNoSnapshotKeepsNothing) {
     EXPECT_EQ(card.device().image(), restored);
 }
 
-} // namespace
-} // namespace ombrel::test
-
-namespace ombrel::test {
-namespace {
 
 // A PlayStation restore of c onto the card in dir, pulled once it is into block 1: the frame it
 // stopped at, as its record says.
@@ -193,11 +188,6 @@ TEST(WholeCardHistory, aStoppedRestoreIsFinishedFromWhereItStoppedOntoTheSameCar
     EXPECT_EQ(card.device().image(), c.card);
 }
 
-} // namespace
-} // namespace ombrel::test
-
-namespace ombrel::test {
-namespace {
 
 // The program ended in the middle of a restore: the record stays begun, with the card kept but
 // not what was written. Its undo puts the whole kept card back, once the user says it is that

@@ -254,11 +254,6 @@ TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
     EXPECT_TRUE(user.messages.empty());
 }
 
-} // namespace
-} // namespace ombrel::ui
-
-namespace ombrel::ui {
-namespace {
 
 // "Keep a copy of the card first": on at first, remembered, and a format run with it keeps the
 // whole card in the history; cleared, the next format keeps none.
@@ -290,11 +285,6 @@ TEST_F(DialogTest, ReformatKeepsACopyOfTheCardFirstWhileTheBoxIsChecked) {
     }
 }
 
-} // namespace
-} // namespace ombrel::ui
-
-namespace ombrel::ui {
-namespace {
 
 // Each card a Duplicate writes is a record of its own with the target card kept first, which
 // the undo puts back on that card.

@@ -75,6 +75,15 @@ protected:
         card().clearSelection(); // so that selecting the entry again makes the panel active
         card().setCurrentItem(card().rootItem()->child(index));
     }
+    // Deletes the card's first save with the Del key, OK to the question; true once the card
+    // lists without it.
+    bool deleteFirstCardSave() {
+        const QString title = cardEntries().value(0);
+        selectCardEntry(0);
+        answers.push_back(Answer::Ok); // the delete question
+        QTest::keyClick(&card(), Qt::Key_Delete);
+        return waitForCard([&] { return cardEntries().value(0) != title; });
+    }
     // A file from the desktop dropped on the card panel, which takes it.
     void dropFileOnCard(const QString& path) {
         QMimeData mime;
@@ -236,11 +245,7 @@ TEST_F(TransferTest, aSaveDraggedFromTheCardToTheFileAndBackWhileTheCardLostIt) 
 
     // Deleted on the card with the Del key, then brought back by a drag from the file.
     ASSERT_TRUE(waitForCard([] { return true; }));
-    selectCardEntry(0);
-    answers.push_back(Answer::Ok); // the delete question
-    QTest::keyClick(&card(), Qt::Key_Delete);
-    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }))
-        << cardEntries().join("|").toStdString() << messageTexts();
+    ASSERT_TRUE(deleteFirstCardSave()) << cardEntries().join("|").toStdString() << messageTexts();
     EXPECT_TRUE(window().saveTransfers().UndeleteAvailable());
     selectFileEntry(0);
     dropSave(card(), "file", 4); // onto a free block: into the card's free blocks
@@ -251,10 +256,7 @@ TEST_F(TransferTest, aSaveDraggedFromTheCardToTheFileAndBackWhileTheCardLostIt) 
 TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
     const std::vector<Byte> before = m_program->virtualReader()->image();
     const QString title = cardEntries().value(0);
-    selectCardEntry(0);
-    answers.push_back(Answer::Ok); // the delete question
-    QTest::keyClick(&card(), Qt::Key_Delete);
-    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }));
+    ASSERT_TRUE(deleteFirstCardSave());
     EXPECT_NE(m_program->virtualReader()->image(), before);
     // Offered at once, though the card's new listing holds no selection.
     EXPECT_EQ(card().selectedItem(), nullptr);
@@ -269,10 +271,7 @@ TEST_F(TransferTest, undeleteOnTheCardPutsBackWhatTheDeleteChanged) {
 TEST_F(TransferTest, editUndoAndRedoTakeADeleteOnTheCardBackAndAgain) {
     const std::vector<Byte> before = m_program->virtualReader()->image();
     const QString title = cardEntries().value(0);
-    selectCardEntry(0);
-    answers.push_back(Answer::Ok); // the delete question
-    QTest::keyClick(&card(), Qt::Key_Delete);
-    ASSERT_TRUE(waitForCard([&] { return cardEntries().value(0) != title; }));
+    ASSERT_TRUE(deleteFirstCardSave());
     const std::vector<Byte> deleted = m_program->virtualReader()->image();
 
     auto* undo = window().findChild<QAction*>("actionHistoryUndo");
