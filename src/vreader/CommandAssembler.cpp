@@ -1,4 +1,5 @@
 #include "vreader/CommandAssembler.h"
+#include <array>
 
 namespace ombrel::vreader {
 
@@ -44,7 +45,8 @@ std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
     switch (m_step) {
     case Step::Idle:
         if (b == wire::kHeader[0]) {
-            m_bytes.assign(1, b);
+            m_bytes.clear();
+            m_bytes.push_back(b);
             m_step = Step::HeaderA;
         } else if (b == wire::kProbeByte) {
             m_probeCount = 1;
@@ -69,7 +71,6 @@ std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
             return rescan(b);
         m_command = info->command;
         m_expected = info->length ? info->length : m_writeDataLength;
-        m_bytes.reserve(m_expected);
         m_bytes.push_back(b);
         m_step = Step::Arguments;
         if (m_bytes.size() < m_expected)
@@ -92,7 +93,8 @@ std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
         return ReceivedCommand{Command::Probe,
                                std::vector<Byte>(wire::kProbeLength, wire::kProbeByte)};
     }
-    ReceivedCommand done{m_command, std::move(m_bytes)};
+    // The command gets a copy of its exact size; m_bytes keeps its buffer for the next one.
+    ReceivedCommand done{m_command, m_bytes};
     reset();
     return done;
 }
@@ -100,12 +102,16 @@ std::optional<ReceivedCommand> CommandAssembler::push(Byte b) {
 // The header seen so far did not lead to a command: look for a new header in what follows its
 // first byte, so that "IAIAI" + opcode still finds the command at the second 'I'.
 std::optional<ReceivedCommand> CommandAssembler::rescan(Byte b) {
-    std::vector<Byte> pending(m_bytes.begin() + 1, m_bytes.end());
-    pending.push_back(b);
+    // At most the header's last two bytes and b: a rescan happens before the opcode is taken.
+    std::array<Byte, std::size(wire::kHeader)> pending{};
+    std::size_t count = 0;
+    for (std::size_t i = 1; i < m_bytes.size(); ++i)
+        pending[count++] = m_bytes[i];
+    pending[count++] = b;
     reset();
     std::optional<ReceivedCommand> done;
-    for (Byte p : pending)
-        if (auto c = push(p))
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto c = push(pending[i]))
             done = std::move(c);
     return done;
 }

@@ -27,6 +27,13 @@ std::vector<Byte> answerWithCode(Byte code) {
     return {wire::kHeader[0], wire::kHeader[1], wire::kHeader[2], code};
 }
 
+// A command's only answer. (A braced list would copy the bytes: its elements are const.)
+std::vector<Answer> single(std::vector<Byte> bytes) {
+    std::vector<Answer> answers;
+    answers.push_back({std::move(bytes)});
+    return answers;
+}
+
 std::size_t writeDataLength(ReaderKind kind) {
     return kind == ReaderKind::N64 ? wire::kN64WriteDataLength : wire::kPsWriteDataLength;
 }
@@ -84,14 +91,14 @@ std::vector<Answer> VirtualReader::State::answer(const ReceivedCommand& command)
     switch (command.command) {
     case Command::Probe:
         ++counters.probes;
-        return {{answerWithCode(wire::kProbeAnswer)}};
+        return single(answerWithCode(wire::kProbeAnswer));
     case Command::Handshake:
         return handshake(bytes);
     case Command::Status:
         ++counters.statusQueries;
         if (statusOverride)
-            return {{answerWithCode(*statusOverride)}};
-        return {{answerWithCode(cardFits() ? wire::kStatusReady : wire::kStatusNoCard)}};
+            return single(answerWithCode(*statusOverride));
+        return single(answerWithCode(cardFits() ? wire::kStatusReady : wire::kStatusNoCard));
     case Command::ReadFrame:
         return readFrame(bytes);
     case Command::WriteAddress:
@@ -103,7 +110,7 @@ std::vector<Answer> VirtualReader::State::answer(const ReceivedCommand& command)
     case Command::OnOff:
         ++counters.onOff;
         counters.lastOnOffArgument = bytes[wire::kOnOffArgumentOffset];
-        return {{answerWithCode(wire::kOnOffDone)}};
+        return single(answerWithCode(wire::kOnOffDone));
     case Command::Wake:
         // The program never reads these answers; keeping silent keeps a late answer from
         // landing in the buffer of the command after them.
@@ -127,7 +134,7 @@ std::vector<Answer> VirtualReader::State::handshake(const std::vector<Byte>& byt
     a.push_back(firmware);
     if (faults.handshakeLength > 0 && faults.handshakeLength < a.size())
         a.resize(faults.handshakeLength);
-    return {{std::move(a)}};
+    return single(std::move(a));
 }
 
 std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& bytes) {
@@ -135,7 +142,7 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
     if (pulled && faults.silentWhilePulled && !card.hasCard())
         return {};
     if (!cardFits())
-        return {{answerWithCode(wire::kStatusNoCard)}};
+        return single(answerWithCode(wire::kStatusNoCard));
     const Byte low = bytes[wire::kFrameLowOffset];
     const Byte high = bytes[wire::kFrameHighOffset];
     static_assert(wire::kFrameHighOffset == wire::kFrameLowOffset + 1);
@@ -150,7 +157,7 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
     a.reserve(wire::kAnswerPayloadOffset + card.frameSize() + 1);
     a.resize(wire::kAnswerPayloadOffset + card.frameSize());
     if (!card.readFrame(frame, Bytes(a).subspan(wire::kAnswerPayloadOffset)))
-        return {{answerWithCode(wire::kStatusReadError)}};
+        return single(answerWithCode(wire::kStatusReadError));
     Byte checksum = xorBytes(ConstBytes(a).subspan(wire::kAnswerPayloadOffset), Byte(low ^ high));
     if (faults.wrongReadChecksums > 0 || listed(faults.badChecksumFrames)) {
         faults.wrongReadChecksums = std::max(faults.wrongReadChecksums - 1, 0);
@@ -158,14 +165,14 @@ std::vector<Answer> VirtualReader::State::readFrame(const std::vector<Byte>& byt
     }
     a.push_back(checksum);
     countFrameTransfer();
-    return {{std::move(a)}};
+    return single(std::move(a));
 }
 
 std::vector<Answer> VirtualReader::State::writeAddress(const std::vector<Byte>& bytes) {
     if (kind != ReaderKind::N64)
-        return {{answerWithCode(wire::kStatusFailure)}};
+        return single(answerWithCode(wire::kStatusFailure));
     n64Address = readLe16(bytes.data() + wire::kFrameLowOffset);
-    return {{answerWithCode(wire::kAddressAccepted)}};
+    return single(answerWithCode(wire::kAddressAccepted));
 }
 
 std::optional<unsigned> VirtualReader::State::psWriteFrame(const std::vector<Byte>& bytes) const {
@@ -222,17 +229,17 @@ std::vector<Answer> VirtualReader::State::storeFrame(unsigned asked, ConstBytes 
     if (pulled && faults.silentWhilePulled && !card.hasCard())
         return {};
     if (!cardFits())
-        return {{answerWithCode(wire::kStatusNoCard)}};
+        return single(answerWithCode(wire::kStatusNoCard));
     const std::vector<unsigned>& failing = faults.failingWriteFrames;
     if (std::find(failing.begin(), failing.end(), asked) != failing.end())
-        return {{answerWithCode(wire::kStatusFailure)}};
+        return single(answerWithCode(wire::kStatusFailure));
     const std::vector<unsigned>& silent = faults.silentWriteFrames;
     if (std::find(silent.begin(), silent.end(), asked) != silent.end())
         return {};
     if (takeWriteFault(faults.unkeptWriteFrames, faults.unkeptWrites, frame)) {
         ++counters.unkeptWrites;
         countFrameTransfer();
-        return {{answerWithCode(wire::kWriteAccepted)}};
+        return single(answerWithCode(wire::kWriteAccepted));
     }
     std::vector<Byte> kept(data.begin(), data.end());
     if (!kept.empty() && takeWriteFault(faults.changedWriteFrames, faults.changedWrites, frame)) {
@@ -240,9 +247,9 @@ std::vector<Answer> VirtualReader::State::storeFrame(unsigned asked, ConstBytes 
         kept[0] = Byte(~kept[0]);
     }
     if (!card.writeFrame(frame, kept))
-        return {{answerWithCode(wire::kStatusReadError)}};
+        return single(answerWithCode(wire::kStatusReadError));
     countFrameTransfer();
-    return {{answerWithCode(wire::kWriteAccepted)}};
+    return single(answerWithCode(wire::kWriteAccepted));
 }
 
 std::vector<Answer> VirtualReader::State::changePage(const std::vector<Byte>& bytes) {
@@ -252,9 +259,9 @@ std::vector<Answer> VirtualReader::State::changePage(const std::vector<Byte>& by
     counters.lastChangePageMode = mode;
     counters.lastChangePageCount = count;
     if (kind != ReaderKind::PlayStation || faults.changePageFails)
-        return {{answerWithCode(wire::kStatusFailure)}};
+        return single(answerWithCode(wire::kStatusFailure));
     if (!cardFits())
-        return {{answerWithCode(wire::kStatusNoCard)}};
+        return single(answerWithCode(wire::kStatusNoCard));
     std::vector<Answer> answers;
     for (int i = 0; i < faults.changePageBusy; ++i)
         answers.push_back(
@@ -301,11 +308,31 @@ void VirtualReader::State::shape(std::vector<Answer> answers, std::size_t comman
             if (faults.forcedCodeCount > 0 && --faults.forcedCodeCount == 0)
                 faults.forcedCode.reset();
         }
-        a.insert(a.begin(), faults.garbageBeforeAnswer.begin(), faults.garbageBeforeAnswer.end());
-        a.insert(a.end(), faults.floodBytes, kFloodFiller);
-        const std::size_t piece = faults.pieceSize ? faults.pieceSize : a.size();
-        for (std::size_t at = 0; at < a.size(); at += piece) {
-            const std::size_t n = std::min(piece, a.size() - at);
+        const std::vector<Byte>& garbage = faults.garbageBeforeAnswer;
+        if (!garbage.empty() || faults.floodBytes > 0) {
+            std::vector<Byte> framed;
+            framed.reserve(garbage.size() + a.size() + faults.floodBytes);
+            framed.insert(framed.end(), garbage.begin(), garbage.end());
+            framed.insert(framed.end(), a.begin(), a.end());
+            framed.insert(framed.end(), faults.floodBytes, kFloodFiller);
+            a = std::move(framed);
+        }
+        const std::size_t size = a.size();
+        if (size == 0)
+            continue;
+        if (faults.pieceSize == 0 || faults.pieceSize >= size) {
+            out.push_back({std::move(a), answer.pause + lineTime(lineBytes + size)});
+            lineBytes = 0;
+            continue;
+        }
+        const std::size_t piece = faults.pieceSize;
+        // Room for every piece, growing geometrically: an exact reserve per answer would move
+        // all the chunks of the answers before it each time.
+        const std::size_t needed = out.size() + (size + piece - 1) / piece;
+        if (needed > out.capacity())
+            out.reserve(std::max(needed, 2 * out.capacity()));
+        for (std::size_t at = 0; at < size; at += piece) {
+            const std::size_t n = std::min(piece, size - at);
             const microseconds pause = at == 0 ? answer.pause : faults.pieceDelay;
             out.push_back({std::vector<Byte>(a.begin() + std::ptrdiff_t(at),
                                              a.begin() + std::ptrdiff_t(at + n)),
