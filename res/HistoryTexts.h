@@ -64,6 +64,8 @@ inline constexpr int kHistorySettingsItem = 65755;
 inline constexpr int kHistorySettingsTitle = 65756;
 inline constexpr int kHistoryOptionalBox = 65757;
 inline constexpr int kHistorySizeCapLabel = 65758;
+// Why the history cannot be used, and what it could not record of a change that was made.
+inline constexpr int kHistoryFolderNotMade = 65800; // %1 = the folder, %2 = why
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

@@ -589,6 +589,7 @@ constexpr Entry kEntries[] = {
     {65756, "History Settings"},
     {65757, "&Go on without history when a change cannot be recorded"},
     {65758, "&Size cap of the kept data (MB):"},
+    {65800, "the folder %1 for the history of changes could not be made: %2"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -50,7 +50,7 @@ std::optional<FileError> RecordingFileStore::commitChange(const std::filesystem:
     const Kept before[] = {{std::string(kKeptBefore), old.bytes}};
     const std::optional<std::int64_t> id = m_history.add(record, before);
     if (!id && !m_goOnWithoutHistory)
-        return FileError{FileProblem::NoHistory, path};
+        return FileError{FileProblem::NoHistory, path, m_history.problem()};
     if (std::optional<FileError> error = m_real.commit(path, bytes)) {
         // The commit changed nothing: there is no change to record.
         if (id)

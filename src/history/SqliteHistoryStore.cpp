@@ -1,5 +1,7 @@
 #include "history/SqliteHistoryStore.h"
 #include "history/ContentHash.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
 #include <chrono>
 #include <sqlite3.h>
 
@@ -83,8 +85,16 @@ std::filesystem::path historyFile(const std::filesystem::path& dataFolder) {
 }
 
 SqliteHistoryStore::SqliteHistoryStore(const std::filesystem::path& file, int busyTimeoutMs) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    // The data folder may not be there yet. A store in memory has no folder.
+    if (const std::filesystem::path folder = file.parent_path(); !folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            m_problem =
+                str::format(str::kHistoryFolderNotMade, {folder.string(), error.message()});
+            return;
+        }
+    }
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(file.c_str(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |

@@ -33,7 +33,10 @@ int textId(FileProblem problem) {
 } // namespace
 
 std::string fileErrorText(const FileError& error) {
-    return str::format(textId(error.problem), error.path.string());
+    std::string text = str::format(textId(error.problem), error.path.string());
+    if (!error.detail.empty())
+        text += "\n" + error.detail;
+    return text;
 }
 
 void tellFileError(UserInteraction& user, const FileError& error) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,8 @@ enum class FileProblem {
 struct FileError {
     FileProblem problem;
     std::filesystem::path path;
+    // More on why, where the store knows it (what kept the history from taking the record).
+    std::string detail{};
     bool operator==(const FileError&) const = default;
 };
 

@@ -105,7 +105,19 @@ TEST_F(CliHistoryTest, aHistoryThatCannotBeWrittenRefusesTheChange) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(str::format(str::kFileNoHistory, file.string())), std::string::npos)
         << run.err;
+    // With why: the folder the history goes in could not be made.
+    const std::string why =
+        str::format(str::kHistoryFolderNotMade, {dir.file("data").string(), ""});
+    EXPECT_NE(run.err.find(why), std::string::npos) << run.err;
     EXPECT_EQ(readFile(file), original);
+    // The history's own commands say so too, rather than finding nothing.
+    for (const char* command : {"history", "undo", "redo"}) {
+        const ToolRun listed = tool({"--yes", command});
+        EXPECT_EQ(listed.status, 1) << command;
+        EXPECT_NE(listed.err.find(str::format(str::kHistoryUnavailable, why)), std::string::npos)
+            << listed.err;
+        EXPECT_TRUE(listed.out.empty()) << listed.out;
+    }
 }
 
 } // namespace

@@ -217,7 +217,9 @@ TEST(FileHistory, aHistoryThatCannotBeWrittenRefusesTheChangeUnlessTheUserChoseT
             EXPECT_EQ(result.result, ops::TransferResult::Stopped);
             EXPECT_EQ(f.disk.files[kGme], before);
             ASSERT_FALSE(f.user.messages.empty());
-            EXPECT_EQ(f.user.messages.back().text, str::format(str::kFileNoHistory, kGme.string()));
+            // Why the history could not take the record comes with it.
+            EXPECT_EQ(f.user.messages.back().text,
+                      str::format(str::kFileNoHistory, kGme.string()) + "\n" + cannot.problem());
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "history/ContentHash.h"
 #include "history/SqliteHistoryStore.h"
+#include "res/HistoryTexts.h"
+#include "res/StringTable.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 #include <fstream>
@@ -131,7 +133,10 @@ TEST(HistoryStore, aStoreThatCannotBeOpenedFailsEveryWriteAndSaysWhy) {
     SqliteHistoryStore store(historyFile(blocker));
     EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(store.add(fileRecord("/a.GME")));
-    EXPECT_FALSE(store.problem().empty());
+    // The folder that could not be made, and the system's reason after it.
+    const std::string why = str::format(str::kHistoryFolderNotMade, {blocker.string(), ""});
+    EXPECT_EQ(store.problem().rfind(why, 0), 0u) << store.problem();
+    EXPECT_GT(store.problem().size(), why.size());
     EXPECT_TRUE(store.list().empty());
 }
 

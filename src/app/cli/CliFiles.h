@@ -34,6 +34,10 @@ int reportTool(CliSession& session, const ops::ToolResult& result);
 // A history record's number as the user typed it: a positive integer, or nothing.
 std::optional<std::int64_t> recordId(const std::string& text);
 
+// Refuses (exit status 1, why on standard error) when the history cannot be used, so that a
+// history that could not be opened is told rather than listed as empty; nothing when it can.
+std::optional<int> refuseWithoutHistory(CliSession& session);
+
 // The extension with its dot, as given.
 std::string extensionOf(const std::filesystem::path& path);
 

@@ -50,6 +50,8 @@ public:
     // The files without the history: for undo and redo, which write their own records.
     FileStore& filesWithoutHistory() { return m_files; }
     history::HistoryStore& history() { return *m_history; }
+    // False when the history could not be opened (history().problem() says why).
+    bool historyOpen() const { return m_history->isOpen(); }
     bool historyOptional() const;
 
     // Searches the reader as the program does at start (messages included). True when found.

@@ -135,7 +135,15 @@ std::optional<std::int64_t> recordId(const std::string& text) {
     return id;
 }
 
+std::optional<int> refuseWithoutHistory(CliSession& session) {
+    if (session.historyOpen())
+        return std::nullopt;
+    return refuse(session, str::format(str::kHistoryUnavailable, session.history().problem()));
+}
+
 int runHistory(CliSession& session, const std::vector<std::string>& arguments) {
+    if (const std::optional<int> refused = refuseWithoutHistory(session))
+        return *refused;
     if (arguments.empty())
         return listHistory(session);
     if (arguments[0] == "prune" && arguments.size() == 1) {

@@ -44,6 +44,8 @@ bool step(CliSession& session, const history::HistoryRecord& record, bool redo) 
 } // namespace
 
 int runUndo(CliSession& session, const std::vector<std::string>& arguments) {
+    if (const std::optional<int> refused = refuseWithoutHistory(session))
+        return *refused;
     std::optional<std::int64_t> back;
     if (!arguments.empty() && !(back = recordId(arguments[0])))
         return usageError(session.err(), "undo: ID is a record number");
@@ -59,6 +61,8 @@ int runUndo(CliSession& session, const std::vector<std::string>& arguments) {
 }
 
 int runRedo(CliSession& session, const std::vector<std::string>&) {
+    if (const std::optional<int> refused = refuseWithoutHistory(session))
+        return *refused;
     const std::optional<history::HistoryRecord> target = history::redoTarget(session.history());
     if (!target)
         return refuse(session, std::string(str::text(str::kHistoryNothingToRedo)));

@@ -7,6 +7,7 @@
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
+#include "res/HistoryTexts.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
 #include "ui/Artwork.h"
@@ -166,6 +167,10 @@ bool Program::start(std::string& error) {
     if (folderMissing)
         ops::ask(m_user, str::format(str::kDataFolderNotMade, folderMissing->path.string()),
                  Buttons::Ok, MessageIcon::Warning);
+    // Told now, not first at the change it refuses.
+    if (!m_history->isOpen())
+        ops::ask(m_user, str::format(str::kHistoryUnavailable, m_history->problem()), Buttons::Ok,
+                 MessageIcon::Warning);
     // A change left begun or stopped is told and offered for undo once the card panel took its
     // first reading: an undo on the card needs the reader found.
     auto offered = std::make_shared<QMetaObject::Connection>();
