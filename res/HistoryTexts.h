@@ -66,6 +66,11 @@ inline constexpr int kHistoryOptionalBox = 65757;
 inline constexpr int kHistorySizeCapLabel = 65758;
 // Why the history cannot be used, and what it could not record of a change that was made.
 inline constexpr int kHistoryFolderNotMade = 65800; // %1 = the folder, %2 = why
+inline constexpr int kHistoryNotFinished = 65801;   // %1 = the record, %2 = why
+inline constexpr int kHistoryNotPruned = 65802;     // %1 = why
+inline constexpr int kHistoryNotMarked = 65803;     // %1 = the record, %2 = the state, %3 = why
+inline constexpr int kHistoryTitleNotKept = 65804;  // %1 = the record, %2 = why
+inline constexpr int kHistoryNotDiscarded = 65805;  // %1 = the record, %2 = why
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

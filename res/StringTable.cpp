@@ -590,6 +590,15 @@ constexpr Entry kEntries[] = {
     {65757, "&Go on without history when a change cannot be recorded"},
     {65758, "&Size cap of the kept data (MB):"},
     {65800, "the folder %1 for the history of changes could not be made: %2"},
+    {65801, "What was written stands, but history record %1 could not be finished: %2\nThe "
+            "history shows it as begun."},
+    {65802, "The oldest records could not be removed to keep the history of changes within "
+            "its size cap: %1"},
+    {65803, "What was written stands, but history record %1 could not be marked %2: %3"},
+    {65804, "What was written stands, but the save's title could not be added to history "
+            "record %1: %2"},
+    {65805, "Nothing was changed, but history record %1 of the change could not be removed: "
+            "%2\nThe history shows it as begun."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -61,6 +61,9 @@ public:
     // The bytes all kept data takes.
     virtual std::int64_t keptSize() = 0;
 
+    // The cap finishRecord() prunes the kept data to after every record it finishes (0: none).
+    virtual std::int64_t sizeCap() const { return 0; }
+
     // Why the last call that failed did so.
     virtual std::string problem() const = 0;
 };

@@ -1,5 +1,6 @@
 #include "history/RecordingFileStore.h"
 #include "history/ContentHash.h"
+#include "history/RecordUpdate.h"
 #include <algorithm>
 #include <cctype>
 
@@ -54,16 +55,21 @@ std::optional<FileError> RecordingFileStore::commitChange(const std::filesystem:
     if (std::optional<FileError> error = m_real.commit(path, bytes)) {
         // The commit changed nothing: there is no change to record.
         if (id)
-            (void)m_history.discard(*id);
+            tell(discardRecord(m_history, *id));
         return error;
     }
     if (id) {
         const Kept after[] = {{std::string(kKeptAfter), bytes}};
-        // The file is changed whatever the record says now; a record left begun is offered as
-        // an interrupted change, and undoes as well.
-        (void)m_history.finish(*id, RecordState::Done, contentHash(bytes), -1, after);
+        // The file is changed whatever the record says now: the change is done, and the user
+        // is told of the record.
+        tell(finishRecord(m_history, *id, RecordState::Done, contentHash(bytes), -1, after));
     }
     return std::nullopt;
+}
+
+void RecordingFileStore::tell(const std::optional<std::string>& notice) {
+    if (notice && m_tell)
+        m_tell(*notice);
 }
 
 } // namespace ombrel::history

@@ -10,6 +10,8 @@
 #include "history/HistoryStore.h"
 #include "platform/FileStore.h"
 #include <atomic>
+#include <functional>
+#include <string>
 
 namespace ombrel::history {
 
@@ -43,15 +45,24 @@ public:
         return m_real.makeFolders(path);
     }
 
+    // Where the user is told what the history could not take of a change that was made (its
+    // record not finished) or not made (its record not removed): set before the store is used.
+    // Called on the thread of the commit; the window shows it on its own thread, the
+    // command-line tool on standard error.
+    void setNotices(std::function<void(const std::string&)> tell) { m_tell = std::move(tell); }
+
     FileStore& real() { return m_real; }
     // The user's setting changed; a change under way goes on as it began.
     void setGoOnWithoutHistory(bool goOn) { m_goOnWithoutHistory = goOn; }
     HistoryStore& history() { return m_history; }
 
 private:
+    void tell(const std::optional<std::string>& notice);
+
     FileStore& m_real;
     HistoryStore& m_history;
     std::atomic<bool> m_goOnWithoutHistory;
+    std::function<void(const std::string&)> m_tell;
 };
 
 // .GME or .N64, in any case.

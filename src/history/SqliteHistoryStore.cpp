@@ -202,15 +202,6 @@ std::optional<std::int64_t> SqliteHistoryStore::add(const HistoryRecord& record,
 
 bool SqliteHistoryStore::finish(std::int64_t id, RecordState state, const std::string& after,
                                 int stoppedFrame, std::span<const Kept> kept) {
-    const bool finished = finishRecord(id, state, after, stoppedFrame, kept);
-    // A history that cannot be pruned only grows; the record stands all the same.
-    if (finished && m_sizeCap > 0)
-        (void)prune(m_sizeCap);
-    return finished;
-}
-
-bool SqliteHistoryStore::finishRecord(std::int64_t id, RecordState state, const std::string& after,
-                                      int stoppedFrame, std::span<const Kept> kept) {
     std::lock_guard lock(m_mutex);
     if (!m_db || !exec("BEGIN IMMEDIATE"))
         return false;

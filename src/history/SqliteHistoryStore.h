@@ -23,9 +23,10 @@ public:
     SqliteHistoryStore& operator=(const SqliteHistoryStore&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
-    // After every record finished, the oldest records go until the kept data fits maxBytes
-    // (0: no cap).
+    // After every record finishRecord() finishes, the oldest records go until the kept data
+    // fits maxBytes (0: no cap).
     void setSizeCap(std::int64_t maxBytes) { m_sizeCap = maxBytes; }
+    std::int64_t sizeCap() const override { return m_sizeCap; }
 
     std::optional<std::int64_t> add(const HistoryRecord& record,
                                     std::span<const Kept> kept = {}) override;
@@ -47,8 +48,6 @@ private:
     bool exec(const char* sql);
     bool fail(const std::string& what);
     bool keep(std::int64_t id, std::span<const Kept> kept);
-    bool finishRecord(std::int64_t id, RecordState state, const std::string& after,
-                      int stoppedFrame, std::span<const Kept> kept);
     std::vector<HistoryRecord> select(const std::string& where, int limit, std::int64_t id);
 
     sqlite3* m_db = nullptr;

@@ -1,5 +1,6 @@
 #include "history/Undo.h"
 #include "history/ContentHash.h"
+#include "history/RecordUpdate.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 
@@ -139,14 +140,25 @@ StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecor
         return {StepResult::Refused, str::format(str::kFileNoHistory, record.path) + "\n" +
                                          history.problem()};
     if (std::optional<FileError> error = files.commit(record.path, *content)) {
+        StepOutcome failed{StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
         if (id)
-            (void)history.discard(*id);
-        return {StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+            addNotice(failed, discardRecord(history, *id));
+        return failed;
     }
+    StepOutcome done{StepResult::Done,
+                     str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what)};
     if (id)
-        (void)history.finish(*id, RecordState::Done, wanted, -1);
-    (void)history.setState(record.id, redo ? RecordState::Done : RecordState::Undone);
-    return {StepResult::Done, str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what)};
+        addNotice(done, finishRecord(history, *id, RecordState::Done, wanted, -1));
+    addNotice(done, markRecord(history, record.id, redo ? RecordState::Done : RecordState::Undone));
+    return done;
+}
+
+void addNotice(StepOutcome& outcome, const std::optional<std::string>& notice) {
+    if (!notice)
+        return;
+    if (!outcome.notice.empty())
+        outcome.notice += '\n';
+    outcome.notice += *notice;
 }
 
 } // namespace ombrel::history

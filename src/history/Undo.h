@@ -28,7 +28,13 @@ enum class StepResult { Done, Refused, Failed };
 struct [[nodiscard]] StepOutcome {
     StepResult result = StepResult::Failed;
     std::string text; // what was done, or why not
+    // What the history could not take of the step (its own record, the record it took), told as
+    // a warning beside text; the step stands as result says.
+    std::string notice{};
 };
+
+// Adds what the history could not take to the outcome's notice, a line each.
+void addNotice(StepOutcome& outcome, const std::optional<std::string>& notice);
 
 // Undoes (redo false) or redoes a change to a database file, through the store without history
 // of its own. goOnWithoutHistory: a step whose record cannot be written is made all the same.

@@ -4,6 +4,7 @@
 #include "card/PsLayout.h"
 #include "ops/FrameCheck.h"
 #include "ops/ReaderFrameSource.h"
+#include "history/RecordUpdate.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -104,7 +105,27 @@ std::optional<history::StepOutcome> writeRecorded(history::HistoryStore& history
     return std::nullopt;
 }
 
+// A step that went onto the card, told by text: the record it took is marked state.
+history::StepOutcome stepDone(history::HistoryStore& history, std::int64_t id,
+                              history::RecordState state, std::string text) {
+    history::StepOutcome outcome{history::StepResult::Done, std::move(text)};
+    history::addNotice(outcome, history::markRecord(history, id, state));
+    return outcome;
+}
+
+// An undo (redo false) or a redo of what that went onto the card.
+history::StepOutcome stepDone(history::HistoryStore& history, std::int64_t id, bool redo,
+                              const std::string& what) {
+    return stepDone(history, id, redo ? history::RecordState::Done : history::RecordState::Undone,
+                    str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what));
+}
+
 } // namespace
+
+void warn(UserInteraction& user, const std::optional<std::string>& notice) {
+    if (notice)
+        ask(user, *notice, Buttons::Ok, MessageIcon::Warning);
+}
 
 std::string fingerprintText(const MediumPlace& place) {
     std::string text;
@@ -191,14 +212,15 @@ void HistoryJournal::afterChange(bool done, const MediumPlace& after) {
     const std::vector<Byte> kept = packFrames(written);
     const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
     // The card holds what it holds whatever the record says now.
-    (void)m_history.finish(*m_record,
-                           done ? history::RecordState::Done : history::RecordState::Stopped,
-                           fingerprintText(after), done ? -1 : stoppedAt, afterKept);
+    warn(m_user, history::finishRecord(
+                     m_history, *m_record,
+                     done ? history::RecordState::Done : history::RecordState::Stopped,
+                     fingerprintText(after), done ? -1 : stoppedAt, afterKept));
 }
 
 void HistoryJournal::setTitle(const std::string& title) {
     if (m_record && !title.empty())
-        (void)m_history.setTitle(*m_record, title);
+        warn(m_user, history::titleRecord(m_history, *m_record, title));
 }
 
 bool resumable(history::HistoryStore& history, const history::HistoryRecord& record) {
@@ -233,9 +255,8 @@ history::StepOutcome resumeRestore(history::HistoryStore& history, OperationCont
     if (std::optional<history::StepOutcome> failed = writeRecorded(
             history, context.user, goOnWithoutHistory, record, page, card, rest, ChangeKind::Restore))
         return std::move(*failed);
-    (void)history.setState(record.id, history::RecordState::Done);
-    return {history::StepResult::Done,
-            str::format(str::kHistoryResumed, {what, std::to_string(record.stoppedFrame)})};
+    return stepDone(history, record.id, history::RecordState::Done,
+                    str::format(str::kHistoryResumed, {what, std::to_string(record.stoppedFrame)}));
 }
 
 history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
@@ -274,8 +295,7 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
                 writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, all,
                               ChangeKind::Undo))
             return std::move(*failed);
-        (void)history.setState(record.id, history::RecordState::Undone);
-        return {history::StepResult::Done, str::format(str::kHistoryUndone, what)};
+        return stepDone(history, record.id, false, what);
     }
     const std::optional<MediumPlace> place = placeOfText(leftBy, record.mode);
     if (!expectedKept || !wantedKept || !place)
@@ -292,10 +312,7 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
             writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, wanted,
                           redo ? ChangeKind::Redo : ChangeKind::Undo))
         return std::move(*failed);
-    (void)history.setState(record.id,
-                           redo ? history::RecordState::Done : history::RecordState::Undone);
-    return {history::StepResult::Done,
-            str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what)};
+    return stepDone(history, record.id, redo, what);
 }
 
 } // namespace ombrel::ops
@@ -450,7 +467,7 @@ void WholeCardLog::written(unsigned frame, ConstBytes bytes) {
     m_written[frame].assign(bytes.begin(), bytes.end());
 }
 
-void WholeCardLog::finish(bool done) {
+void WholeCardLog::finish(OperationContext& context, bool done) {
     if (m_depth > 0) {
         --m_depth;
         return;
@@ -470,9 +487,11 @@ void WholeCardLog::finish(bool done) {
     const int stoppedAt = m_order.empty() ? 0 : int(m_order.back()) + 1;
     const std::vector<Byte> kept = packFrames(written);
     const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
-    (void)m_history.finish(*m_record,
+    // The card holds what it holds whatever the record says now.
+    warn(context.user, history::finishRecord(
+                           m_history, *m_record,
                            done ? history::RecordState::Done : history::RecordState::Stopped,
-                           fingerprintText(after), done ? -1 : stoppedAt, afterKept);
+                           fingerprintText(after), done ? -1 : stoppedAt, afterKept));
 }
 
 } // namespace ombrel::ops

@@ -63,7 +63,8 @@ public:
     // False: the change is not to be made (the user was told why).
     [[nodiscard]] bool begin(OperationContext& context, ChangeKind kind);
     void written(unsigned frame, ConstBytes bytes);
-    void finish(bool done);
+    // What was written stands; a record that could not be finished is told to context's user.
+    void finish(OperationContext& context, bool done);
     // The page of a multi-page card in the reader as the write begins (-1: not known); each
     // target of a Duplicate is a card of its own, whose page is not known.
     void setPage(int page) { m_page = page; }
@@ -88,6 +89,9 @@ private:
     MediumPlace m_place;
     unsigned m_frameCount = 0;
 };
+
+// Tells the user, as a warning, what the history could not take of a change (nothing: nothing).
+void warn(UserInteraction& user, const std::optional<std::string>& notice);
 
 // Whether a card's directory holds a save, live or deleted: PlayStation frames 1..15 (block 0
 // as read), N64 pages 0..4.

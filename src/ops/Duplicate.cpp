@@ -151,7 +151,7 @@ bool Duplicator::writeTarget() {
         user.setProgress(f + 1, frameCount);
     }
     if (recorded && log->active())
-        log->finish(!stopped);
+        log->finish(m_context, !stopped);
     user.setProgress(0, 0);
     user.setBusyCursor(false);
     m_view.showActivity(0);

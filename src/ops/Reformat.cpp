@@ -179,7 +179,7 @@ ReformatOutcome RunReformat(OperationContext& context, std::uint32_t seed, bool 
         reader.isPlayStation() ? formatter.formatPlayStation() : formatter.formatN64(seed);
     outcome.verifyMs = formatter.verifyMs();
     if (context.cardLog)
-        context.cardLog->finish(outcome.result == ReformatResult::Formatted);
+        context.cardLog->finish(context, outcome.result == ReformatResult::Formatted);
     return outcome;
 }
 

@@ -205,7 +205,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     if (plan.send && total > 0 && check.learnCard(noCardText(reader)) == FrameVerdict::Stop) {
         outcome.stopped = true;
         if (context.cardLog)
-            context.cardLog->finish(false);
+            context.cardLog->finish(context, false);
         user.setProgress(0, 0);
         user.setBusyCursor(false);
         return outcome;
@@ -236,7 +236,7 @@ RestoreOutcome RunRestore(OperationContext& context, FileStore& files, const std
     user.setBusyCursor(false);
     outcome.verifyMs = check.verifyMs();
     if (context.cardLog && plan.send && !plan.frames.empty())
-        context.cardLog->finish(!outcome.stopped);
+        context.cardLog->finish(context, !outcome.stopped);
     return outcome;
 }
 

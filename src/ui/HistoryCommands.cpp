@@ -32,6 +32,16 @@ QString menuName(const history::HistoryRecord& record) {
     return qText(history::describe(record)).replace('&', "&&");
 }
 
+// What a step did, or why not; then what the history could not take of it.
+void tellOutcome(UserInteraction& user, const history::StepOutcome& outcome) {
+    if (!outcome.text.empty())
+        ops::ask(user, outcome.text, Buttons::Ok,
+                 outcome.result == history::StepResult::Done ? MessageIcon::Information
+                                                             : MessageIcon::Warning);
+    if (!outcome.notice.empty())
+        ops::ask(user, outcome.notice, Buttons::Ok, MessageIcon::Warning);
+}
+
 } // namespace
 
 HistoryCommands::HistoryCommands(QMenu* editMenu, ops::ReaderWork& work, UserInteraction& user,
@@ -134,11 +144,7 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
                     record.medium == history::Medium::File
                         ? history::stepFile(history, files, record, redo, goOn)
                         : ops::stepCardChange(history, context, record, redo, goOn, page);
-                if (!outcome.text.empty())
-                    ops::ask(context.user, outcome.text, Buttons::Ok,
-                             outcome.result == history::StepResult::Done
-                                 ? MessageIcon::Information
-                                 : MessageIcon::Warning);
+                tellOutcome(context.user, outcome);
                 if (outcome.result == history::StepResult::Refused && !redo)
                     *refused = record.id;
                 if (outcome.result != history::StepResult::Done)
@@ -162,12 +168,7 @@ void HistoryCommands::resume(const history::HistoryRecord& record) {
     const int page = m_cardPage ? m_cardPage() : -1;
     const bool started = m_work.start(
         [record, &history, goOn, page](ops::OperationContext& context) {
-            const history::StepOutcome outcome =
-                ops::resumeRestore(history, context, record, goOn, page);
-            if (!outcome.text.empty())
-                ops::ask(context.user, outcome.text, Buttons::Ok,
-                         outcome.result == history::StepResult::Done ? MessageIcon::Information
-                                                                     : MessageIcon::Warning);
+            tellOutcome(context.user, ops::resumeRestore(history, context, record, goOn, page));
         },
         [this] {
             if (m_changed)

@@ -2,6 +2,12 @@
 // virtual reader in both modes, and refused on another card or a card changed since.
 #include "convert/ConvertFixture.h"
 #include "history/CardSession.h"
+#include "history/FailingHistoryStore.h"
+#include "ops/CardHistory.h"
+#include "ops/CardMedium.h"
+#include "ops/Reformat.h"
+#include "ops/SaveDelete.h"
+#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -105,6 +111,78 @@ TEST(CardHistory, aPasteIntoFreeBlocksKeepsTheDirectoryAloneAndUndoesTheListing)
     ASSERT_EQ(session.run("undo"), 0) << session.err.str();
     const std::vector<Byte> undone = session.device().image();
     EXPECT_TRUE(std::equal(undone.begin(), undone.begin() + 64 * 128, card.begin()));
+}
+
+// A change on the card whose record the history cannot complete stands: the card holds what was
+// written, the change reports done, and the user is told as a warning that names the record.
+// The same for an undo that the history cannot mark.
+TEST(CardHistory, aChangeWhoseRecordCannotBeCompletedStandsAndIsTold) {
+    using Call = FailingHistoryStore::Call;
+    // Makes a change on the card through a history that fails; true when it reports done.
+    using Change = std::function<bool(history::HistoryStore&, ops::OperationContext&)>;
+    const Change remove = [](history::HistoryStore& store, ops::OperationContext& context) {
+        ops::CardMedium medium(context);
+        ops::HistoryJournal journal(store, context.user, false);
+        medium.setJournal(&journal);
+        ops::SaveClipboard clipboard;
+        ops::UndeleteRecord undelete;
+        const ops::TransferOutcome outcome =
+            ops::DeleteSave(medium, context.user, clipboard, undelete, 1);
+        journal.setTitle(outcome.title);
+        medium.setJournal(nullptr);
+        return outcome.done();
+    };
+    const Change format = [](history::HistoryStore& store, ops::OperationContext& context) {
+        ops::WholeCardLog log(store, false, true);
+        context.cardLog = &log;
+        return ops::RunReformat(context, 1, false).result == ops::ReformatResult::Formatted;
+    };
+    const Change undo = [](history::HistoryStore& store, ops::OperationContext& context) {
+        const history::StepOutcome outcome =
+            ops::stepCardChange(store, context, store.list().front(), false, false);
+        ops::warn(context.user, outcome.notice);
+        return outcome.result == history::StepResult::Done;
+    };
+    struct Case {
+        const char* name;
+        const Change& change;
+        Call failing;
+        int textId;
+        bool undoFirst; // the change to undo is made first, with a history that works
+    } cases[] = {{"delete, finish", remove, Call::Finish, str::kHistoryNotFinished, false},
+                 {"delete, title", remove, Call::SetTitle, str::kHistoryTitleNotKept, false},
+                 {"format, finish", format, Call::Finish, str::kHistoryNotFinished, false},
+                 {"undo, state", undo, Call::SetState, str::kHistoryNotMarked, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModeCase mode = modes().front();
+        TempDir dir;
+        writeFile(dir.file("card.img"), mode.card);
+        CardSession card(dir.file("card.img"), dir.file("data"));
+        if (c.undoFirst) {
+            ASSERT_EQ(card.run("save-delete", {"card", "1"}), 0) << card.err.str();
+        }
+        const std::vector<Byte> before = card.device().image();
+        FailingHistoryStore store(card.session().history());
+        store.fail(c.failing);
+        card.err.str({});
+        bool done = false;
+        ops::runOperation(card.session().reader(), card.session().user(),
+                          [&](ops::OperationContext& context) { done = c.change(store, context); });
+        EXPECT_TRUE(done) << card.err.str();
+        EXPECT_NE(card.device().image(), before);
+        const history::HistoryRecord record = card.session().history().list().front();
+        const history::HistoryRecord& named =
+            c.undoFirst ? card.session().history().list()[1] : record;
+        const std::string id = std::to_string(named.id);
+        const std::string told =
+            c.failing == Call::SetState
+                ? str::format(c.textId, {id, "undone", store.kProblem})
+                : str::format(c.textId, {id, store.kProblem});
+        EXPECT_NE(card.err.str().find(told), std::string::npos) << card.err.str();
+        EXPECT_EQ(record.state, c.failing == Call::Finish ? history::RecordState::Begun
+                                                          : history::RecordState::Done);
+    }
 }
 
 } // namespace

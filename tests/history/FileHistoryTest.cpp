@@ -2,6 +2,7 @@
 // bytes compared at their offsets in the file, and the refusals.
 #include "convert/ConvertFixture.h"
 #include "history/ContentHash.h"
+#include "history/FailingHistoryStore.h"
 #include "history/RecordingFileStore.h"
 #include "history/SqliteHistoryStore.h"
 #include "history/Undo.h"
@@ -13,6 +14,7 @@
 #include "ops/SavePaste.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
+#include "support/FailingFileStore.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
 #include <functional>
@@ -220,6 +222,79 @@ TEST(FileHistory, aHistoryThatCannotBeWrittenRefusesTheChangeUnlessTheUserChoseT
             // Why the history could not take the record comes with it.
             EXPECT_EQ(f.user.messages.back().text,
                       str::format(str::kFileNoHistory, kGme.string()) + "\n" + cannot.problem());
+        }
+    }
+}
+
+// What the history could not take of a change that was made (its record not finished, the
+// history not pruned) or not made (its record not removed): the change's own result stands, and
+// the user is told, naming the record.
+TEST(FileHistory, aRecordThatCannotBeBroughtUpToDateLeavesTheChangeAsItIsAndIsTold) {
+    using Call = FailingHistoryStore::Call;
+    struct Case {
+        const char* name;
+        Call failing;
+        bool commitFails;
+        RecordState left; // the record's state then
+    } cases[] = {{"finish", Call::Finish, false, RecordState::Begun},
+                 {"prune", Call::Prune, false, RecordState::Done},
+                 {"discard", Call::Discard, true, RecordState::Begun}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.history.setSizeCap(1); // every finished record prunes
+        FailingHistoryStore store(f.history);
+        store.fail(c.failing);
+        FailingFileStore disk(f.disk);
+        if (c.commitFails)
+            disk.failAtCommit();
+        history::RecordingFileStore files(disk, store, false);
+        std::vector<std::string> told;
+        files.setNotices([&told](const std::string& text) { told.push_back(text); });
+        const std::vector<Byte> before = f.disk.files[kGme];
+        ops::FileMedium file(ops::FileSide{files, kGme, CardMode::PlayStation, f.user});
+        const ops::TransferOutcome result =
+            ops::DeleteSave(file, f.user, f.clipboard, f.undelete, 1);
+        EXPECT_EQ(result.done(), !c.commitFails);
+        EXPECT_EQ(f.disk.files[kGme] == before, c.commitFails);
+        const history::HistoryRecord record = f.history.list().front();
+        EXPECT_EQ(record.state, c.left);
+        const std::string id = std::to_string(record.id);
+        const std::string expected =
+            c.failing == Call::Prune ? str::format(str::kHistoryNotPruned, store.kProblem)
+            : c.failing == Call::Finish
+                ? str::format(str::kHistoryNotFinished, {id, store.kProblem})
+                : str::format(str::kHistoryNotDiscarded, {id, store.kProblem});
+        EXPECT_EQ(told, std::vector<std::string>{expected});
+    }
+}
+
+// An undo that went onto the file stands when the history cannot finish its own record or mark
+// the change undone: done, with what the history could not take beside.
+TEST(FileHistory, anUndoTheHistoryCannotCompleteIsDoneAndSaysWhatItMissed) {
+    using Call = FailingHistoryStore::Call;
+    for (Call call : {Call::Finish, Call::SetState}) {
+        Fixture f;
+        const std::vector<Byte> before = f.disk.files[kGme];
+        ASSERT_TRUE(kVerbs[1].change(f, CardMode::PlayStation)); // delete
+        const history::HistoryRecord record = f.history.list().front();
+        FailingHistoryStore store(f.history);
+        store.fail(call);
+        const history::StepOutcome outcome = history::stepFile(store, f.disk, record, false, false);
+        EXPECT_EQ(outcome.result, history::StepResult::Done);
+        EXPECT_EQ(outcome.text, str::format(str::kHistoryUndone, history::describe(record)));
+        EXPECT_EQ(f.disk.files[kGme], before);
+        const history::HistoryRecord step = f.history.list().front();
+        ASSERT_EQ(step.action, Action::Undo);
+        if (call == Call::Finish) {
+            EXPECT_EQ(outcome.notice, str::format(str::kHistoryNotFinished,
+                                                  {std::to_string(step.id), store.kProblem}));
+            EXPECT_EQ(f.history.find(record.id)->state, RecordState::Undone);
+        } else {
+            EXPECT_EQ(outcome.notice, str::format(str::kHistoryNotMarked,
+                                                  {std::to_string(record.id), "undone",
+                                                   store.kProblem}));
+            EXPECT_EQ(f.history.find(record.id)->state, RecordState::Done);
         }
     }
 }

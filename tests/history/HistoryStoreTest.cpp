@@ -1,4 +1,5 @@
 #include "history/ContentHash.h"
+#include "history/RecordUpdate.h"
 #include "history/SqliteHistoryStore.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
@@ -148,7 +149,7 @@ TEST(HistoryStore, everyFinishedRecordPrunesToTheSizeCap) {
     for (Byte seed : {Byte(1), Byte(2), Byte(3)}) {
         const std::vector<Byte> kept = filled(3000, seed);
         last = store.add(fileRecord("/a.GME"), {{Kept{"before", kept}}}).value();
-        ASSERT_TRUE(store.finish(last, RecordState::Done, "a", -1));
+        EXPECT_EQ(finishRecord(store, last, RecordState::Done, "a", -1), std::nullopt);
         EXPECT_LE(store.keptSize(), 5000);
     }
     ASSERT_EQ(store.list().size(), 1u);

@@ -12,6 +12,10 @@ namespace ombrel::ops {
 struct ToolResult;
 }
 
+namespace ombrel::history {
+struct StepOutcome;
+}
+
 namespace ombrel::cli {
 
 class CliSession;
@@ -33,6 +37,10 @@ int reportTool(CliSession& session, const ops::ToolResult& result);
 
 // A history record's number as the user typed it: a positive integer, or nothing.
 std::optional<std::int64_t> recordId(const std::string& text);
+
+// An undo, redo or finished restore on the terminal: what it did on standard output, why not and
+// what the history could not take of it on standard error. Returns the exit status.
+int tellOutcome(CliSession& session, const history::StepOutcome& outcome);
 
 // Refuses (exit status 1, why on standard error) when the history cannot be used, so that a
 // history that could not be opened is told rather than listed as empty; nothing when it can.

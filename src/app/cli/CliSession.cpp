@@ -2,6 +2,7 @@
 #include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include "app/VirtualReaderSetup.h"
+#include "ops/FrameCheck.h"
 #include "ops/ReaderSearch.h"
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
@@ -44,6 +45,9 @@ CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostrea
                                           : nullptr),
       m_reader(*m_line, *m_clock, std::random_device{}()) {
     m_history->setSizeCap(history::sizeCapOf(settings));
+    m_recording->setNotices([&user](const std::string& notice) {
+        ops::ask(user, notice, Buttons::Ok, MessageIcon::Warning);
+    });
 }
 
 bool CliSession::historyOptional() const {

@@ -116,16 +116,22 @@ int resumeRecord(CliSession& session, const std::string& idText) {
         outcome = ops::resumeRestore(session.history(), context, *record,
                                      session.historyOptional());
     });
-    if (outcome.result != history::StepResult::Done) {
-        if (!outcome.text.empty())
-            return refuse(session, outcome.text);
-        return kExitFailed;
-    }
-    session.out() << outcome.text << '\n';
-    return kExitDone;
+    return tellOutcome(session, outcome);
 }
 
 } // namespace
+
+int tellOutcome(CliSession& session, const history::StepOutcome& outcome) {
+    int status = kExitDone;
+    if (outcome.result != history::StepResult::Done)
+        status = outcome.text.empty() ? kExitFailed : refuse(session, outcome.text);
+    else
+        session.out() << outcome.text << '\n';
+    // What the history could not take of the step; the step's own result stands.
+    if (!outcome.notice.empty())
+        session.err() << outcome.notice << '\n';
+    return status;
+}
 
 std::optional<std::int64_t> recordId(const std::string& text) {
     std::int64_t id = 0;

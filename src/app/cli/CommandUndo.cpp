@@ -32,13 +32,7 @@ bool step(CliSession& session, const history::HistoryRecord& record, bool redo) 
             outcome = ops::stepCardChange(session.history(), context, record, redo,
                                           session.historyOptional());
         });
-    if (outcome.result != history::StepResult::Done) {
-        if (!outcome.text.empty())
-            refuse(session, outcome.text);
-        return false;
-    }
-    session.out() << outcome.text << '\n';
-    return true;
+    return tellOutcome(session, outcome) == kExitDone;
 }
 
 } // namespace

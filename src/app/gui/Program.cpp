@@ -132,6 +132,11 @@ bool Program::start(std::string& error) {
     m_history->setSizeCap(history::sizeCapOf(m_settings));
     m_files = std::make_unique<history::RecordingFileStore>(
         m_disk, *m_history, m_settings.getInt(settings::kHistoryOptional, 0) != 0);
+    // A commit on the worker or in the window: the warning is shown once the window is free.
+    m_files->setNotices([this](const std::string& notice) {
+        m_dispatcher.post(
+            [this, notice] { ops::ask(m_user, notice, Buttons::Ok, MessageIcon::Warning); });
+    });
     m_window =
         std::make_unique<ui::MainWindow>(m_user, m_settings, *m_worker, *m_files, m_history.get());
     m_commands = std::make_unique<AppCommands>(*m_window, *m_worker, m_user);
