@@ -202,12 +202,18 @@ TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user, const SaveC
                                            int(clipboard.n64PageCount()), clipboard.noteEntry);
     if (const int refusal = pakPasteRefusalText(plan.refusal))
         return refuseOutcome(user, refusal);
+    // The inode table's copy as the pak holds it, which may differ from page 1, so that a stop
+    // in the table writes puts it back as it was. On the card the page is part of what tells
+    // the pak before the first write, so this read takes the place of that one.
+    InodeTableBytes inodeCopy{};
+    if (!medium.frames().readFrame(n64::kInodeCopyPage, inodeCopy))
+        return stoppedOutcome(medium);
     MediumChange change(medium, kind);
     if (!change.begin(pagesOfPlan(plan)))
         return stoppedOutcome(medium);
     DirectoryWrites directoryWrites;
     if (!writeNote(medium, user, clipboard, plan, directoryWrites)) {
-        // The pak tables as read: the inode table (its copy the same) and the note table.
+        // The pak tables as read: the inode table, its copy and the note table.
         const ConstBytes inodes(directory.tables.inodeTable);
         const ConstBytes notes(directory.tables.noteTable);
         (void)directoryWrites.putBack(medium, user, [&](unsigned page) {
@@ -215,6 +221,8 @@ TransferOutcome pasteNote(SaveMedium& medium, UserInteraction& user, const SaveC
                 return notes.first(n64::kPageSize);
             if (page == unsigned(n64::kNotePage1))
                 return notes.subspan(n64::kPageSize);
+            if (page == unsigned(n64::kInodeCopyPage))
+                return ConstBytes(inodeCopy);
             return inodes;
         });
         return stoppedOutcome(medium);

@@ -442,19 +442,24 @@ TEST_P(SaveEngineTest, ADirectoryPhaseThatFailsPutsBackWhatItWrote) {
     struct Case {
         CardMode mode;
         unsigned failing; // the directory frame or table page whose writes fail
+        bool staleCopy = false; // the pak's inode copy (page 2) is older than page 1
     } cases[] = {
         // Blocks 1, 3, 4 take the save; frames 4 and 3 are written before frame 1.
         {CardMode::PlayStation, 1},
         // The inode table and its copy are written before the note table.
         {CardMode::N64, n64::kNotePage0},
+        {CardMode::N64, n64::kNotePage0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failing);
+        SCOPED_TRACE(std::to_string(c.failing) + (c.staleCopy ? ", stale copy" : ""));
         const bool pak = c.mode == CardMode::N64;
         Image card = pak ? conv::pak() : conv::psCard();
         Image source = pak ? conv::pak() : conv::psCard();
         if (pak) {
+            const Image emptyCopy = conv::slice(card, 2 * 256, 256);
             conv::addNote(card, 0, {5}, 1, 'A');
+            if (c.staleCopy)
+                std::copy(emptyCopy.begin(), emptyCopy.end(), conv::pakPage(card, 2));
             conv::addNote(source, 0, {5, 6, 7}, 2, 'B');
         } else {
             conv::addPsSave(card, {2}, 1);
