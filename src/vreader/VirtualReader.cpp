@@ -232,7 +232,7 @@ std::vector<Answer> VirtualReader::State::storeFrame(unsigned asked, ConstBytes 
         return single(answerWithCode(wire::kStatusNoCard));
     const std::vector<unsigned>& failing = faults.failingWriteFrames;
     if (std::find(failing.begin(), failing.end(), asked) != failing.end())
-        return single(answerWithCode(wire::kStatusFailure));
+        return single(answerWithCode(faults.failingWriteCode));
     const std::vector<unsigned>& silent = faults.silentWriteFrames;
     if (std::find(silent.begin(), silent.end(), asked) != silent.end())
         return {};

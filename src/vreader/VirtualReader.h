@@ -33,8 +33,10 @@ struct Faults {
     std::vector<unsigned> badChecksumFrames;
     // Reads of these frames are never answered.
     std::vector<unsigned> silentFrames;
-    // Writes of these frames are answered with the failure code (0x21) and not stored.
+    // Writes of these frames are answered with failingWriteCode (the failure code 0x21 unless
+    // set) and not stored.
     std::vector<unsigned> failingWriteFrames;
+    Byte failingWriteCode = 0x21;
     // Writes of these frames are never answered (and not stored).
     std::vector<unsigned> silentWriteFrames;
     // Answers are cut into pieces of this many bytes, each piece after the first following the

@@ -1,6 +1,7 @@
 #include "ops/Reformat.h"
 #include "WholeCardFixture.h"
 #include "reader/Protocol.h"
+#include "res/CardSafetyTexts.h"
 #include <algorithm>
 
 namespace ombrel::test {
@@ -132,6 +133,31 @@ TEST_F(ReformatTest, FailureAnswersToAWriteStopTheFormatAndAreTold) {
         // Eleven writes of the failing frame, each with its own attempts, and nothing after it.
         EXPECT_EQ(device().counters().frameWrites, c.writtenBefore + 11 * protocol::kWriteAttempts);
         EXPECT_EQ(hooked.progress.back(), (std::pair<int, int>{0, 0}));
+    }
+}
+
+// A write the card answers with its error code (0x24) is told as a write error, with Retry and
+// Cancel; Retry sends the frame's tries again.
+TEST_F(ReformatTest, AWriteAnsweredWithTheCardErrorIsToldAsAWriteError) {
+    for (auto kind : {vreader::ReaderKind::PlayStation, vreader::ReaderKind::N64}) {
+        SCOPED_TRACE(kind == vreader::ReaderKind::N64 ? "N64" : "PlayStation");
+        start(kind);
+        hooked = HookedUser{};
+        vreader::Faults faults;
+        faults.failingWriteFrames = {0};
+        faults.failingWriteCode = protocol::kStatusReadError;
+        device().setFaults(faults);
+        device().resetCounters();
+        hooked.answerNext(Answer::Ok); // the card holds a format: the confirmation is asked
+        hooked.answerNext(Answer::Retry);
+        hooked.answerNext(Answer::Cancel);
+        EXPECT_EQ(format().result, ops::ReformatResult::Stopped);
+        EXPECT_EQ(texts(), (std::vector<std::string>{text(str::kReformatQuestion),
+                                                     text(str::kWriteError),
+                                                     text(str::kWriteError)}));
+        EXPECT_EQ(hooked.messages.back().buttons, Buttons::RetryCancel);
+        EXPECT_EQ(hooked.statuses, std::vector<int>{status::kCardNotRecognized});
+        EXPECT_EQ(device().counters().frameWrites, 2 * protocol::kWriteAttempts);
     }
 }
 
