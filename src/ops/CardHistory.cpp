@@ -387,6 +387,9 @@ bool WholeCardLog::begin(OperationContext& context, ChangeKind kind) {
     m_written.clear();
     m_order.clear();
     m_record.reset();
+    m_plannedOrder.clear();
+    for (const BeforeImage::Frame& frame : plannedFrames)
+        m_plannedOrder.push_back(frame.number);
     m_frameCount = frameCountOf(mode);
     ReaderFrameSource source(reader);
     const std::size_t frameSize = source.frameSize();
@@ -483,8 +486,14 @@ void WholeCardLog::finish(OperationContext& context, bool done) {
     MediumPlace after = m_place;
     if (auto it = m_written.find(1); it != m_written.end())
         std::copy_n(it->second.begin(), after.cardFingerprint.size(), after.cardFingerprint.begin());
-    // Where it stopped: the first frame after the last one written.
-    const int stoppedAt = m_order.empty() ? 0 : int(m_order.back()) + 1;
+    // Where it stopped: the first frame it was to write and did not (a restore skips the blocks
+    // its file leaves free), or, where it did not say what it was to write, the first frame
+    // after the last one written.
+    int stoppedAt = m_order.empty() ? 0 : int(m_order.back()) + 1;
+    const auto notWritten = std::ranges::find_if(
+        m_plannedOrder, [this](unsigned frame) { return !m_written.count(frame); });
+    if (notWritten != m_plannedOrder.end())
+        stoppedAt = int(*notWritten);
     const std::vector<Byte> kept = packFrames(written);
     const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
     // The card holds what it holds whatever the record says now.

@@ -84,6 +84,7 @@ private:
     std::optional<std::int64_t> m_record;
     std::vector<BeforeImage::Frame> m_before;
     std::vector<BeforeImage::Frame> m_planned;
+    std::vector<unsigned> m_plannedOrder; // the frames the active write is to write, in order
     std::map<unsigned, std::vector<Byte>> m_written;
     std::vector<unsigned> m_order;
     MediumPlace m_place;

@@ -188,6 +188,25 @@ TEST(WholeCardHistory, aStoppedRestoreIsFinishedFromWhereItStoppedOntoTheSameCar
     EXPECT_EQ(card.device().image(), c.card);
 }
 
+// A restore writes only the blocks its file marks used: one that stops where the next of them
+// begins is recorded as stopped at that frame, not at the free block after the last one written.
+TEST(WholeCardHistory, aRestoreStoppedBetweenBlocksIsRecordedAtTheFrameItWasToWriteNext) {
+    const WholeCase c = cases().front();
+    conv::Image fileCard = conv::psCard();
+    conv::addPsSave(fileCard, {3}, 8); // blocks 0 and 3 are written
+    TempDir dir;
+    writeFile(dir.file("card.img"), c.card);
+    writeFile(dir.file(c.fileName), conv::gmeFile(fileCard));
+    CardSession card(dir.file("card.img"), dir.file("data"), {"--yes"});
+    vreader::Faults faults;
+    faults.failingWriteFrames = {3 * 64};
+    card.device().setFaults(faults);
+    EXPECT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 1);
+    const history::HistoryRecord record = card.session().history().list().front();
+    EXPECT_EQ(record.state, history::RecordState::Stopped);
+    EXPECT_EQ(record.stoppedFrame, 3 * 64);
+}
+
 
 // The program ended in the middle of a restore: the record stays begun, with the card kept but
 // not what was written. Its undo puts the whole kept card back, once the user says it is that
