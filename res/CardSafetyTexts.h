@@ -43,6 +43,10 @@ inline constexpr int kListingInodeCopyDiffers = 65320;
 inline constexpr int kStatusOrphans = 65321;
 // A paste that stopped in its directory writes, whose entries were put back.
 inline constexpr int kPasteDirectoryPutBack = 65322;
+// A paste over a save on the card that stopped, the history of changes keeping that save as it
+// was, or not.
+inline constexpr int kPasteOverSaveStoppedKept = 65900;
+inline constexpr int kPasteOverSaveStoppedLost = 65901;
 // A write that the reader answered with an error.
 inline constexpr int kWriteError = 65311;
 

@@ -599,6 +599,12 @@ constexpr Entry kEntries[] = {
             "record %1: %2"},
     {65805, "Nothing was changed, but history record %1 of the change could not be removed: "
             "%2\nThe history shows it as begun."},
+    {65900, "The paste stopped on the game save it was to replace, so part of that save may "
+            "already be overwritten. The history of changes kept it as it was: Edit > Undo (or "
+            "\"ombrel-cli undo\") puts it back."},
+    {65901, "The paste stopped on the game save it was to replace, so part of that save may "
+            "already be overwritten. The history of changes did not keep it: it cannot be put "
+            "back."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -304,8 +304,12 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     CardMedium card(context);
     const std::vector<BeforeImage::Frame> expected = unpackFrames(*expectedKept, frameSize);
     // Only the frames the change wrote go back (a stopped change wrote fewer than it kept; a kept
-    // whole card holds frames a restore never wrote).
-    const BeforeImage wanted = framesBy(*wantedKept, frameSize, expected, true);
+    // whole card holds frames a restore never wrote), and the frame a stopped change stopped at:
+    // a write that did not go through may have left anything there.
+    std::vector<BeforeImage::Frame> touched = expected;
+    if (!redo && record.state == history::RecordState::Stopped && record.stoppedFrame >= 0)
+        touched.push_back({unsigned(record.stoppedFrame), {}});
+    const BeforeImage wanted = framesBy(*wantedKept, frameSize, touched, true);
     if (std::optional<history::StepOutcome> other = refuseOtherCard(card, *place, expected, what))
         return std::move(*other);
     if (std::optional<history::StepOutcome> failed =

@@ -2,10 +2,11 @@
 // The history of single-save changes on the card: a journal on the card medium that writes a
 // record `begun`, with the before-image of every frame the change will write, before the first
 // frame is written, keeps what each frame got as it went onto the card, and finishes the record
-// `done` or `stopped` (at the frame after the last one written) with the card's fingerprint as
-// the change left it. Undo writes the before-image back (data first, directory last, as the
-// change wrote it) only onto the card the change left, every frame it wrote still holding what it
-// wrote; redo writes what the change wrote again, only while the card is as the undo left it.
+// `done` or `stopped` (at the first frame it did not write) with the card's fingerprint as the
+// change left it. Undo writes the before-image of the frames the change wrote back (data first,
+// directory last, as the change wrote it), and of the frame a stopped change stopped at, only onto
+// the card the change left, every frame it wrote still holding what it wrote; redo writes what the
+// change wrote again, only while the card is as the undo left it.
 #include "history/HistoryStore.h"
 #include "history/Undo.h"
 #include "ops/Operation.h"
@@ -28,6 +29,7 @@ public:
     void afterChange(bool done, const MediumPlace& after) override;
     // A block that held nothing needs no keeping: its bytes may differ after an undo.
     bool skipsEmptyBlocks() const override { return true; }
+    bool keepsChange() const override { return m_record.has_value(); }
 
     // The page of a multi-page card the changes are made on (-1: not known).
     void setPage(int page) { m_page = page; }

@@ -97,6 +97,9 @@ public:
     // Whether the before-image may leave out the frames of blocks that held nothing
     // (SaveMedium::heldNothing): their bytes then do not come back when it is written back.
     virtual bool skipsEmptyBlocks() const { return false; }
+    // Whether the change begun last is recorded, so that what it overwrote can be written back
+    // (nothing is by default).
+    virtual bool keepsChange() const { return false; }
     // A frame the change wrote, as it went onto the medium (told by the card; none by default).
     virtual void frameWritten(unsigned frame, ConstBytes bytes) {
         (void)frame;

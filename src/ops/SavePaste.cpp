@@ -65,6 +65,17 @@ struct DirectoryWrites {
     }
 };
 
+// A paste over a save on the card that stopped may have written over part of it: the user is told
+// whether the change's record kept it, so that an undo puts it back. A file takes the whole
+// change at its commit or nothing.
+void tellOverwriteStopped(SaveMedium& medium, UserInteraction& user) {
+    if (medium.side() != Side::Card)
+        return;
+    const bool kept = medium.journal() && medium.journal()->keepsChange();
+    ask(user, kept ? str::kPasteOverSaveStoppedKept : str::kPasteOverSaveStoppedLost, Buttons::Ok,
+        MessageIcon::Warning);
+}
+
 bool writePsSave(SaveMedium& medium, UserInteraction& user, const SaveClipboard& clipboard,
                  const PsPastePlan& plan, DirectoryWrites& directoryWrites) {
     FrameSource& frames = medium.frames();
@@ -127,6 +138,8 @@ TransferOutcome pastePsSave(SaveMedium& medium, UserInteraction& user,
             (void)directoryWrites.putBack(medium, user, [&](unsigned frame) {
                 return ConstBytes(directory.frames[frame]);
             });
+        else
+            tellOverwriteStopped(medium, user);
         return stoppedOutcome(medium);
     }
     if (!change.finish())

@@ -7,6 +7,7 @@
 #include "ops/CardMedium.h"
 #include "ops/Reformat.h"
 #include "ops/SaveDelete.h"
+#include "res/CardSafetyTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
@@ -183,6 +184,33 @@ TEST(CardHistory, aChangeWhoseRecordCannotBeCompletedStandsAndIsTold) {
         EXPECT_EQ(record.state, c.failing == Call::Finish ? history::RecordState::Begun
                                                           : history::RecordState::Done);
     }
+}
+
+// A paste over a save that stops part-way may have written over part of it: the user is told that
+// the history kept it, and the undo puts it back byte for byte, the frame it stopped at included.
+TEST(CardHistory, aPasteOverASaveThatStopsIsToldAndUndoneByteForByte) {
+    TempDir dir;
+    conv::Image card = conv::psCard();
+    conv::addPsSave(card, {1, 2}, 3);
+    writeFile(dir.file("card.img"), card);
+    conv::Image other = conv::psCard();
+    conv::addPsSave(other, {1}, 7);
+    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    CardSession session(dir.file("card.img"), dir.file("data"));
+    vreader::Faults faults;
+    faults.changedWriteFrames = {64 + 10}; // a frame of block 1's data, never kept as written
+    session.device().setFaults(faults);
+
+    EXPECT_EQ(session.run("save-copy", {dir.file("OTHER.GME").string(), "1", "card", "1"}), 1);
+    EXPECT_NE(session.err.str().find(str::text(str::kPasteOverSaveStoppedKept)), std::string::npos)
+        << session.err.str();
+    const history::HistoryRecord record = session.session().history().list().front();
+    EXPECT_EQ(record.state, history::RecordState::Stopped);
+    EXPECT_EQ(record.stoppedFrame, 64 + 10);
+
+    session.device().setFaults({});
+    ASSERT_EQ(session.run("undo"), 0) << session.err.str();
+    EXPECT_EQ(session.device().image(), card);
 }
 
 } // namespace

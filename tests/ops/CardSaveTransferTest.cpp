@@ -8,6 +8,7 @@
 #include "ops/SaveDelete.h"
 #include "ops/SavePaste.h"
 #include "pscard/PsCardFixture.h"
+#include "res/CardSafetyTexts.h"
 
 namespace ombrel::test {
 namespace {
@@ -240,6 +241,26 @@ TEST_F(CardSaveTransferTest, APasteStoppedWhileWritingDataLeavesTheDirectory) {
         const std::size_t systemBytes = ps ? 16 * 128 : 5 * 256;
         EXPECT_EQ(slice(after, 0, systemBytes), slice(before, 0, systemBytes));
     }
+}
+
+// A paste over a save that stops part-way, with no history of changes to keep that save: the user
+// is told it cannot be put back.
+TEST_F(CardSaveTransferTest, APasteOverASaveThatStopsWithoutHistorySaysTheSaveIsNotKept) {
+    start();
+    PsCard card;
+    card.addSave({2}, sjis("OLD"));
+    insert(card.bytes);
+    clipboard = psClipboard(1, "NEW", 0x33);
+    vreader::Faults faults;
+    faults.failingWriteFrames = {2 * 64 + 5};
+    device().setFaults(faults);
+    hooked.answerNext(Answer::Ok); // the question before overwriting the save
+    auto c = context();
+
+    EXPECT_EQ(pasteSave(c, clipboard, 1).result, TransferResult::Stopped);
+
+    ASSERT_FALSE(hooked.messages.empty());
+    EXPECT_EQ(hooked.messages.back().text, text(str::kPasteOverSaveStoppedLost));
 }
 
 } // namespace
