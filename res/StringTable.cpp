@@ -708,21 +708,25 @@ std::string_view text(int id) {
 }
 
 std::string format(int id, std::string_view arg) {
-    std::string s(text(id));
-    if (auto pos = s.find("%1"); pos != std::string::npos)
-        s.replace(pos, 2, arg);
-    return s;
+    return format(id, {arg});
 }
 
 std::string format(int id, std::initializer_list<std::string_view> args) {
-    std::string s(text(id));
-    int number = 1;
-    for (std::string_view arg : args) {
-        const std::string mark = "%" + std::to_string(number++);
-        if (auto pos = s.find(mark); pos != std::string::npos)
-            s.replace(pos, mark.size(), arg);
+    // One pass over the text: a mark inside an argument (a title or a path holding "%2") stays as
+    // it is, and a mark the text holds twice is filled in both places.
+    const std::string_view s = text(id);
+    std::string filled;
+    filled.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const std::size_t number = i + 1 < s.size() ? std::size_t(s[i + 1] - '0') : 0;
+        if (s[i] == '%' && number >= 1 && number <= 9 && number <= args.size()) {
+            filled += *(args.begin() + std::ptrdiff_t(number - 1));
+            ++i;
+        } else {
+            filled += s[i];
+        }
     }
-    return s;
+    return filled;
 }
 
 std::string_view statusText(int code) {

@@ -1,3 +1,5 @@
+#include "res/HistoryTexts.h"
+#include "res/PortTexts.h"
 #include "res/StringTable.h"
 #include <gtest/gtest.h>
 #include <string_view>
@@ -62,6 +64,12 @@ TEST(StringTable, FormatReplacesThePlaceholder) {
               "%1\nThis file already exists.\n\nReplace existing file?");
     // Texts without a placeholder come back unchanged.
     EXPECT_EQ(format(kReady, "x"), "Ready");
+    // A mark inside an argument is the argument's own text, not a place for the next one.
+    EXPECT_EQ(format(kHistoryStoppedAt, {"%2", "70"}), "%2 at frame 70");
+    // A mark the text holds twice is filled in both places.
+    EXPECT_EQ(format(kPortNotInGroup, {"1", "/dev/ttyUSB0", "dialout"}),
+              "COM1 /dev/ttyUSB0: permission denied: you are not in the port's group dialout. "
+              "Run sudo usermod -aG dialout $USER, then log out and in again.");
 }
 
 TEST(StringTable, StatusCodesMapToTheirTexts) {
