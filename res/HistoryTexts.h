@@ -71,6 +71,11 @@ inline constexpr int kHistoryNotPruned = 65802;     // %1 = why
 inline constexpr int kHistoryNotMarked = 65803;     // %1 = the record, %2 = the state, %3 = why
 inline constexpr int kHistoryTitleNotKept = 65804;  // %1 = the record, %2 = why
 inline constexpr int kHistoryNotDiscarded = 65805;  // %1 = the record, %2 = why
+// A record on a line of ombrel-cli history: %1 = its number, %2 = time, %3 = action, %4 = where,
+// %5 = kHistoryLineTitle or nothing, %6 = state, %7 = kHistoryLineTarget or nothing.
+inline constexpr int kHistoryLine = 65810;
+inline constexpr int kHistoryLineTitle = 65811;  // %1 = the save's title
+inline constexpr int kHistoryLineTarget = 65812; // %1 = the record an undo or redo took
 
 // The card check.
 inline constexpr int kCheckUnreadableFrame = 65460; // %1 = the frame

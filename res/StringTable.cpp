@@ -599,6 +599,9 @@ constexpr Entry kEntries[] = {
             "record %1: %2"},
     {65805, "Nothing was changed, but history record %1 of the change could not be removed: "
             "%2\nThe history shows it as begun."},
+    {65810, "%1  %2  %3  %4%5  %6%7"},
+    {65811, "  '%1'"},
+    {65812, "  (record %1)"},
     {65900, "The paste stopped on the game save it was to replace, so part of that save may "
             "already be overwritten. The history of changes kept it as it was: Edit > Undo (or "
             "\"ombrel-cli undo\") puts it back."},

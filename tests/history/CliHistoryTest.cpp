@@ -87,6 +87,26 @@ TEST_F(CliHistoryTest, aDeleteIsListedUndoneRedoneAndItsKeptFileExported) {
     EXPECT_EQ(tool({"history", "export", "one", dir.file("x.GME").string()}).status, 2);
 }
 
+// The plain listing, a line a record, newest first: its number, time, action, where, title,
+// state, and the record an undo or redo took.
+TEST_F(CliHistoryTest, thePlainListingGivesEachRecordOnALine) {
+    ASSERT_EQ(tool({"--yes", "save-delete", file.string(), "1"}).status, 0);
+    ASSERT_EQ(tool({"--yes", "undo"}).status, 0);
+    const QJsonArray records = history();
+    ASSERT_EQ(records.size(), 2);
+    const auto field = [&](int record, const char* name) {
+        const QJsonValue value = records[record].toObject()[name];
+        return value.isDouble() ? std::to_string(value.toInteger())
+                                : value.toString().toStdString();
+    };
+    const std::string where = "  " + file.string() + "  '" + field(1, "title") + "'  ";
+    const ToolRun run = tool({"history"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, field(0, "id") + "  " + field(0, "time") + "  undo" + where + "done  (record " +
+                           field(1, "id") + ")\n" + field(1, "id") + "  " + field(1, "time") +
+                           "  delete" + where + "undone\n");
+}
+
 TEST_F(CliHistoryTest, anUndoOfAFileChangedSinceWritesNothing) {
     ASSERT_EQ(tool({"--yes", "save-delete", file.string(), "1"}).status, 0);
     std::vector<Byte> changed = readFile(file);

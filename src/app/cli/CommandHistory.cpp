@@ -45,15 +45,13 @@ QJsonObject recordJson(const history::HistoryRecord& r) {
 }
 
 std::string recordLine(const history::HistoryRecord& r) {
-    std::string line = std::to_string(r.id) + "  " + history::isoTime(r.timeMs) + "  " +
-                       std::string(history::actionWord(r.action)) + "  ";
-    line += history::whereText(r);
-    if (r.title)
-        line += "  '" + *r.title + "'";
-    line += "  " + history::stateText(r);
-    if (r.target)
-        line += "  (record " + std::to_string(*r.target) + ")";
-    return line;
+    const std::string title = r.title ? str::format(str::kHistoryLineTitle, *r.title) : "";
+    const std::string target =
+        r.target ? str::format(str::kHistoryLineTarget, std::to_string(*r.target)) : "";
+    return str::format(str::kHistoryLine,
+                       {std::to_string(r.id), history::isoTime(r.timeMs),
+                        history::actionWord(r.action), history::whereText(r), title,
+                        history::stateText(r), target});
 }
 
 int listHistory(CliSession& session) {
