@@ -31,16 +31,9 @@ constexpr Entry kEntries[] = {
     {57357, "Are you sure you want to CANCEL the operation?"},
     {57358, "The inserted memory card is new and doesn't conatin any information!"},
     {57359, "Preparing for COPY operation .....?"},
-    {57360, "Graphic display of this program will have distortion if using 256color or below. "
-            "Click \"Yes\" to change to Hi-color (16 bit) mode and reboot system."},
-    {57361, "AOL Ver.4.x"},
-    {57362, "Eudora Pro Ver.4.0"},
-    {57363, "Microsoft Outlook 97"},
-    {57364, "Netscape Communicator Ver.4.x"},
     {57370, "User Defined"},
     {57372, "Path of e-mail program is not specified properly"},
     {57373, "Select e-mail program"},
-    {57374, "Program (*.exe)"},
     {57375, "Select .GME file"},
     {57376, "Ombrel database file (*.GME)"},
     {57377, "Destination doesn't have enough space to paste the game"},
@@ -58,10 +51,6 @@ constexpr Entry kEntries[] = {
     {57393, "%1 already exists.\nPlease input another filename."},
     {57394, "Fail to change page. Please try again."},
     {57395, "Are you sure you want to exit the Ombrel program?"},
-    {57396, "Failed to create status bar\n"},
-    {57397, "Failed to CreateStaticSplitter\n"},
-    {57398, "Failed to create list view pane\n"},
-    {57399, "Failed to create tree view pane\n"},
     {57401, "If you cancel the BACKUP operation, the .GME file will not be created. Do you want to "
             "cancel this operation?"},
     {57402, "Are you sure you want to CANCEL the operation?\n\n"

@@ -76,13 +76,9 @@ inline constexpr int kStatusPakIdAreaDamaged = 61260;    // 86
 inline constexpr int kStatusPakDamaged = 61261;          // 87
 inline constexpr int kStatusReaderNotFound = 57382;      // 255
 
-// Main window: idle status text, key-state indicators, creation failures, exit question.
+// Main window: idle status text, key-state indicators, exit question.
 inline constexpr int kReady = 57345;
 inline constexpr int kExitQuestion = 57395;
-inline constexpr int kStatusBarCreateFailed = 57396;
-inline constexpr int kSplitterCreateFailed = 57397;
-inline constexpr int kListPaneCreateFailed = 57398;
-inline constexpr int kTreePaneCreateFailed = 57399;
 inline constexpr int kIndicatorCaps = 59137;
 inline constexpr int kIndicatorNum = 59138;
 inline constexpr int kIndicatorScroll = 59139;
@@ -175,18 +171,10 @@ inline constexpr int kNoCardSony = 57683;
 inline constexpr int kNoCardN64 = 57684;
 inline constexpr int kCardNotFormatted = 57686;
 
-// Start-up: offer to leave a 256-colour display.
-inline constexpr int kLowColourQuestion = 57360;
-
-// E-mail launcher: the client list, the program chooser and the bad-path message.
-inline constexpr int kMailClientAol = 57361;
-inline constexpr int kMailClientEudora = 57362;
-inline constexpr int kMailClientOutlook = 57363;
-inline constexpr int kMailClientNetscape = 57364;
+// E-mail launcher: the user-defined client, the program chooser and the bad-path message.
 inline constexpr int kMailClientUserDefined = 57370;
 inline constexpr int kMailPathInvalid = 57372;
 inline constexpr int kSelectMailProgramTitle = 57373;
-inline constexpr int kMailProgramFilter = 57374;
 
 // Main window: the popup menus of menu 128, the help window's title.
 inline constexpr int kMenuMemoryCard = 61400;

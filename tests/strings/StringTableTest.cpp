@@ -33,7 +33,6 @@ constexpr Expected kTrickyTexts[] = {
     {57405, "Warning : This software may not work properly with firmware version earlier than "
             "1.10. \n\nPlease refer to \"About Box\" for information about firmware version of the "
             "Vellox being used."},
-    {57396, "Failed to create status bar\n"},
     {57657, "You can't select ALL the games !"},
     {61205, " Game %1"},
     {57669, "Null"},
