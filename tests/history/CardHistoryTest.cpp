@@ -172,9 +172,10 @@ TEST(CardHistory, aChangeWhoseRecordCannotBeCompletedStandsAndIsTold) {
                           [&](ops::OperationContext& context) { done = c.change(store, context); });
         EXPECT_TRUE(done) << card.err.str();
         EXPECT_NE(card.device().image(), before);
-        const history::HistoryRecord record = card.session().history().list().front();
-        const history::HistoryRecord& named =
-            c.undoFirst ? card.session().history().list()[1] : record;
+        const std::vector<history::HistoryRecord> records = card.session().history().list();
+        const history::HistoryRecord& record = records.front();
+        // The record told of: the change's own, or the one the undo took.
+        const history::HistoryRecord& named = c.undoFirst ? records.at(1) : record;
         const std::string id = std::to_string(named.id);
         const std::string told =
             c.failing == Call::SetState
