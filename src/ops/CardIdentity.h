@@ -42,6 +42,8 @@ public:
     void learn(unsigned frame, ConstBytes data);
     // False when frame is covered and known to hold something other than data.
     bool agrees(unsigned frame, ConstBytes data) const;
+    // The frames as known, frame f at f (empty: not known).
+    const std::vector<std::vector<Byte>>& known() const { return m_frames; }
     // Forgets everything: the next card is another one (Duplicate's next target).
     void clear();
     // Reads the frames not known yet. False when one could not be read.

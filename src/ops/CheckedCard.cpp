@@ -2,6 +2,7 @@
 #include "card/PsLayout.h"
 #include "res/StringTable.h"
 #include <algorithm>
+#include <optional>
 
 namespace ombrel::ops {
 
@@ -97,21 +98,37 @@ bool CheckedCard::resume() {
     return true;
 }
 
-SameCard SameCardCheck(OperationContext& context, const Fingerprint& fingerprint) {
+void CheckedCard::know(const std::vector<std::vector<Byte>>& frames) {
+    for (unsigned f = 0; f < frames.size(); ++f)
+        if (!frames[f].empty())
+            m_identity.learn(f, frames[f]);
+}
+
+SameCard SameCardCheck(OperationContext& context, const CardIdentity& identity) {
     Reader& reader = context.reader;
-    Fingerprint current;
-    if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader)))
+    // Whether the card in the reader is the one (none: no card answers; a frame that does not
+    // read on a card that says it is ready makes it another card).
+    const auto same = [&]() -> std::optional<bool> {
+        const CardIdentity::Match match = identity.check(reader);
+        if (match == CardIdentity::Match::NoCard ||
+            (match == CardIdentity::Match::Unreadable && !isReadyCode(lastAnswerCode(reader))))
+            return std::nullopt;
+        return match == CardIdentity::Match::Same;
+    };
+    std::optional<bool> found = same();
+    if (!found)
         return {};
-    if (current == fingerprint)
+    if (*found)
         return {true, true};
     // A card is in, only not the one the work began on; the status says so while the user is
     // asked for the right one.
     context.user.reportStatus(status::kNewCardInserted);
-    while (current != fingerprint) {
+    while (!*found) {
         if (ask(context.user, str::kInsertSameCard, Buttons::RetryCancel, MessageIcon::Error) !=
             Answer::Retry)
             return {true, false};
-        if (!readFingerprint(reader, current) && !isReadyCode(lastAnswerCode(reader))) {
+        found = same();
+        if (!found) {
             context.user.reportStatus(status::kCardNotInserted);
             return {};
         }

@@ -8,7 +8,8 @@
 // The same card is told by its identity (CardIdentity: the directory frames, or the pak's pages
 // 0..4), learned from the directory the transfer reads and completed before its first write, and
 // kept up to date by every write there that went through. Every frame written is read back.
-// The fingerprint (the first 128 bytes of frame 1) is what an Undelete keeps of the card.
+// The fingerprint (the first 128 bytes of frame 1) and the identity are what an Undelete keeps of
+// the card.
 //
 // The frame start() read also stands in for the first read of frame 1 that follows (part of
 // every directory read), so that it does not cross the line twice: as long as nothing has been
@@ -46,6 +47,11 @@ public:
         return {m_stopped ? TransferResult::Stopped : TransferResult::Done, 0, m_written, {}};
     }
     const Fingerprint& fingerprint() const { return m_fingerprint; }
+    // What tells the card apart, as known now.
+    const CardIdentity& identity() const { return m_identity; }
+    // Learns frames the card in the reader was just checked to hold (frame f at f; empty ones
+    // are skipped), so that they are not read again before the first write.
+    void know(const std::vector<std::vector<Byte>>& frames);
 
 private:
     bool stop();
@@ -59,12 +65,12 @@ private:
     bool m_written = false;
 };
 
-// Whether a card answers, and whether it is the card of the fingerprint. While another card
+// Whether a card answers, and whether it is the card the identity knows. While another card
 // answers, the user is asked to insert the same card (Retry) or to give up (Cancel).
 struct SameCard {
     bool present = false;
     bool same = false;
 };
-SameCard SameCardCheck(OperationContext& context, const Fingerprint& fingerprint);
+SameCard SameCardCheck(OperationContext& context, const CardIdentity& identity);
 
 } // namespace ombrel::ops

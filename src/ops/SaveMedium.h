@@ -56,13 +56,15 @@ struct PakCardDirectory {
 };
 
 // Which medium a before-image or an undelete record belongs to: the database file's path, or
-// the card's fingerprint (the first 128 bytes of frame or page 1) as the change left it.
+// the card as the change left it: its fingerprint (the first 128 bytes of frame or page 1), and
+// where known the frames that tell it from any other card (ops/CardIdentity).
 struct MediumPlace {
     static constexpr std::size_t kFingerprintSize = 128;
     Side side = Side::Card;
     CardMode mode = CardMode::Unknown;
     std::string filePath; // file side: the path, lexically normal
     std::array<Byte, kFingerprintSize> cardFingerprint{};
+    std::vector<std::vector<Byte>> cardFrames; // frame f at f; empty where not known
 };
 
 // What a change overwrites, as it was before the change.

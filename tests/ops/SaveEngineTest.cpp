@@ -374,18 +374,24 @@ TEST_P(SaveEngineTest, AnUndeleteRefusedElsewhereKeepsItsRecordForTheRightPlace)
 
     Image other = conv::psCard();
     conv::addPsSave(other, {1}, 7);
-    const std::filesystem::path elsewhere = kFile;
-    if (onCard()) {
-        put(CardMode::PlayStation, other);
-        hooked.answerNext(Answer::Cancel); // the same-card question
-    } else {
-        record.image.place.filePath = "/db/OTHER";
+    // The card with a save added since (the blocks the delete freed may hold it), frame 1 as the
+    // delete left it.
+    Image changed = deleted;
+    conv::addPsSave(changed, {5}, 8);
+    for (const Image& elsewhere : {other, changed}) {
+        if (onCard()) {
+            put(CardMode::PlayStation, elsewhere);
+            hooked.answerNext(Answer::Cancel); // the same-card question
+        } else {
+            record.image.place.filePath = "/db/OTHER";
+        }
+        hooked.messages.clear();
+        const ops::TransferOutcome refused = undelete();
+        EXPECT_EQ(refused.refusalText,
+                  onCard() ? str::kUndeleteOtherCard : str::kUndeleteOtherFile);
+        EXPECT_TRUE(record.available);
+        EXPECT_EQ(image(), onCard() ? elsewhere : deleted);
     }
-    hooked.messages.clear();
-    const ops::TransferOutcome refused = undelete();
-    EXPECT_EQ(refused.refusalText, onCard() ? str::kUndeleteOtherCard : str::kUndeleteOtherFile);
-    EXPECT_TRUE(record.available);
-    EXPECT_EQ(image(), onCard() ? other : deleted);
 
     if (onCard())
         put(CardMode::PlayStation, deleted);
