@@ -30,11 +30,16 @@ inline constexpr int kFormRawPages = 65515;
 inline constexpr int kRegionNorthAmerica = 65520;
 inline constexpr int kRegionEurope = 65521;
 inline constexpr int kRegionJapan = 65522;
+inline constexpr int kRegionNorthAmericaShort = 65870;
+inline constexpr int kRegionEuropeShort = 65871;
+inline constexpr int kRegionJapanShort = 65872;
 
 // A save's game beside its entry: "%1, %2" the product and region (or game and publisher
 // codes), and "%1  [%2]" the entry's text with that.
 inline constexpr int kGameTextPair = 65524;
 inline constexpr int kListedWithGame = 65525;
+// The product and the region's short name, where the pair above does not fit.
+inline constexpr int kGameTextShortPair = 65873;
 
 // Names under which no save is written.
 inline constexpr int kPsvReadOnly = 65516;

@@ -591,6 +591,10 @@ constexpr Entry kEntries[] = {
     {65810, "%1  %2  %3  %4%5  %6%7"},
     {65811, "  '%1'"},
     {65812, "  (record %1)"},
+    {65870, "US"},
+    {65871, "EU"},
+    {65872, "JP"},
+    {65873, "%1 %2"},
     {65900, "The paste stopped on the game save it was to replace, so part of that save may "
             "already be overwritten. The history of changes kept it as it was: Edit > Undo (or "
             "\"ombrel-cli undo\") puts it back."},

@@ -118,6 +118,20 @@ std::string_view regionName(Region region) {
     return {};
 }
 
+std::string_view regionShortName(Region region) {
+    switch (region) {
+    case Region::NorthAmerica:
+        return str::text(str::kRegionNorthAmericaShort);
+    case Region::Europe:
+        return str::text(str::kRegionEuropeShort);
+    case Region::Japan:
+        return str::text(str::kRegionJapanShort);
+    case Region::Unknown:
+        break;
+    }
+    return {};
+}
+
 SaveCodes saveCodesOf(ConstBytes directoryFrame) {
     return {productCodeOf(directoryFrame), gameOfDirectoryFrame(directoryFrame)};
 }

@@ -30,6 +30,8 @@ SaveGame gameOfDirectoryFrame(ConstBytes directoryFrame);
 
 // The region's name as the panels show it ("North America", "Europe", "Japan"); empty for none.
 std::string_view regionName(Region region);
+// Its short name, for where the whole one does not fit ("US", "EU", "JP"); empty for none.
+std::string_view regionShortName(Region region);
 
 // A PlayStation save's codes as the listings carry them: the raw product code field and what
 // the whole directory name says of its game.

@@ -46,6 +46,22 @@ std::string gameText(const ListingEntry& entry) {
     return str::format(str::kGameTextPair, {entry.product, region});
 }
 
+std::vector<std::string> gameTextForms(const ListingEntry& entry) {
+    std::vector<std::string> forms;
+    const auto add = [&forms](std::string form) {
+        if (!form.empty() && (forms.empty() || forms.back() != form))
+            forms.push_back(std::move(form));
+    };
+    add(gameText(entry));
+    if (entry.kind == EntryKind::Title && !entry.product.empty()) {
+        const std::string_view region = regionShortName(entry.region);
+        add(region.empty() ? entry.product
+                           : str::format(str::kGameTextShortPair, {entry.product, region}));
+        add(entry.product);
+    }
+    return forms;
+}
+
 std::string listingText(const Listing& listing, bool withGames) {
     std::string text = listing.rootText + '\n';
     for (const ListingEntry& entry : listing.entries) {

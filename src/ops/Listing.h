@@ -94,6 +94,11 @@ std::vector<int> listedSaveBlocks(const Listing& listing, int position);
 // product code and region of a PlayStation save's first block ("SLUS-00594, North America"), the
 // game code and publisher code of an N64 note ("NSME, 01"); empty when the entry names none.
 std::string gameText(const ListingEntry& entry);
+// The same in ever shorter forms, for a panel too narrow for the whole text: the whole text, then
+// the product code with the region's short name ("SLUS-00594 US"), then the product code alone.
+// A form that would say no less than the one before is left out; an N64 note's text has one form,
+// an entry that names no game none.
+std::vector<std::string> gameTextForms(const ListingEntry& entry);
 
 // The text form: the root, the entries indented by two blanks with their note lines by four, then
 // the totals line; every line followed by a line feed. withGames: each entry that has a game text

@@ -8,9 +8,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QUrl>
+#include <algorithm>
 
 namespace ombrel::ui {
 
@@ -22,13 +26,58 @@ QTreeWidgetItem* newItem(const std::string& text, int imagePair) {
     return item;
 }
 
-// An entry's item: its text, and its save's game in the second column.
+// The forms of an entry's game text, widest first.
+constexpr int kGameFormsRole = Qt::UserRole;
+
+// Draws an entry's item and, right-aligned beside its text in grey, the widest form of its save's
+// game that fits there; a line whose text leaves no room for even the narrowest shows none (its
+// tip still names the game). The game takes no width of its own: titles are never pushed out.
+class GameTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QStringList forms = index.data(kGameFormsRole).toStringList();
+        if (forms.isEmpty())
+            return;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int gap = 2 * opt.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+        const int room = textRect.width() - 2 * margin - gap -
+                         opt.fontMetrics.horizontalAdvance(opt.text);
+        for (const QString& form : forms) {
+            if (opt.fontMetrics.horizontalAdvance(form) > room)
+                continue;
+            const QPalette::ColorGroup group =
+                opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            painter->save();
+            painter->setFont(opt.font);
+            painter->setPen(opt.state & QStyle::State_Selected
+                                ? opt.palette.color(group, QPalette::HighlightedText)
+                                : opt.palette.color(group, QPalette::PlaceholderText));
+            painter->drawText(textRect.adjusted(margin, 0, -margin, 0),
+                              Qt::AlignRight | Qt::AlignVCenter, form);
+            painter->restore();
+            return;
+        }
+    }
+};
+
+// An entry's item: its text, with its save's game (drawn beside it) as its tip.
 QTreeWidgetItem* entryItem(const ops::ListingEntry& entry) {
     QTreeWidgetItem* item = newItem(entry.text, entry.imagePair);
-    const std::string game = ops::gameText(entry);
-    if (!game.empty()) {
-        item->setText(1, QString::fromStdString(game));
-        item->setForeground(1, QPalette().placeholderText());
+    QStringList forms;
+    for (const std::string& form : ops::gameTextForms(entry))
+        forms << QString::fromStdString(form);
+    if (!forms.isEmpty()) {
+        item->setToolTip(0, forms.front());
+        item->setData(0, kGameFormsRole, forms);
     }
     return item;
 }
@@ -41,11 +90,13 @@ QByteArray sideTag(PanelSide side) {
 
 PanelTree::PanelTree(PanelSide side, QWidget* parent) : QTreeWidget(parent), m_side(side) {
     setHeaderHidden(true);
-    // The item texts, then the game and region of each save.
-    setColumnCount(2);
-    // Long texts are shown whole: the tree scrolls sideways instead of cutting them.
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long texts are shown whole: the tree scrolls sideways instead of cutting them. Otherwise the
+    // one column is as wide as the tree, so that the games are drawn at its right edge.
+    header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setStretchLastSection(false);
+    setItemDelegate(new GameTextDelegate(this));
+    connect(this, &QTreeWidget::itemExpanded, this, &PanelTree::fitColumn);
+    connect(this, &QTreeWidget::itemCollapsed, this, &PanelTree::fitColumn);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
@@ -86,6 +137,17 @@ void PanelTree::showListing(const ops::Listing& listing) {
     // Only the root opens: an entry's note line shows once the user opens the entry.
     if (listing.expanded)
         root->setExpanded(true);
+    fitColumn();
+}
+
+void PanelTree::fitColumn() {
+    setColumnWidth(0, std::max(viewport()->width(), sizeHintForColumn(0)));
+}
+
+void PanelTree::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitColumn();
 }
 
 QTreeWidgetItem* PanelTree::selectedItem() const {

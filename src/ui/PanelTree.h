@@ -125,8 +125,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Makes the column as wide as the tree, or as its widest shown text where that is wider.
+    void fitColumn();
     bool fromOtherSide(const QMimeData* mime) const;
     void setDropHighlighted(QTreeWidgetItem* item);
 

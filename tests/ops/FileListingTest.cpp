@@ -15,6 +15,34 @@
 namespace ombrel::test {
 namespace {
 
+TEST(FileListing, aGameTextNarrowsToTheProductWithTheShortRegionThenTheProductAlone) {
+    const auto entry = [](ops::EntryKind kind, std::string product, Region region) {
+        ops::ListingEntry e;
+        e.kind = kind;
+        e.product = std::move(product);
+        e.region = region;
+        return e;
+    };
+    ops::ListingEntry note = entry(ops::EntryKind::Note, "", Region::Unknown);
+    note.code = "NSME";
+    note.publisher = "01";
+    const struct {
+        ops::ListingEntry entry;
+        std::vector<std::string> forms;
+    } cases[] = {
+        {entry(ops::EntryKind::Title, "SLUS-00594", Region::NorthAmerica),
+         {"SLUS-00594, North America", "SLUS-00594 US", "SLUS-00594"}},
+        {entry(ops::EntryKind::Title, "SLPS-01234", Region::Japan),
+         {"SLPS-01234, Japan", "SLPS-01234 JP", "SLPS-01234"}},
+        {entry(ops::EntryKind::Title, "DEMO-00101", Region::Unknown), {"DEMO-00101"}},
+        {entry(ops::EntryKind::Title, "", Region::Unknown), {}},
+        {entry(ops::EntryKind::MiddlePage, "SLUS-00594", Region::NorthAmerica), {}},
+        {note, {"NSME, 01"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ops::gameTextForms(c.entry), c.forms) << c.entry.product;
+}
+
 TEST(FileListing, WrongExtensionIsToldInTheFormOfTheMode) {
     struct Case {
         CardMode mode;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -144,6 +145,45 @@ TEST_F(PanelsTest, animatedIconsStepThroughThreeImagesAndStillOnesStayStill) {
     const std::size_t seenFrames = cardTree().icons().frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cardTree().icons().frame() != seenFrames; }, kWaitMs));
     EXPECT_EQ(image(cardEntry(0)), gardenFirst);
+}
+
+TEST_F(PanelsTest, eachSavesGameIsDrawnBesideItsTitleWithoutPushingTheTitlesOut) {
+    // A short title and a long one, each with its game in its name.
+    test::PsCard card;
+    const auto name = [&](int block, const std::string& text) {
+        Byte* d = card.frame(std::size_t(block));
+        std::copy(text.begin(), text.end(), d + ps::kDirFileNameOffset);
+        card.setDirectory(block, d[0], d[8]); // its check byte again
+    };
+    card.addSave({1}, test::sjis("RACE"));
+    name(1, "BASLUS-00594RACE");
+    card.addSave({2}, test::sjis("A LONG TITLE OF SAVES"));
+    name(2, "BESLES-01234LONG");
+    startProgram(imageFile(card.bytes, "games.mcr"));
+    ASSERT_TRUE(waitForCardEntries());
+    ui::PanelTree& tree = cardTree();
+    EXPECT_EQ(cardEntry(0)->toolTip(0), "SLUS-00594, North America");
+    EXPECT_EQ(cardEntry(1)->toolTip(0), "SLES-01234, Europe");
+    EXPECT_EQ(cardEntry(0)->text(0), "RACE");
+
+    // The tree is as wide as its panel shows it: the titles are whole, nothing lies to the side.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.isVisible(); }, kWaitMs));
+    EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tree.columnWidth(0), tree.viewport()->width());
+    // RACE's game is drawn at the right edge of its line; beside the long title no form of its
+    // game fits, and none is drawn over it.
+    const QImage shown = tree.viewport()->grab().toImage();
+    const auto inkNearRightEdge = [&](QTreeWidgetItem* item) {
+        const QRect line = tree.visualItemRect(item);
+        const QRgb background = shown.pixel(line.right() - 1, line.top());
+        for (int x = line.right() - 20; x < line.right(); ++x)
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                if (shown.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkNearRightEdge(cardEntry(0)));
+    EXPECT_FALSE(inkNearRightEdge(cardEntry(1)));
 }
 
 TEST_F(PanelsTest, anUnreadableBlockIsListedButOffersNoTransfer) {
