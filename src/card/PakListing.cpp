@@ -36,7 +36,8 @@ PakListing presentPakNotes(const PakTables& tables, ConstBytes noteTable, ConstB
         NoteName name = isPakDataPage(item.startPage)
                             ? decodeEntryName(noteTable, tables.noteEntries[std::size_t(v - 1)])
                             : NoteName{};
-        item.text = name.valid ? name.text : std::string(str::text(str::kTitleNotInEnglish));
+        item.name = name.valid ? name.text : std::string(str::text(str::kTitleNotInEnglish));
+        item.text = item.name;
         const NoteCodes codes = noteCodesOf(noteTable, tables.noteEntries[std::size_t(v - 1)]);
         item.gameCode = codes.game;
         item.publisher = codes.publisher;

@@ -14,6 +14,7 @@ inline constexpr char kNotePagesFormat[] = "%d, %d page(s) used";
 
 struct PakNoteItem {
     std::string text;
+    std::string name; // the note's own name in the text, without its number and pages
     int imagePair = kPakNoteImagePair;
     int noteNumber = 0;
     int startPage = 0;

@@ -51,6 +51,8 @@ struct ListingEntry {
     // note's pages.
     int count = 0;
     std::string text;
+    // N64: the note's name alone, as its files are named (the text adds its number and pages).
+    std::string noteName;
     int imagePair = ps::kNullImagePair;
     std::optional<ListingIcon> icon;
     std::optional<std::string> note; // the note line shown under a file entry

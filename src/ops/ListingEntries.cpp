@@ -161,6 +161,7 @@ ListingEntry pakNoteEntry(const PakNoteItem& note) {
     entry.block = note.startPage;
     entry.count = note.pageCount;
     entry.text = note.text;
+    entry.noteName = note.name;
     entry.imagePair = note.imagePair;
     entry.code = note.gameCode;
     entry.publisher = note.publisher;

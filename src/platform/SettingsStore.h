@@ -27,6 +27,9 @@ inline constexpr int kDefaultHistorySizeCap = 512;
 inline constexpr const char* kVerifyWrites = "VerifyWrites";
 // "Keep a copy of the card first" in the whole-card dialogs, 1 (the default) or 0.
 inline constexpr const char* kKeepCardCopy = "KeepCardCopy";
+// The folder the last file dialog without a folder of its own (the Tools menu's, the history's)
+// was answered in; the next such dialog opens there.
+inline constexpr const char* kFilesPath = "FilesPath";
 } // namespace settings
 
 class SettingsStore {

@@ -25,7 +25,9 @@ QString dragSaveFileName(const ops::Listing& listing, int index) {
            listing.entries[std::size_t(titleIndex)].kind != ops::EntryKind::Title &&
            listing.entries[std::size_t(titleIndex)].kind != ops::EntryKind::Note)
         --titleIndex;
-    const QString title = QString::fromStdString(listing.entries[std::size_t(titleIndex)].text);
+    const ops::ListingEntry& named = listing.entries[std::size_t(titleIndex)];
+    const QString title = QString::fromStdString(
+        named.kind == ops::EntryKind::Note ? named.noteName : named.text);
     return fileNameOfTitle(title) +
            (listing.mode == CardMode::N64 ? QStringLiteral(".note") : QStringLiteral(".mcs"));
 }

@@ -57,6 +57,7 @@ MainWindow::MainWindow(WindowUserInteraction& user, SettingsStore& settings, ops
           [this] { m_cardPanel->Refresh(); })) {
     setObjectName("mainWindow");
     setWindowTitle(uiText(str::kProgramTitle));
+    m_fileChooser.rememberFoldersIn(m_settings);
     m_layout = computeWindowLayout(screenSize());
 
     m_cardPanel = new CardPanel(work);

@@ -5,6 +5,7 @@
 #include "res/StringTable.h"
 #include "support/MemoryFileStore.h"
 #include "support/ScriptedUser.h"
+#include "support/TempDir.h"
 #include "ui/DragSaveFile.h"
 #include "ui/FileChooser.h"
 #include "ui/FilePanel.h"
@@ -194,6 +195,11 @@ TEST_F(ToolsMenuTest, n64NotesAreExportedByTheSelectedRowAndImported) {
     panel.tree()->setCurrentItem(panel.tree()->topLevelItem(0)->child(1));
     chosen = {"/d/one.note"};
     tools.exportSave();
+    // The note is suggested under its own name, without the listing's number and pages.
+    ASSERT_EQ(choices.size(), 1u);
+    const std::string name = panel.tree()->listing().entries[1].noteName;
+    EXPECT_EQ(choices[0].initialName, fileNameOfTitle(QString::fromStdString(name)) + ".note");
+    EXPECT_FALSE(choices[0].initialName.contains("page(s)"));
     Image note(pakPage(p, 3) + 32 * 7, pakPage(p, 3) + 32 * 8);
     note[6] = 0xCA;
     note[7] = 0xFE;
@@ -208,6 +214,63 @@ TEST_F(ToolsMenuTest, n64NotesAreExportedByTheSelectedRowAndImported) {
     ASSERT_EQ(panel.tree()->childTexts().size(), 1);
     const Image placed = files.files["/d/cur.N64"];
     EXPECT_EQ(placed[kN64Image + 256 * 3 + 12], 0x41); // the extension byte stays
+}
+
+TEST(FileChooser, switchingTheFileTypeChangesOnlyTheSuffixOfANameTheUserTyped) {
+    FileChoice choice;
+    choice.filterNames = {"RACE.mcs", "RACE.psx", "BESLES-05"};
+    choice.filterSuffixes = {"mcs", "psx", ""};
+    const struct {
+        int entry;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {1, "RACE.mcs", "RACE.psx"},   // a suggestion gives way to the entry's own
+        {0, "BESLES-05", "RACE.mcs"},  // the raw name too
+        {1, "", "RACE.psx"},           // an empty field takes the suggestion
+        {1, "mine.mcs", "mine.psx"},   // the user's name keeps its base
+        {1, "mine.MCS", "mine.psx"},   // whatever the suffix's case
+        {0, "mine", "mine.mcs"},       // and gets the suffix it lacked
+        {0, "mine.v2", "mine.v2.mcs"}, // a suffix no entry names is part of the name
+        {2, "mine.mcs", "BESLES-05"},  // raw blocks are named by their directory name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameForFilterEntry(choice, c.entry, c.typed), c.shown) << c.typed.toStdString();
+}
+
+TEST(FileChooser, aChoiceWithoutAFolderOpensWhereTheLastSuchChoiceWasMade) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("saves"));
+    const QString saves = QString::fromStdString(dir.file("saves").string());
+    MemorySettings settings;
+    FileChooser chooser;
+    chooser.rememberFoldersIn(settings);
+    std::vector<QString> folders;
+    QString answer;
+    chooser.answerWith([&](const FileChoice& choice) {
+        folders.push_back(choice.initialFolder);
+        return answer;
+    });
+    const FileChoice tool{"Export", {}, FileChoice::Purpose::Save, {}, {}, {}};
+    FileChoice database = tool;
+    database.initialFolder = "/db/";
+
+    answer = saves + "/race.mcs";
+    EXPECT_EQ(chooser.choose(tool, nullptr), answer);
+    EXPECT_FALSE(folders.back().isEmpty()); // the documents or home folder, never the working one
+    EXPECT_NE(folders.back(), saves);
+    EXPECT_EQ(chooser.choose(tool, nullptr), answer);
+    EXPECT_EQ(folders.back(), saves);
+
+    // A dialog with a folder of its own opens there and leaves the remembered one.
+    answer = QString::fromStdString(dir.file("elsewhere.GME").string());
+    EXPECT_EQ(chooser.choose(database, nullptr), answer);
+    EXPECT_EQ(folders.back(), "/db/");
+    answer.clear(); // cancelled: nothing to remember
+    EXPECT_EQ(chooser.choose(tool, nullptr), QString());
+    EXPECT_EQ(folders.back(), saves);
+    EXPECT_EQ(chooser.choose(tool, nullptr), QString());
+    EXPECT_EQ(folders.back(), saves);
 }
 
 TEST_F(ToolsMenuTest, droppedFilesAreOfferedForImportOrConversion) {
