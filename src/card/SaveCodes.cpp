@@ -22,6 +22,21 @@ ConstBytes field(ConstBytes bytes, std::size_t offset, std::size_t size) {
     return bytes.subspan(offset, std::min(size, bytes.size() - offset));
 }
 
+// The region's whole or short name; empty for none.
+std::string_view regionText(Region region, bool shortName) {
+    switch (region) {
+    case Region::NorthAmerica:
+        return str::text(shortName ? str::kRegionNorthAmericaShort : str::kRegionNorthAmerica);
+    case Region::Europe:
+        return str::text(shortName ? str::kRegionEuropeShort : str::kRegionEurope);
+    case Region::Japan:
+        return str::text(shortName ? str::kRegionJapanShort : str::kRegionJapan);
+    case Region::Unknown:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string codeText(ConstBytes bytes) {
@@ -105,31 +120,11 @@ SaveGame gameOfDirectoryFrame(ConstBytes directoryFrame) {
 }
 
 std::string_view regionName(Region region) {
-    switch (region) {
-    case Region::NorthAmerica:
-        return str::text(str::kRegionNorthAmerica);
-    case Region::Europe:
-        return str::text(str::kRegionEurope);
-    case Region::Japan:
-        return str::text(str::kRegionJapan);
-    case Region::Unknown:
-        break;
-    }
-    return {};
+    return regionText(region, false);
 }
 
 std::string_view regionShortName(Region region) {
-    switch (region) {
-    case Region::NorthAmerica:
-        return str::text(str::kRegionNorthAmericaShort);
-    case Region::Europe:
-        return str::text(str::kRegionEuropeShort);
-    case Region::Japan:
-        return str::text(str::kRegionJapanShort);
-    case Region::Unknown:
-        break;
-    }
-    return {};
+    return regionText(region, true);
 }
 
 SaveCodes saveCodesOf(ConstBytes directoryFrame) {

@@ -26,8 +26,8 @@ QString dragSaveFileName(const ops::Listing& listing, int index) {
            listing.entries[std::size_t(titleIndex)].kind != ops::EntryKind::Note)
         --titleIndex;
     const ops::ListingEntry& named = listing.entries[std::size_t(titleIndex)];
-    const QString title = QString::fromStdString(
-        named.kind == ops::EntryKind::Note ? named.noteName : named.text);
+    const QString title =
+        QString::fromStdString(named.kind == ops::EntryKind::Note ? named.noteName : named.text);
     return fileNameOfTitle(title) +
            (listing.mode == CardMode::N64 ? QStringLiteral(".note") : QStringLiteral(".mcs"));
 }

@@ -35,9 +35,8 @@ void FileChooser::remember(const FileChoice& choice, const QString& answer) cons
     if (!m_settings || answer.isEmpty())
         return;
     const QString first = answer.section('\n', 0, 0);
-    const QString folder = choice.purpose == FileChoice::Purpose::Folder
-                               ? first
-                               : QFileInfo(first).absolutePath();
+    const QString folder =
+        choice.purpose == FileChoice::Purpose::Folder ? first : QFileInfo(first).absolutePath();
     m_settings->setString(settings::kFilesPath, folder.toStdString());
 }
 

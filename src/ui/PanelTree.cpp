@@ -49,8 +49,8 @@ public:
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const int gap = 2 * opt.fontMetrics.horizontalAdvance(QLatin1Char(' '));
-        const int room = textRect.width() - 2 * margin - gap -
-                         opt.fontMetrics.horizontalAdvance(opt.text);
+        const int room =
+            textRect.width() - 2 * margin - gap - opt.fontMetrics.horizontalAdvance(opt.text);
         for (const QString& form : forms) {
             if (opt.fontMetrics.horizontalAdvance(form) > room)
                 continue;
