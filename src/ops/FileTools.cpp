@@ -39,6 +39,15 @@ std::string lowerExtension(const std::filesystem::path& path) {
 
 } // namespace
 
+void tellResult(UserInteraction& user, const ToolResult& result) {
+    std::string text = result.text;
+    if (!result.note.empty())
+        text += "\n" + result.note;
+    if (!text.empty())
+        user.showMessage(Message{std::string(str::text(str::kProgramTitle)), text, Buttons::Ok,
+                                 result.done ? MessageIcon::Information : MessageIcon::Warning});
+}
+
 convert::ImageKind databaseKind(CardMode mode) {
     return mode == CardMode::PlayStation ? convert::ImageKind::GmeDatabase
                                          : convert::ImageKind::N64Database;

@@ -12,6 +12,7 @@
 #include "platform/CardMode.h"
 #include "platform/FileStore.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserInteraction.h"
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct [[nodiscard]] ToolResult {
     std::string text; // done: what was done (may be empty); otherwise why the tool stopped
     std::string note; // done: a remark beside it (a database file gave up its notes)
 };
+// Tells a result in one message, the note under the text: information when done, a warning
+// otherwise; nothing when there is nothing to say.
+void tellResult(UserInteraction& user, const ToolResult& result);
 
 // A file read whole for the tools (at most the size of a PS2 card, the largest file they tell).
 struct ToolFile {

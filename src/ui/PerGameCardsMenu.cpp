@@ -72,15 +72,6 @@ int PerGameCardsMenu::pakOf(const std::filesystem::path& path) {
     return chooseItem(str::kPakChoiceTitle, pakChoiceLabel(path), pakChoiceItems()) + 1;
 }
 
-void PerGameCardsMenu::tell(const ops::ToolResult& result) {
-    std::string text = result.text;
-    if (!result.note.empty())
-        text += "\n" + result.note;
-    if (!text.empty())
-        m_user.showMessage(Message{std::string(str::text(str::kProgramTitle)), text, Buttons::Ok,
-                                   result.done ? MessageIcon::Information : MessageIcon::Warning});
-}
-
 void PerGameCardsMenu::split() {
     // The card is offered while the reader is free and found; the current file while it is set.
     enum class From { Card, CurrentFile, OtherFile };
@@ -137,7 +128,7 @@ void PerGameCardsMenu::split() {
 
 void PerGameCardsMenu::splitInto(const ops::SplitSource& source) {
     if (!source.ok())
-        return tell(ops::ToolResult{false, source.refusal, {}});
+        return ops::tellResult(m_user, ops::ToolResult{false, source.refusal, {}});
     const std::span<const LayoutItem> layouts = source.playStation
                                                     ? std::span<const LayoutItem>(kPsLayouts)
                                                     : std::span<const LayoutItem>(kPakLayouts);
@@ -151,8 +142,8 @@ void PerGameCardsMenu::splitInto(const ops::SplitSource& source) {
         {uiText(str::kSplitFolderTitle), {}, FileChoice::Purpose::Folder, {}, {}, {}}, m_window);
     if (folder.isEmpty())
         return;
-    tell(ops::splitIntoFolder(m_files, m_user, source, pathOf(folder),
-                              layouts[std::size_t(chosen)].layout));
+    ops::tellResult(m_user, ops::splitIntoFolder(m_files, m_user, source, pathOf(folder),
+                                                 layouts[std::size_t(chosen)].layout));
 }
 
 void PerGameCardsMenu::merge() {
@@ -192,7 +183,7 @@ void PerGameCardsMenu::merge() {
     // The file dialog asked before an existing output is replaced.
     const ops::ToolResult result =
         ops::mergeIntoFile(m_files, m_user, paths, pathOf(out), pak, false);
-    tell(result);
+    ops::tellResult(m_user, result);
     if (result.done && pathOf(out) == db::DatabasePath(m_settings, m_mode()))
         m_listAgain();
 }

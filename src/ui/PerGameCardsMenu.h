@@ -46,7 +46,6 @@ private:
     // file, 0 for a cancel.
     int pakOf(const std::filesystem::path& path);
     void splitInto(const ops::SplitSource& source);
-    void tell(const ops::ToolResult& result);
 
     QWidget* m_window;
     ops::ReaderWork& m_work;

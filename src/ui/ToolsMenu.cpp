@@ -87,11 +87,7 @@ void ToolsMenu::tell(const std::string& text, MessageIcon icon) {
 }
 
 void ToolsMenu::tell(const ops::ToolResult& result) {
-    std::string text = result.text;
-    if (!result.note.empty())
-        text += "\n" + result.note;
-    if (!text.empty())
-        tell(text, result.done ? MessageIcon::Information : MessageIcon::Warning);
+    ops::tellResult(m_user, result);
 }
 
 bool ToolsMenu::ask(const std::string& text) {
