@@ -16,12 +16,29 @@ namespace {
 // Far more than any answer with its faults: a 256-byte frame, garbage and flood of at most
 // 255 bytes each, and the 32-byte probe answer.
 constexpr std::size_t kLongestOutput = 1024;
-// The bytes from the program fed in one run.
-constexpr std::size_t kLongestSession = 1024;
+// The bytes from the program fed in one run: room for a few commands of every kind, the longest
+// being a PlayStation write of 137 bytes, which is what the pull and re-insert faults need to
+// reach every path. Longer sessions only repeat commands, and every byte costs two passes.
+constexpr std::size_t kLongestSession = 512;
 
 const std::vector<Byte>& demoCard(ReaderKind kind) {
     static const std::vector<Byte> playStation = demoPlayStationCard();
     static const std::vector<Byte> n64 = demoN64Pak();
+    return kind == ReaderKind::N64 ? n64 : playStation;
+}
+
+// The card of each kind goes back and forth between the reader and here, run after run: a fresh
+// buffer per run would cost more than the run itself, and one freed in every run would fill the
+// sanitizer's quarantine with card-sized blocks. It is set back to the demo card only after a run
+// that wrote to it.
+struct SpareCard {
+    std::vector<Byte> bytes;
+    bool clean = false;
+};
+
+SpareCard& spareCard(ReaderKind kind) {
+    static SpareCard playStation;
+    static SpareCard n64;
     return kind == ReaderKind::N64 ? n64 : playStation;
 }
 
@@ -30,7 +47,10 @@ Faults faultsFrom(fuzz::FuzzInput& input) {
     Byte bits = input.takeByte();
     faults.noAnswer = (bits & 0x01) != 0;
     faults.wrongReadChecksums = input.takeByte() % 4;
-    faults.pieceSize = input.takeByte() % 8;
+    // Pieces of a few dozen bytes take every path of the cutting that single bytes take. Cut
+    // finer, a frame's answer makes hundreds of chunks, and the fuzzer, which keeps the inputs
+    // that loop more often, comes to spend most runs making them.
+    faults.pieceSize = std::size_t(input.takeByte() % 8) * 40;
     if (bits & 0x02)
         faults.forcedCode = input.takeByte();
     faults.forcedCodeCount = input.takeByte() % 4;
@@ -76,22 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReaderKind kind = (setup & 0x01) ? ReaderKind::N64 : ReaderKind::PlayStation;
     std::size_t split = 1 + input.takeByte() % 64;
     VirtualReader reader(kind);
-    // The card's buffer is taken back at the end and reused: a fresh 128 KB buffer each run
-    // costs more than the run itself.
-    static std::vector<Byte> spare;
+    SpareCard& spare = spareCard(kind);
     if ((setup & 0x02) == 0) {
         const std::vector<Byte>& demo = demoCard(kind);
-        spare.resize(demo.size());
-        std::memcpy(spare.data(), demo.data(), demo.size());
-        fuzz::require(reader.insert(std::move(spare)), "the demo card goes in");
+        if (!spare.clean) {
+            spare.bytes.resize(demo.size());
+            std::memcpy(spare.bytes.data(), demo.data(), demo.size());
+        }
+        fuzz::require(reader.insert(std::move(spare.bytes)), "the demo card goes in");
+        spare.clean = false;
     }
     if (setup & 0x04)
         reader.setFaults(faultsFrom(input));
     if (setup & 0x08)
         reader.setBaud(38400);
 
-    // A session of a few dozen commands reaches every answer path; longer inputs only repeat
-    // them, and let the time of a run grow with the corpus.
     ConstBytes stream = input.takeRest();
     stream = stream.first(std::min(stream.size(), kLongestSession));
     checkAssembler(stream,
@@ -107,11 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "the reader stays on a page of its card");
         fuzz::require(reader.pageCount() == 1, "the card stays one page");
     }
-    // The card comes back also when a pull fault holds it out: a buffer freed in every other run
-    // would fill the sanitizer's quarantine with 128 KB blocks and keep the memory growing.
+    // The card comes back also when a pull fault holds it out.
     if (std::vector<Byte> card = reader.takeBackCard(); !card.empty()) {
         fuzz::require(card.size() == demoCard(kind).size(), "the card keeps its size");
-        spare = std::move(card);
+        spare.bytes = std::move(card);
+        spare.clean = reader.counters().frameWrites == 0;
     }
     return 0;
 }
