@@ -18,9 +18,9 @@ std::optional<std::string> finishRecord(HistoryStore& history, std::int64_t id, 
 std::optional<std::string> markRecord(HistoryStore& history, std::int64_t id, RecordState state) {
     if (history.setState(id, state))
         return std::nullopt;
-    return str::format(str::kHistoryNotMarked,
-                       {std::to_string(id), str::text(str::kHistoryStateFirst + int(state)),
-                        history.problem()});
+    return str::format(
+        str::kHistoryNotMarked,
+        {std::to_string(id), str::text(str::kHistoryStateFirst + int(state)), history.problem()});
 }
 
 std::optional<std::string> titleRecord(HistoryStore& history, std::int64_t id,

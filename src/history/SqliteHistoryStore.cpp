@@ -90,8 +90,7 @@ SqliteHistoryStore::SqliteHistoryStore(const std::filesystem::path& file, int bu
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            m_problem =
-                str::format(str::kHistoryFolderNotMade, {folder.string(), error.message()});
+            m_problem = str::format(str::kHistoryFolderNotMade, {folder.string(), error.message()});
             return;
         }
     }

@@ -1,10 +1,10 @@
 #include "ops/CardHistory.h"
-#include "ops/CardMedium.h"
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
+#include "history/RecordUpdate.h"
+#include "ops/CardMedium.h"
 #include "ops/FrameCheck.h"
 #include "ops/ReaderFrameSource.h"
-#include "history/RecordUpdate.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
@@ -212,10 +212,10 @@ void HistoryJournal::afterChange(bool done, const MediumPlace& after) {
     const std::vector<Byte> kept = packFrames(written);
     const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
     // The card holds what it holds whatever the record says now.
-    warn(m_user, history::finishRecord(
-                     m_history, *m_record,
-                     done ? history::RecordState::Done : history::RecordState::Stopped,
-                     fingerprintText(after), done ? -1 : stoppedAt, afterKept));
+    warn(m_user,
+         history::finishRecord(m_history, *m_record,
+                               done ? history::RecordState::Done : history::RecordState::Stopped,
+                               fingerprintText(after), done ? -1 : stoppedAt, afterKept));
 }
 
 void HistoryJournal::setTitle(const std::string& title) {
@@ -501,10 +501,10 @@ void WholeCardLog::finish(OperationContext& context, bool done) {
     const std::vector<Byte> kept = packFrames(written);
     const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
     // The card holds what it holds whatever the record says now.
-    warn(context.user, history::finishRecord(
-                           m_history, *m_record,
-                           done ? history::RecordState::Done : history::RecordState::Stopped,
-                           fingerprintText(after), done ? -1 : stoppedAt, afterKept));
+    warn(context.user,
+         history::finishRecord(m_history, *m_record,
+                               done ? history::RecordState::Done : history::RecordState::Stopped,
+                               fingerprintText(after), done ? -1 : stoppedAt, afterKept));
 }
 
 } // namespace ombrel::ops

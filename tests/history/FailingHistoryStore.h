@@ -30,9 +30,7 @@ public:
     bool setTitle(std::int64_t id, const std::string& title) override {
         return !failing(Call::SetTitle) && m_real.setTitle(id, title);
     }
-    bool discard(std::int64_t id) override {
-        return !failing(Call::Discard) && m_real.discard(id);
-    }
+    bool discard(std::int64_t id) override { return !failing(Call::Discard) && m_real.discard(id); }
     std::vector<history::HistoryRecord> list(int limit = 0) override { return m_real.list(limit); }
     std::optional<history::HistoryRecord> find(std::int64_t id) override { return m_real.find(id); }
     std::vector<history::HistoryRecord> interrupted() override { return m_real.interrupted(); }

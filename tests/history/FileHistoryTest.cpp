@@ -291,9 +291,9 @@ TEST(FileHistory, anUndoTheHistoryCannotCompleteIsDoneAndSaysWhatItMissed) {
                                                   {std::to_string(step.id), store.kProblem}));
             EXPECT_EQ(f.history.find(record.id)->state, RecordState::Undone);
         } else {
-            EXPECT_EQ(outcome.notice, str::format(str::kHistoryNotMarked,
-                                                  {std::to_string(record.id), "undone",
-                                                   store.kProblem}));
+            EXPECT_EQ(outcome.notice,
+                      str::format(str::kHistoryNotMarked,
+                                  {std::to_string(record.id), "undone", store.kProblem}));
             EXPECT_EQ(f.history.find(record.id)->state, RecordState::Done);
         }
     }

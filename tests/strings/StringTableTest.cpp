@@ -1,6 +1,6 @@
+#include "res/StringTable.h"
 #include "res/HistoryTexts.h"
 #include "res/PortTexts.h"
-#include "res/StringTable.h"
 #include <gtest/gtest.h>
 #include <string_view>
 

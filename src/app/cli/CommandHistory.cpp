@@ -48,10 +48,9 @@ std::string recordLine(const history::HistoryRecord& r) {
     const std::string title = r.title ? str::format(str::kHistoryLineTitle, *r.title) : "";
     const std::string target =
         r.target ? str::format(str::kHistoryLineTarget, std::to_string(*r.target)) : "";
-    return str::format(str::kHistoryLine,
-                       {std::to_string(r.id), history::isoTime(r.timeMs),
-                        history::actionWord(r.action), history::whereText(r), title,
-                        history::stateText(r), target});
+    return str::format(str::kHistoryLine, {std::to_string(r.id), history::isoTime(r.timeMs),
+                                           history::actionWord(r.action), history::whereText(r),
+                                           title, history::stateText(r), target});
 }
 
 int listHistory(CliSession& session) {
