@@ -92,7 +92,11 @@ TEST_F(CliSaveTest, ATruncatedOrSpecialSourceIsRefused) {
         SCOPED_TRACE(command[0]);
         const ToolRun run = tool(command);
         EXPECT_EQ(run.status, 1);
-        EXPECT_FALSE(run.err.empty());
+        // Told once.
+        const std::string told = dir.file("pipe.gme").string() + "\n";
+        const std::size_t first = run.err.find(told);
+        ASSERT_NE(first, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(told, first + 1), std::string::npos) << run.err;
     }
 }
 

@@ -58,11 +58,10 @@ int runFileList(CliSession& session, const std::vector<std::string>& arguments) 
         }
     }
     // The panel shows an empty file for one that is not there (a dangling or looping link
-    // included) or is no regular file; the command says why, then lists it so.
-    if (const FileKind kind = session.files().kind(path); kind == FileKind::Missing)
+    // included) or is no regular file; the command says why, then lists it so. The listing
+    // itself tells of a file that is no regular file.
+    if (session.files().kind(path) == FileKind::Missing)
         ops::tellFileError(session.user(), FileError{FileProblem::NotFound, path});
-    else if (kind == FileKind::Other)
-        ops::tellFileError(session.user(), FileError{FileProblem::NotRegular, path});
     // The file panel lists the current file of the mode, so the file is made current in a
     // private copy of the settings.
     MemorySettings settings;
