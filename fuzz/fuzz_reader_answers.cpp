@@ -135,11 +135,11 @@ private:
 void runReader(SerialLine& line, FuzzClock& clock, Byte choices, std::uint16_t frame) {
     Reader reader(line, clock, kReaderSeed);
     reader.link().setPorts({"fuzz"});
-    reader.DetectReader();
+    // Whether the reader was found does not matter: commands run on the port left open anyway.
+    [[maybe_unused]] const SearchOutcome searched = reader.DetectReader();
     fuzz::require(reader.link().receiveCount() <= ReaderLink::kReceiveBufferSize,
                   "the receive count stays within the buffer");
-    // Commands run on the port left open even when the reader was not found.
-    reader.GetStatus();
+    [[maybe_unused]] const Byte status = reader.GetStatus();
     if (reader.ReadFrame(frame))
         fuzz::require(reader.AnswerData().size() >= reader.frameSize(), "a frame's data is there");
     std::array<Byte, 256> frameBytes{};

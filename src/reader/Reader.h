@@ -50,16 +50,17 @@ public:
 
     // The first search of the run: FindReader and InitReader, then the reader is switched on.
     // Without success ReaderState becomes NotFound. Later calls do nothing (AlreadyStarted).
-    SearchOutcome DetectReader();
+    [[nodiscard]] SearchOutcome DetectReader();
     // A later search on the same link (after the reader was lost): FindReader, InitReader and,
     // on success, SetOnOff(true) and ReaderState Found. A failure leaves ReaderState as it was.
-    SearchOutcome searchReaderAgain();
+    [[nodiscard]] SearchOutcome searchReaderAgain();
     // True when the last handshake met a PlayStation reader whose firmware is older than the
     // first supported version: the caller of a search or of InitReader shows the warning.
     bool firmwareNeedsWarning() const;
 
     [[nodiscard]] bool InitReader();
-    Byte GetStatus();
+    // The card's status byte (protocol::kStatus...), protocol::kNoAnswer when unanswered.
+    [[nodiscard]] Byte GetStatus();
     // A frame answered "no card" ends ReadFrame and WriteFrame at once, with that answer in the
     // buffer: the card is out, and a card that answers a later attempt need not be the same.
     [[nodiscard]] bool ReadFrame(std::uint16_t frame);
@@ -72,7 +73,8 @@ public:
     // A move of a multi-page card: forward or backward by count pages, or fast by the card's own
     // step; multiPage for a card used with the 1440-block multi-page card.
     [[nodiscard]] Byte ChangePage(PageMoveKind kind, Byte count, bool multiPage);
-    // Switches the reader on or off.
+    // Switches the reader on or off. Nothing waits on its acknowledgement: a reader that is gone
+    // is found out by the next command, whose answer is read.
     void SetOnOff(bool on);
     // Payload of the last accepted answer; valid until the next command.
     ConstBytes AnswerData() const;
@@ -91,7 +93,8 @@ private:
 
     // Up to `attempts` times: Purge, send, AnswerWait with `budgetMs` and `test`.
     template <class Test>
-    bool exchange(ConstBytes command, std::uint32_t budgetMs, int attempts, Test&& test) {
+    [[nodiscard]] bool exchange(ConstBytes command, std::uint32_t budgetMs, int attempts,
+                                Test&& test) {
         for (int attempt = 0; attempt < attempts; ++attempt) {
             m_link.Purge();
             m_link.send(command);

@@ -17,8 +17,9 @@ Byte Reader::GetStatus() {
 void Reader::SetOnOff(bool on) {
     auto request = command<kArgumentOffset + 1>(kOpOnOff);
     request[kArgumentOffset] = on ? 1 : 0;
-    exchange(request, kOnOffBudgetMs, kOnOffAttempts,
-             [](const ReaderLink& l) { return l.hasAnswerMarks(); });
+    [[maybe_unused]] const bool acknowledged =
+        exchange(request, kOnOffBudgetMs, kOnOffAttempts,
+                 [](const ReaderLink& l) { return l.hasAnswerMarks(); });
 }
 
 Byte Reader::ChangePage(PageMoveKind kind, Byte count, bool multiPage) {

@@ -63,7 +63,7 @@ public:
 
     // Receives until test(*this) accepts or budgetMs has passed by the tick counter. The test
     // is applied after every receive step, including the one during which the budget runs out.
-    template <class Test> bool AnswerWait(std::uint32_t budgetMs, Test&& test) {
+    template <class Test> [[nodiscard]] bool AnswerWait(std::uint32_t budgetMs, Test&& test) {
         std::uint32_t remaining = budgetMs;
         std::uint32_t last = m_clock.tickMs();
         do {

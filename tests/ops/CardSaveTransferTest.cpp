@@ -235,8 +235,11 @@ TEST_F(CardSaveTransferTest, APasteStoppedWhileWritingDataLeavesTheDirectory) {
         EXPECT_EQ(outcome.result, TransferResult::Stopped);
         EXPECT_EQ(texts(), std::vector<std::string>{text(ps ? str::kNoCardSonyRetryInvalidates
                                                             : str::kNoCardN64RetryInvalidates)});
-        for (int i = 0; i < 300 && device().counters().cardReinserts == 0; ++i)
-            reader->GetStatus();
+        // Polls only count commands until the device puts the card back; what they answer
+        // does not matter here.
+        for (int i = 0; i < 300 && device().counters().cardReinserts == 0; ++i) {
+            [[maybe_unused]] const Byte status = reader->GetStatus();
+        }
         const std::vector<Byte> after = device().image();
         const std::size_t systemBytes = ps ? 16 * 128 : 5 * 256;
         EXPECT_EQ(slice(after, 0, systemBytes), slice(before, 0, systemBytes));

@@ -91,7 +91,7 @@ TEST_F(ReaderTest, AnswersArrivingInPiecesAreAssembled) {
     faults.pieceSize = 7;
     faults.pieceDelay = std::chrono::microseconds(500);
     device().setFaults(faults);
-    reader->DetectReader();
+    ASSERT_EQ(reader->DetectReader(), SearchOutcome::Found);
     ASSERT_EQ(reader->readerState(), ReaderState::Found);
     EXPECT_EQ(reader->GetStatus(), 0x23);
     ASSERT_TRUE(reader->ReadFrame(64));
