@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(deleted == ps::isSaveBlock(block), "only save blocks can be deleted");
     if (deleted) {
         std::array<Byte, ps::kFrameSize> frame;
-        card.readFrame(unsigned(block), frame);
+        fuzz::require(card.readFrame(unsigned(block), frame), "a deleted block's frame reads");
         fuzz::require(ps::isFreeState(frame[ps::kDirStateOffset]), "a deleted block is free");
         fuzz::require(ps::DirectoryChecksum(frame) == frame[ps::kDirChecksumOffset],
                       "a deleted block's frame is sealed");

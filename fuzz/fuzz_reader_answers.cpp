@@ -42,7 +42,7 @@ class PretendLine : public SerialLine {
 public:
     explicit PretendLine(FuzzClock& clock) : m_clock(clock) {}
 
-    bool open(const std::string&, std::string&) override { return m_open = true; }
+    [[nodiscard]] bool open(const std::string&, std::string&) override { return m_open = true; }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     void configure(const LineSettings&) override {}

@@ -23,7 +23,7 @@ public:
     QtUiDispatcher(const QtUiDispatcher&) = delete;
     QtUiDispatcher& operator=(const QtUiDispatcher&) = delete;
 
-    bool runOnUi(std::function<void()> task) override;
+    [[nodiscard]] bool runOnUi(std::function<void()> task) override;
     void post(std::function<void()> task) override;
     void stop() override;
 

@@ -28,7 +28,7 @@ public:
         return MemoryFrameSource(ReadOnly{}, image, frameSize);
     }
     std::size_t frameSize() const override { return m_frameSize; }
-    bool readFrame(unsigned frame, Bytes out) override {
+    [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override {
         std::fill(out.begin(), out.end(), Byte(0));
         std::size_t at = std::size_t(frame) * m_frameSize;
         if (at + m_frameSize > m_image.size() || out.size() < m_frameSize)
@@ -36,7 +36,7 @@ public:
         std::copy_n(m_image.begin() + at, m_frameSize, out.begin());
         return true;
     }
-    bool writeFrame(unsigned frame, ConstBytes data) override {
+    [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override {
         std::size_t at = std::size_t(frame) * m_frameSize;
         if (!m_writable || at + m_frameSize > m_image.size() || data.size() < m_frameSize)
             return false;

@@ -15,11 +15,11 @@ public:
 
     Side side() const override { return Side::Card; }
     CardMode mode() const override { return m_context.reader.CardMode(); }
-    bool open() override { return m_card.start(); }
+    [[nodiscard]] bool open() override { return m_card.start(); }
     FrameSource& frames() override { return m_tap; }
     bool stopped() const override { return m_card.stopped(); }
-    bool resumeToPutBack() override { return m_card.resume(); }
-    bool commit(ChangeKind) override { return !m_card.stopped(); }
+    [[nodiscard]] bool resumeToPutBack() override { return m_card.resume(); }
+    [[nodiscard]] bool commit(ChangeKind) override { return !m_card.stopped(); }
     bool changed() const override { return m_card.written(); }
     Leftovers leftovers() const override { return Leftovers::MarkDeleted; }
     bool showsProgress() const override { return true; }
@@ -34,10 +34,10 @@ private:
     public:
         explicit WriteTap(CardMedium& medium) : m_medium(medium) {}
         std::size_t frameSize() const override { return m_medium.m_card.frameSize(); }
-        bool readFrame(unsigned frame, Bytes out) override {
+        [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override {
             return m_medium.m_card.readFrame(frame, out);
         }
-        bool writeFrame(unsigned frame, ConstBytes data) override {
+        [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override {
             const bool written = m_medium.m_card.writeFrame(frame, data);
             if (written && m_medium.journal())
                 m_medium.journal()->frameWritten(frame, data);

@@ -17,8 +17,8 @@ public:
     explicit CardReadWatch(ReaderFrameSource& card) : m_card(card) {}
 
     std::size_t frameSize() const override { return m_card.frameSize(); }
-    bool readFrame(unsigned frame, Bytes out) override;
-    bool writeFrame(unsigned frame, ConstBytes data) override;
+    [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override;
+    [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override;
 
     bool cardGone() const { return m_cardGone; }
     // The frames whose read failed while the card was there, each once, in the order first read.

@@ -31,8 +31,8 @@ public:
     [[nodiscard]] bool start();
 
     std::size_t frameSize() const override;
-    bool readFrame(unsigned frame, Bytes out) override;
-    bool writeFrame(unsigned frame, ConstBytes data) override;
+    [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override;
+    [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override;
 
     // A frame was not transferred and the transfer is to stop.
     bool stopped() const { return m_stopped; }

@@ -10,7 +10,7 @@ public:
     DirectReaderWork(Reader& reader, UserInteraction& user)
         : m_reader(reader), m_user(user), m_facts(reader) {}
 
-    bool start(Operation op, std::function<void()> onDone = {}) override {
+    [[nodiscard]] bool start(Operation op, std::function<void()> onDone = {}) override {
         if (m_busy)
             return false;
         m_busy = true;
@@ -21,7 +21,7 @@ public:
             onDone();
         return true;
     }
-    bool poll(Operation op, std::function<void()> onDone = {}) override {
+    [[nodiscard]] bool poll(Operation op, std::function<void()> onDone = {}) override {
         // A poll's message box runs an event loop in which the timer fires again.
         if (m_busy || m_polling)
             return false;

@@ -21,12 +21,12 @@ public:
 
     Side side() const override { return Side::File; }
     CardMode mode() const override { return m_side.mode; }
-    bool open() override;
+    [[nodiscard]] bool open() override;
     FrameSource& frames() override { return m_frames; }
     bool stopped() const override { return false; }
     void directoryFrameWritten(int block, ConstBytes frame) override;
     void saveDeleted(int position, std::span<const int> blocks) override;
-    bool commit(ChangeKind kind) override;
+    [[nodiscard]] bool commit(ChangeKind kind) override;
     bool changed() const override { return m_committed; }
     Leftovers leftovers() const override { return Leftovers::CutLinks; }
     bool showsProgress() const override { return false; }

@@ -57,9 +57,9 @@ public:
     // Starts a command. False (and nothing runs) while another command is running. A poll step
     // that is running or waiting to run is finished first. onDone runs on the window's thread
     // once the command has ended; the worker may have taken the next job by then.
-    bool start(Operation op, std::function<void()> onDone = {}) override;
+    [[nodiscard]] bool start(Operation op, std::function<void()> onDone = {}) override;
     // Runs one poll step when the worker is idle; false when it was dropped.
-    bool poll(Operation op, std::function<void()> onDone = {}) override;
+    [[nodiscard]] bool poll(Operation op, std::function<void()> onDone = {}) override;
     // Asks the running command to stop at its next frame. Harmless when none runs.
     void cancel() override;
     // True from start() until the command has ended.

@@ -13,8 +13,8 @@ public:
     explicit ReaderFrameSource(Reader& reader) : m_reader(reader) {}
 
     std::size_t frameSize() const override { return m_reader.frameSize(); }
-    bool readFrame(unsigned frame, Bytes out) override;
-    bool writeFrame(unsigned frame, ConstBytes data) override;
+    [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override;
+    [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override;
 
     // The answer code of the last frame command (offset 3 of the receive buffer), or 0xFF when
     // no answer with the answer marks came back.

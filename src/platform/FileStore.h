@@ -69,8 +69,8 @@ public:
     // it to change it, waiting at most waitMs while another program holds it. Null when there
     // is none to take (a store in memory) or it stayed held; the change then relies on the
     // check before its commit that the file still holds what was read.
-    virtual std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
-                                                    std::uint32_t waitMs) {
+    [[nodiscard]] virtual std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
+                                                                  std::uint32_t waitMs) {
         (void)path;
         (void)waitMs;
         return nullptr;
@@ -116,7 +116,8 @@ public:
 
     // Makes the folder, and the folders above it that are missing. Nothing when it is there
     // afterwards (an empty path names the current folder); the error names the folder otherwise.
-    virtual std::optional<FileError> makeFolders(const std::filesystem::path& path) = 0;
+    [[nodiscard]] virtual std::optional<FileError>
+    makeFolders(const std::filesystem::path& path) = 0;
 };
 
 } // namespace ombrel

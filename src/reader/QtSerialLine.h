@@ -13,7 +13,7 @@ public:
     QtSerialLine() = default;
     ~QtSerialLine() override;
 
-    bool open(const std::string& device, std::string& error) override;
+    [[nodiscard]] bool open(const std::string& device, std::string& error) override;
     void close() override;
     bool isOpen() const override;
     void configure(const LineSettings& settings) override;

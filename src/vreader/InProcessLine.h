@@ -34,7 +34,7 @@ public:
     // The device answers on the port named `port`.
     void attach(const std::string& port, VirtualReader& device) { m_devices[port] = &device; }
 
-    bool open(const std::string& device, std::string& error) override;
+    [[nodiscard]] bool open(const std::string& device, std::string& error) override;
     void close() override;
     bool isOpen() const override { return m_device != nullptr; }
     void configure(const LineSettings&) override {}

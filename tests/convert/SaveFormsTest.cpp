@@ -255,8 +255,8 @@ TEST(SaveForms, NamesThatAreNeverWrittenAreRefused) {
 // program holds while it changes the file. The import takes it.
 TEST(SaveForms, AnExportTakesNoLockOfTheDatabaseFileAndAnImportDoes) {
     struct LockCount : MemoryFileStore {
-        std::unique_ptr<FileLock> lockForChange(const std::filesystem::path&,
-                                                std::uint32_t) override {
+        [[nodiscard]] std::unique_ptr<FileLock> lockForChange(const std::filesystem::path&,
+                                                              std::uint32_t) override {
             ++locks;
             return nullptr;
         }

@@ -86,7 +86,7 @@ class FlakyPak : public FrameSource {
 public:
     explicit FlakyPak(std::vector<Byte>& image) : m_memory(image, TestPak::kPageBytes) {}
     std::size_t frameSize() const override { return TestPak::kPageBytes; }
-    bool readFrame(unsigned frame, Bytes out) override {
+    [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override {
         ++reads;
         if (failReads.count(frame)) {
             std::fill(out.begin(), out.end(), Byte(0));
@@ -94,7 +94,7 @@ public:
         }
         return m_memory.readFrame(frame, out);
     }
-    bool writeFrame(unsigned frame, ConstBytes data) override {
+    [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override {
         if (failWrites.count(frame))
             return false;
         written.push_back(frame);

@@ -37,7 +37,7 @@ Byte xor127(const Byte* frame) {
 struct KeptJournal : ops::ChangeJournal {
     std::vector<ops::BeforeImage> images;
     std::vector<bool> ends;
-    bool beforeChange(const ops::BeforeImage& image) override {
+    [[nodiscard]] bool beforeChange(const ops::BeforeImage& image) override {
         images.push_back(image);
         return true;
     }

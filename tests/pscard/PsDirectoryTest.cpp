@@ -242,11 +242,11 @@ namespace {
 class FailingSource : public FrameSource {
 public:
     std::size_t frameSize() const override { return kFrameSize; }
-    bool readFrame(unsigned, Bytes out) override {
+    [[nodiscard]] bool readFrame(unsigned, Bytes out) override {
         std::fill(out.begin(), out.end(), Byte(0x51)); // garbage left behind by a failed read
         return false;
     }
-    bool writeFrame(unsigned, ConstBytes) override {
+    [[nodiscard]] bool writeFrame(unsigned, ConstBytes) override {
         ++writes;
         return true;
     }

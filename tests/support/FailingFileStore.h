@@ -25,7 +25,7 @@ public:
     void heal() { m_fault = Fault::None; }
 
     FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
-    std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
+    [[nodiscard]] std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
         return m_real.makeFolders(path);
     }
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
@@ -33,18 +33,20 @@ public:
             return {{}, FileError{FileProblem::NoPermission, path}};
         return m_real.read(path, maxSize);
     }
-    std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
-                                      std::vector<Byte>& bytes) override {
+    [[nodiscard]] std::optional<FileError> readInto(const std::filesystem::path& path,
+                                                    std::size_t maxSize,
+                                                    std::vector<Byte>& bytes) override {
         if (m_fault == Fault::NoPermission)
             return FileError{FileProblem::NoPermission, path};
         return m_real.readInto(path, maxSize, bytes);
     }
-    std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
+    [[nodiscard]] std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
         if (m_fault != Fault::None)
             return FileError{FileProblem::CannotCreate, path};
         return m_real.makeFolder(path);
     }
-    std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
+    [[nodiscard]] std::optional<FileError> commit(const std::filesystem::path& path,
+                                                  ConstBytes bytes) override {
         ++commits;
         switch (m_fault) {
         case Fault::None:

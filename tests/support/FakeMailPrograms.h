@@ -14,11 +14,11 @@ public:
         auto it = installed.find(std::string(name));
         return it == installed.end() ? std::string() : it->second;
     }
-    bool startCommand(std::string_view commandLine) override {
+    [[nodiscard]] bool startCommand(std::string_view commandLine) override {
         started.emplace_back(commandLine);
         return startable;
     }
-    bool openUrl(std::string_view url) override {
+    [[nodiscard]] bool openUrl(std::string_view url) override {
         opened.emplace_back(url);
         return startable;
     }

@@ -10,7 +10,7 @@ class ForwardingSerialLine : public SerialLine {
 public:
     explicit ForwardingSerialLine(SerialLine& line) : m_line(line) {}
 
-    bool open(const std::string& device, std::string& error) override {
+    [[nodiscard]] bool open(const std::string& device, std::string& error) override {
         return m_line.open(device, error);
     }
     void close() override { m_line.close(); }

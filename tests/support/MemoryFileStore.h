@@ -20,8 +20,9 @@ public:
         result.error = readInto(path, maxSize, result.bytes);
         return result;
     }
-    std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
-                                      std::vector<Byte>& bytes) override {
+    [[nodiscard]] std::optional<FileError> readInto(const std::filesystem::path& path,
+                                                    std::size_t maxSize,
+                                                    std::vector<Byte>& bytes) override {
         if (folders.count(path))
             return FileError{FileProblem::IsFolder, path};
         auto it = files.find(path);
@@ -32,20 +33,21 @@ public:
         copyBytes(it->second, bytes);
         return std::nullopt;
     }
-    std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
+    [[nodiscard]] std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
         if (files.count(path))
             return FileError{FileProblem::CannotCreate, path};
         folders.insert(path);
         return std::nullopt;
     }
-    std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override {
+    [[nodiscard]] std::optional<FileError> commit(const std::filesystem::path& path,
+                                                  ConstBytes bytes) override {
         if (folders.count(path))
             return FileError{FileProblem::IsFolder, path};
         copyBytes(bytes, files[path]);
         return std::nullopt;
     }
 
-    std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
+    [[nodiscard]] std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
         for (std::filesystem::path p = path; !p.empty() && p != p.parent_path();
              p = p.parent_path())
             folders.insert(p);

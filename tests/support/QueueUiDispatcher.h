@@ -18,7 +18,7 @@ public:
     // A guard against a test that would otherwise hang: runUntil gives up after this long.
     static constexpr std::chrono::seconds kGiveUp{20};
 
-    bool runOnUi(std::function<void()> task) override {
+    [[nodiscard]] bool runOnUi(std::function<void()> task) override {
         if (std::this_thread::get_id() == m_uiThread) {
             if (stopped())
                 return false;

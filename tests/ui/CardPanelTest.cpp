@@ -12,7 +12,7 @@ namespace {
 class RefusingWork : public ops::DirectReaderWork {
 public:
     using DirectReaderWork::DirectReaderWork;
-    bool start(ops::Operation job, std::function<void()> onDone = {}) override {
+    [[nodiscard]] bool start(ops::Operation job, std::function<void()> onDone = {}) override {
         return !refusing && DirectReaderWork::start(std::move(job), std::move(onDone));
     }
     bool busy() const override { return refusing || DirectReaderWork::busy(); }

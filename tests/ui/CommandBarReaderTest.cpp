@@ -68,7 +68,7 @@ TEST_F(CommandBarOnReader, ASearchRefusedWhileAnotherCommandHasTheReaderIsTold) 
     bar->detectReader();
     user.messages.clear();
     // Refresh pressed while a command runs: nothing is searched, and the user hears why.
-    work->start([this](ops::OperationContext&) { bar->refreshButton(); });
+    ASSERT_TRUE(work->start([this](ops::OperationContext&) { bar->refreshButton(); }));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, str::text(str::kReaderBusy));
     EXPECT_EQ(refreshes, 0);

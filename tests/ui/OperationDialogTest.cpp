@@ -47,10 +47,10 @@ protected:
             std::make_unique<ops::OperationWorker>(std::move(line), std::move(clock), 1, ui, user);
         worker->setPorts({vreader::InProcessLine::kDefaultPort});
         bool found = false;
-        worker->start([&found](ops::OperationContext& c) {
+        EXPECT_TRUE(worker->start([&found](ops::OperationContext& c) {
             found = c.reader.link().FindReader(protocol::kBaudIndex38400) && c.reader.InitReader();
             c.reader.setReaderState(found ? ReaderState::Found : ReaderState::NotFound);
-        });
+        }));
         waitUntil([this] { return !worker->busy(); });
         EXPECT_TRUE(found);
     }
@@ -318,9 +318,9 @@ TEST_F(DialogTest, DuplicateKeepsEachTargetCardFirstAndItsUndoPutsItBack) {
               target);
     history::StepOutcome outcome;
     user.setDefaultAnswer(Answer::Ok);
-    worker->start([&](ops::OperationContext& context) {
+    ASSERT_TRUE(worker->start([&](ops::OperationContext& context) {
         outcome = ops::stepCardChange(history, context, record, false, false);
-    });
+    }));
     ASSERT_TRUE(waitUntil([&] { return !worker->busy(); }));
     EXPECT_EQ(outcome.result, history::StepResult::Done) << outcome.text;
     EXPECT_EQ(device->image(), target);

@@ -20,8 +20,8 @@ using namespace test::conv;
 // No reader: the card is not offered as a source.
 class NoReaderWork : public ops::ReaderWork {
 public:
-    bool start(ops::Operation, std::function<void()>) override { return false; }
-    bool poll(ops::Operation, std::function<void()>) override { return false; }
+    [[nodiscard]] bool start(ops::Operation, std::function<void()>) override { return false; }
+    [[nodiscard]] bool poll(ops::Operation, std::function<void()>) override { return false; }
     void cancel() override {}
     bool busy() const override { return false; }
     ops::ReaderFacts facts() const override { return {}; }

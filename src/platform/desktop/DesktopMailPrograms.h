@@ -8,8 +8,8 @@ namespace ombrel {
 class DesktopMailPrograms : public MailPrograms {
 public:
     std::string findProgram(std::string_view name) override;
-    bool startCommand(std::string_view commandLine) override;
-    bool openUrl(std::string_view url) override;
+    [[nodiscard]] bool startCommand(std::string_view commandLine) override;
+    [[nodiscard]] bool openUrl(std::string_view url) override;
 };
 
 } // namespace ombrel
