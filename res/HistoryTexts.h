@@ -59,6 +59,7 @@ inline constexpr int kHistoryNotResumable = 65751;   // %1 = the record
 inline constexpr int kHistoryResumed = 65752;        // %1 = what, %2 = the frame
 inline constexpr int kHistoryOfferResume = 65753;    // %1 = the frame
 inline constexpr int kHistoryResumeQuestion = 65754; // %1 = what, %2 = the frame
+inline constexpr int kHistoryResumeButton = 65874;   // the History window's
 // The history's settings.
 inline constexpr int kHistorySettingsItem = 65755;
 inline constexpr int kHistorySettingsTitle = 65756;

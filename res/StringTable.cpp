@@ -595,6 +595,7 @@ constexpr Entry kEntries[] = {
     {65871, "EU"},
     {65872, "JP"},
     {65873, "%1 %2"},
+    {65874, "&Finish where it stopped..."},
     {65900, "The paste stopped on the game save it was to replace, so part of that save may "
             "already be overwritten. The history of changes kept it as it was: Edit > Undo (or "
             "\"ombrel-cli undo\") puts it back."},

@@ -244,6 +244,9 @@ void HistoryCommands::showHistory() {
     QPushButton* undoBack =
         buttons->addButton(uiText(str::kHistoryUndoBackButton), QDialogButtonBox::ActionRole);
     undoBack->setObjectName("historyUndoBack");
+    QPushButton* finish =
+        buttons->addButton(uiText(str::kHistoryResumeButton), QDialogButtonBox::ActionRole);
+    finish->setObjectName("historyResume");
     QPushButton* save =
         buttons->addButton(uiText(str::kHistorySaveAsItem), QDialogButtonBox::ActionRole);
     save->setObjectName("historySaveAs");
@@ -253,8 +256,17 @@ void HistoryCommands::showHistory() {
             return std::nullopt;
         return items.front()->data(Qt::UserRole).toLongLong();
     };
-    auto follow = [undoBack, save, selectedId] {
+    // The selected record as the history holds it now, if it is a restore that can be finished.
+    auto selectedResumable = [this, selectedId]() -> std::optional<history::HistoryRecord> {
+        const std::optional<std::int64_t> id = selectedId();
+        std::optional<history::HistoryRecord> record = id ? m_history.find(*id) : std::nullopt;
+        if (!record || !ops::resumable(m_history, *record))
+            return std::nullopt;
+        return record;
+    };
+    auto follow = [undoBack, finish, save, selectedId, selectedResumable] {
         undoBack->setEnabled(selectedId().has_value());
+        finish->setEnabled(selectedResumable().has_value());
         save->setEnabled(selectedId().has_value());
     };
     follow();
@@ -264,6 +276,18 @@ void HistoryCommands::showHistory() {
             dialog->close();
             undo(*id);
         }
+    });
+    connect(finish, &QPushButton::clicked, dialog, [this, dialog, selectedResumable] {
+        const std::optional<history::HistoryRecord> record = selectedResumable();
+        if (!record)
+            return;
+        dialog->close();
+        if (ops::ask(
+                m_user,
+                str::format(str::kHistoryResumeQuestion,
+                            {history::describe(*record), std::to_string(record->stoppedFrame)}),
+                Buttons::OkCancel, MessageIcon::Warning) == Answer::Ok)
+            resume(*record);
     });
     connect(save, &QPushButton::clicked, dialog, [this, selectedId] {
         if (const auto id = selectedId())

@@ -1,11 +1,12 @@
 #pragma once
 // The window's side of the history of changes: Edit > Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z),
 // each naming what it would do, and Edit > History…, a window listing the records (time, what,
-// where, title, state) with Undo back to a chosen record and "Save as database file…" for a record
-// that kept a card or a file. The steps run as one job on the reader's work (a card step needs
-// the reader), asking first as every write does; the panels read the card and the file again
-// after. At start, a change left begun or stopped is told and offered for undo, and again
-// whenever the card it was made on (as it was before or after it) comes into the reader.
+// where, title, state) with Undo back to a chosen record, Finish of a chosen restore that stopped
+// and "Save as database file…" for a record that kept a card or a file. The steps run as one job on
+// the reader's work (a card step needs the reader), asking first as every write does; the panels
+// read the card and the file again after. At start, a change left begun or stopped is told and
+// offered for undo, and again whenever the card it was made on (as it was before or after it) comes
+// into the reader.
 #include "history/HistoryStore.h"
 #include "ops/CardRefresh.h"
 #include "ops/ReaderWork.h"

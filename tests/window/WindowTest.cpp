@@ -8,6 +8,7 @@
 #include "history/Undo.h"
 #include "platform/QtFileStore.h"
 #include "pscard/PsCardFixture.h"
+#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "ui/BackupDialog.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QSpinBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +35,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -884,14 +886,21 @@ namespace {
 
 // Offered at the start, a stopped restore is finished from the frame where it stopped when the
 // user says so: the frames it had not written go onto the card, and the restore is done.
-TEST_F(WindowTest, aStoppedRestoreOfferedAtTheStartIsFinishedFromWhereItStopped) {
+// A restore of the demo card that was to write blocks 0 and 1 (frames 0..127), block 1 all 0x5A,
+// stopped at frame 70, recorded in the history; the card it left is in the reader's image file.
+struct StoppedRestore {
+    static constexpr unsigned kStopped = 70;
+    std::int64_t id = 0;
+    std::vector<Byte> partly, finished;
+};
+
+StoppedRestore recordStoppedRestore(const test::TempDir& dir) {
+    StoppedRestore r;
     const std::vector<Byte> before = vreader::demoPlayStationCard();
-    // The restore was to write blocks 0 and 1 (frames 0..127), block 1 all 0x5A, and stopped at
-    // frame 70.
-    constexpr unsigned kStopped = 70;
-    std::vector<Byte> partly = before, finished = before;
-    std::fill(partly.begin() + 64 * 128, partly.begin() + kStopped * 128, Byte(0x5A));
-    std::fill(finished.begin() + 64 * 128, finished.begin() + 128 * 128, Byte(0x5A));
+    r.partly = r.finished = before;
+    std::fill(r.partly.begin() + 64 * 128, r.partly.begin() + StoppedRestore::kStopped * 128,
+              Byte(0x5A));
+    std::fill(r.finished.begin() + 64 * 128, r.finished.begin() + 128 * 128, Byte(0x5A));
     // Kept frames: each its number (2 bytes, little-endian) and its 128 bytes.
     const auto pack = [](const std::vector<Byte>& card, unsigned count) {
         std::vector<Byte> kept;
@@ -903,21 +912,27 @@ TEST_F(WindowTest, aStoppedRestoreOfferedAtTheStartIsFinishedFromWhereItStopped)
         return kept;
     };
     const std::string print = fingerprintOf(before);
-    std::int64_t id = 0;
-    {
-        history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
-        history::HistoryRecord record;
-        record.action = history::Action::Restore;
-        record.medium = history::Medium::Card;
-        record.before = print;
-        const std::vector<Byte> planned = pack(finished, 128), written = pack(partly, kStopped);
-        const history::Kept plan[] = {{std::string(history::kKeptPlanned), planned}};
-        const history::Kept after[] = {{std::string(history::kKeptAfter), written}};
-        id = store.add(record, plan).value_or(0);
-        ASSERT_TRUE(store.finish(id, history::RecordState::Stopped, print, int(kStopped), after));
-    }
-    std::ofstream(m_dir.file("partly.mcd"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(partly.data()), std::streamsize(partly.size()));
+    history::SqliteHistoryStore store(history::historyFile(dir.path()));
+    history::HistoryRecord record;
+    record.action = history::Action::Restore;
+    record.medium = history::Medium::Card;
+    record.before = print;
+    const std::vector<Byte> planned = pack(r.finished, 128),
+                            written = pack(r.partly, StoppedRestore::kStopped);
+    const history::Kept plan[] = {{std::string(history::kKeptPlanned), planned}};
+    const history::Kept after[] = {{std::string(history::kKeptAfter), written}};
+    r.id = store.add(record, plan).value_or(0);
+    EXPECT_TRUE(store.finish(r.id, history::RecordState::Stopped, print,
+                             int(StoppedRestore::kStopped), after));
+    std::ofstream(dir.file("partly.mcd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(r.partly.data()), std::streamsize(r.partly.size()));
+    return r;
+}
+
+TEST_F(WindowTest, aStoppedRestoreOfferedAtTheStartIsFinishedFromWhereItStopped) {
+    const StoppedRestore restore = recordStoppedRestore(m_dir);
+    const std::int64_t id = restore.id;
+    const std::vector<Byte>& finished = restore.finished;
     answers.push_back(Answer::Yes); // finish it
     startProgram(virtualReader(m_dir.file("partly.mcd").string()));
     vreader::VirtualReader& device = *m_program->virtualReader();
@@ -939,6 +954,53 @@ TEST_F(WindowTest, aStoppedRestoreOfferedAtTheStartIsFinishedFromWhereItStopped)
         << messages.front().text;
     history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
     EXPECT_EQ(store.find(id)->state, history::RecordState::Done);
+}
+
+// The History window's Finish button is offered for a stopped restore that kept what it was to
+// write, and for nothing else; it asks first, then writes the rest onto the card.
+TEST_F(WindowTest, theHistoryWindowFinishesTheSelectedStoppedRestore) {
+    const StoppedRestore restore = recordStoppedRestore(m_dir);
+    std::int64_t noteId = 0;
+    {
+        history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+        history::HistoryRecord note;
+        note.action = history::Action::Note;
+        note.path = m_dir.file("start.GME").string();
+        noteId = store.add(note).value_or(0);
+        ASSERT_TRUE(store.finish(noteId, history::RecordState::Done, "after", -1));
+    }
+    // The offer at the start is declined: neither finished nor undone.
+    startProgram(virtualReader(m_dir.file("partly.mcd").string()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, kWaitMs));
+    const std::size_t offered = messages.size();
+
+    window().findChild<QAction*>("actionHistory")->trigger();
+    auto* dialog = window().findChild<QDialog*>("historyWindow");
+    ASSERT_NE(dialog, nullptr);
+    auto* table = dialog->findChild<QTableWidget*>("historyTable");
+    auto* finish = dialog->findChild<QPushButton*>("historyResume");
+    ASSERT_NE(finish, nullptr);
+    const auto select = [&](std::int64_t id) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->data(Qt::UserRole).toLongLong() == id)
+                table->selectRow(row);
+    };
+    EXPECT_FALSE(finish->isEnabled()); // nothing selected
+    select(noteId);
+    EXPECT_FALSE(finish->isEnabled());
+    select(restore.id);
+    ASSERT_TRUE(finish->isEnabled());
+
+    answers.push_back(Answer::Ok);
+    finish->click();
+    vreader::VirtualReader& device = *m_program->virtualReader();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.image() == restore.finished; }, kWaitMs));
+    ASSERT_GT(messages.size(), offered);
+    EXPECT_EQ(messages[offered].text,
+              str::format(str::kHistoryResumeQuestion, {"Restore onto the card", "70"}));
+    history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store.find(restore.id)->state == history::RecordState::Done; }, kWaitMs));
 }
 
 } // namespace
