@@ -262,7 +262,10 @@ void CardRefresh::listUnreadablePages(const CardReadWatch& card) {
 }
 
 void CardRefresh::noteInsertedCard(const CardReadWatch& card) {
-    if (!m_awaitingCard || !m_cardListed || !card.fingerprint())
+    // An unformatted card or unrecognised pak the user chose to keep is told too, as it reads:
+    // what left it so may be a change that can still be undone.
+    const bool kept = m_cardListed || (!m_cardFormatted && !card.cardGone());
+    if (!m_awaitingCard || !kept || !card.fingerprint())
         return;
     m_insertedCard =
         InsertedCard{m_reader->isPlayStation() ? CardMode::PlayStation : CardMode::N64,

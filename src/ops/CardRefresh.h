@@ -86,8 +86,9 @@ public:
     // The directory of the PlayStation card as the last Refresh listed it.
     const ps::DirectoryTables& directory() const { return m_directory; }
 
-    // A card that came in, as the first Refresh that listed it read it: told once per card that
-    // comes in (and once for the card in the reader at the start), not by every poll or refresh.
+    // A card that came in, as the first Refresh that listed it (or found it unformatted) read it:
+    // told once per card that comes in (and once for the card in the reader at the start), not by
+    // every poll or refresh.
     struct InsertedCard {
         CardMode mode = CardMode::Unknown;
         Fingerprint fingerprint{};
@@ -100,7 +101,8 @@ private:
 
     Pass refreshPass(CardReading reading, bool& declined, int& questions);
     Pass readPass(CardReadWatch& card, bool& declined, int& questions);
-    // After a pass that listed a card: the card that came in, when none was told since.
+    // After a pass that listed a card, or found one unformatted (or a pak unrecognised) and left
+    // it so: the card that came in, when none was told since.
     void noteInsertedCard(const CardReadWatch& card);
     // The card went out: the next one listed is told.
     void cardWentOut();

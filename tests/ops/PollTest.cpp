@@ -175,3 +175,35 @@ TEST_F(PollTest, ACardThatComesInIsToldOnceByTheListingThatReadIt) {
 
 } // namespace
 } // namespace ombrel::test
+
+namespace ombrel::test {
+namespace {
+
+// An unformatted card, or a pak not recognised, that the user does not format is told as it came
+// in too: a change that left it so may still be undone.
+TEST_F(PollTest, AnUnformattedCardKeptAsItIsIsToldByTheRefreshThatFoundIt) {
+    for (const vreader::ReaderKind kind :
+         {vreader::ReaderKind::PlayStation, vreader::ReaderKind::N64}) {
+        SCOPED_TRACE(kind == vreader::ReaderKind::N64 ? "N64" : "PlayStation");
+        const bool n64 = kind == vreader::ReaderKind::N64;
+        start(kind);
+        // PlayStation: the demo card without "MC" in frame 0. N64: an empty pak whose page 1 holds
+        // no inode table.
+        std::vector<Byte> card = n64 ? std::vector<Byte>(32768, 0) : vreader::demoPlayStationCard();
+        const std::size_t frameOne = n64 ? 256 : 128;
+        std::fill_n(card.begin(), frameOne, Byte(0));
+        std::fill_n(card.begin() + std::ptrdiff_t(frameOne), 8, Byte(0x11));
+        ops::Fingerprint expected{};
+        std::copy_n(card.begin() + std::ptrdiff_t(frameOne), expected.size(), expected.begin());
+        ASSERT_TRUE(device().insert(card));
+        refresh->Refresh(); // the format question is declined
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_FALSE(refresh->CardFormatted());
+        const std::optional<ops::CardRefresh::InsertedCard> told = refresh->takeInsertedCard();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->fingerprint, expected);
+    }
+}
+
+} // namespace
+} // namespace ombrel::test

@@ -836,6 +836,20 @@ TEST_F(WindowTest, aChangeStoppedOnACardIsOfferedAtTheStartAndWhenThatCardComesI
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.counters().statusQueries > later + 4; },
                                 kWaitMs));
     EXPECT_EQ(offers().size(), 3u);
+
+    // Left unformatted (frame 0 gone, frame 1 as the change left it), the card is offered for
+    // formatting first; kept as it is, its change is offered again.
+    device.remove();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window().cardPanel()->tree()->childTexts().isEmpty(); }, kWaitMs));
+    std::vector<Byte> unformatted = demo;
+    std::fill_n(unformatted.begin(), 128, Byte(0));
+    const std::size_t before = messages.size();
+    ASSERT_TRUE(device.insert(unformatted));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 4; }, kWaitMs));
+    EXPECT_NE(offers().back().find(ourRecord), std::string::npos) << offers().back();
+    ASSERT_GT(messages.size(), before);
+    EXPECT_EQ(messages[before].text, textOf(57615));
 }
 
 } // namespace
