@@ -93,6 +93,38 @@ TEST(CardCheck, findsWhatIsWrongByKindAndWhere) {
     }
 }
 
+// Without --json the findings follow their count, one a line under the name of their kind.
+TEST(CardCheck, thePlainReportNamesEachFindingsKind) {
+    TempDir dir;
+    writeFile(dir.file("sound.mcr"), conv::psCard());
+    writeFile(dir.file("clone.mcr"), cloneCard());
+    vreader::Faults wrap;
+    wrap.wrapFrames = 512;
+    vreader::Faults badFrame;
+    badFrame.badChecksumFrames = {700};
+    const std::string found = "The card check found 1 thing(s) wrong:\n";
+    const struct {
+        const char* image;
+        vreader::Faults faults;
+        std::string out;
+    } cases[] = {
+        {"sound.mcr", {}, "The card check found nothing wrong.\n"},
+        {"sound.mcr", badFrame, found + "  unreadable: frame 700 does not read\n"},
+        {"clone.mcr", wrap,
+         found + "  half-capacity: " + std::string(str::text(str::kCheckHalfCapacity)) + "\n"},
+    };
+    for (const auto& c : cases) {
+        const CardRun run = runOn(dir.file(c.image), {"card-check"}, c.faults);
+        EXPECT_EQ(run.status, c.out == cases[0].out ? 0 : 1) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+    conv::Image damaged = conv::psCard();
+    damaged[128 * 1 + 127] ^= 0xFF; // directory frame 1's checksum
+    writeFile(dir.file("damaged.mcr"), damaged);
+    const CardRun run = runOn(dir.file("damaged.mcr"), {"card-check"});
+    EXPECT_EQ(run.out.rfind(found + "  directory: block 1: directory checksum ", 0), 0u) << run.out;
+}
+
 TEST(CardCheck, aRestoreBeyondACloneCardsCapacityWritesNothing) {
     TempDir dir;
     writeFile(dir.file("clone.mcr"), cloneCard());

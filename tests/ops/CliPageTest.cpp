@@ -117,7 +117,7 @@ TEST(CliPage, AnN64PakHasNoPages) {
     ToolRun run = runTool({"--virtual=" + pak.string(), "page", "next"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("N64"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "ombrel-cli: page: an N64 pak has no pages to change\n");
 }
 
 TEST(CliPage, ANegativeCountIsACountWithOrWithoutTheEndOfOptions) {

@@ -73,6 +73,12 @@ TEST(ProgramOptions, readerOptionsAndOneFile) {
     EXPECT_EQ(parseProgramOptions({"--yes"}, bad), "unknown option --yes");
     EXPECT_EQ(parseProgramOptions({"a.gme", "b.gme"}, bad), "only one file may be given");
     EXPECT_EQ(parseProgramOptions({"--port"}, bad), "--port needs a device");
+    EXPECT_EQ(parseProgramOptions({"--virtual="}, bad), "--virtual= needs an image file");
+    EXPECT_EQ(std::string(programUsage()),
+              "usage: ombrel [--port DEVICE]... [--virtual[=IMAGE]] [FILE]\n"
+              "  --port DEVICE     the serial port standing for COM1, COM2, ... (repeatable)\n"
+              "  --virtual[=IMAGE] a virtual reader with the three-page demo card or IMAGE\n"
+              "  FILE              a .GME or .N64 database file to make current\n");
 }
 
 // A start in a thread of its own: the running program answers on this thread's event loop.
