@@ -602,6 +602,25 @@ constexpr Entry kEntries[] = {
     {65901, "The paste stopped on the game save it was to replace, so part of that save may "
             "already be overwritten. The history of changes did not keep it: it cannot be put "
             "back."},
+    {65950, "ombrel-cli: %1"},
+    {65951, "no command given"},
+    {65952, "unknown command %1"},
+    {65953, "wrong number of arguments for %1"},
+    {65954, "unknown option %1"},
+    {65955, "--port needs a device"},
+    {65956, "--virtual= needs an image file"},
+    {65957, "--wait needs a number of seconds, 0 to 86400"},
+    {65958, "--pak needs a pak number 1 to 4"},
+    {65959, "--layout needs a layout name"},
+    {65960, "page takes next, previous, fast-forward, fast-backward or jump N (N from -64 to 64, "
+            "not 0)"},
+    {65961, "merge takes an output and at least one input"},
+    {65962, "history takes nothing, prune, export ID FILE, or resume ID"},
+    {65963, "history export: ID is a record number"},
+    {65964, "history resume: ID is a record number"},
+    {65965, "undo: ID is a record number"},
+    {65966, "page: an N64 pak has no pages to change"},
+    {65967, "the card image is not one the virtual reader takes"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

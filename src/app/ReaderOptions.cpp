@@ -1,4 +1,6 @@
 #include "app/ReaderOptions.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include <string_view>
 
 namespace ombrel {
@@ -19,7 +21,7 @@ OptionTaken takeReaderOption(const std::vector<std::string>& args, std::size_t& 
     const std::string& arg = args[i];
     if (arg == "--port") {
         if (i + 1 >= args.size()) {
-            error = "--port needs a device";
+            error = str::text(str::kPortNeedsDevice);
             return OptionTaken::Failed;
         }
         options.ports.push_back(args[++i]);
@@ -29,7 +31,7 @@ OptionTaken takeReaderOption(const std::vector<std::string>& args, std::size_t& 
         options.virtualReader = true;
     } else if (auto image = valueAfter(arg, "--virtual=")) {
         if (image->empty()) {
-            error = "--virtual= needs an image file";
+            error = str::text(str::kVirtualNeedsImage);
             return OptionTaken::Failed;
         }
         options.virtualReader = true;

@@ -1,4 +1,6 @@
 #include "app/VirtualReaderSetup.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include "vreader/CardImageFormat.h"
 #include "vreader/VirtualReader.h"
 
@@ -16,7 +18,7 @@ std::unique_ptr<vreader::VirtualReader> makeVirtualReader(const std::string& ima
     // The reader serves the kind of card it holds.
     auto device = std::make_unique<vreader::VirtualReader>(card.kind);
     if (!device->insert(std::move(card.bytes))) {
-        error = "the card image is not one the virtual reader takes";
+        error = str::text(str::kVirtualImageRefused);
         return nullptr;
     }
     return device;

@@ -3,6 +3,8 @@
 #include "app/cli/CommandTable.h"
 #include "app/cli/TerminalUser.h"
 #include "history/Undo.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include <ostream>
 
 namespace ombrel::cli {
@@ -17,15 +19,15 @@ int runCli(const std::vector<std::string>& arguments, const CliTerminal& termina
         return kExitDone;
     }
     if (options.command.empty())
-        return usageError(terminal.err, "no command given");
+        return usageError(terminal.err, str::text(str::kCliNoCommand));
     const CliCommand* command = findCommand(options.command);
     if (!command)
-        return usageError(terminal.err, "unknown command " + options.command);
+        return usageError(terminal.err, str::format(str::kCliUnknownCommand, options.command));
     const int given = int(options.arguments.size());
     if (command->argumentCount != kArgumentsChecked &&
         (given < command->argumentCount ||
          given > command->argumentCount + optionalArgumentCount(*command)))
-        return usageError(terminal.err, "wrong number of arguments for " + options.command);
+        return usageError(terminal.err, str::format(str::kCliWrongArgumentCount, options.command));
 
     TerminalUser user(terminal.err, TerminalUserSetup{terminal.input, options.assumeYes,
                                                       options.verbose, terminal.errIsTerminal,

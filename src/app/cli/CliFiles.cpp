@@ -1,6 +1,8 @@
 #include "app/cli/CliFiles.h"
 #include "app/cli/CliSession.h"
 #include "ops/FileTools.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include <ostream>
 
 namespace ombrel::cli {
@@ -21,7 +23,7 @@ int writeOutput(CliSession& session, const std::filesystem::path& path, ConstByt
 }
 
 int refuse(CliSession& session, const std::string& text) {
-    session.err() << "ombrel-cli: " << text << '\n';
+    session.err() << str::format(str::kCliMessage, text) << '\n';
     return kExitFailed;
 }
 

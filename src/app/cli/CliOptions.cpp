@@ -1,4 +1,6 @@
 #include "app/cli/CliOptions.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 
 namespace ombrel::cli {
 
@@ -63,7 +65,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
                 value = args[++i];
             std::optional<int> seconds = value ? secondsOf(*value) : std::nullopt;
             if (!seconds)
-                return "--wait needs a number of seconds, 0 to 86400";
+                return std::string(str::text(str::kWaitNeedsSeconds));
             options.waitSeconds = *seconds;
         } else if (arg == "--no-verify") {
             options.verify = false;
@@ -81,19 +83,19 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Cl
                 value = args[++i];
             std::optional<int> slot = value ? pakSlotOf(*value) : std::nullopt;
             if (!slot)
-                return "--pak needs a pak number 1 to 4";
+                return std::string(str::text(str::kPakNeedsNumber));
             options.pakSlot = *slot;
         } else if (arg == "--layout" || arg.rfind("--layout=", 0) == 0) {
             std::optional<std::string> value = valueAfter(arg, "--layout=");
             if (!value && i + 1 < args.size())
                 value = args[++i];
             if (!value || value->empty())
-                return "--layout needs a layout name";
+                return std::string(str::text(str::kLayoutNeedsName));
             options.layout = *value;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
-            return "unknown option " + arg;
+            return str::format(str::kUnknownOption, arg);
         }
     }
     return std::nullopt;

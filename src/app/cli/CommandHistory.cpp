@@ -5,6 +5,7 @@
 #include "history/SqliteHistoryStore.h"
 #include "history/Undo.h"
 #include "ops/CardHistory.h"
+#include "res/CliTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <QJsonArray>
@@ -70,7 +71,7 @@ int listHistory(CliSession& session) {
 int exportRecord(CliSession& session, const std::string& idText, const std::string& out) {
     const std::optional<std::int64_t> id = recordId(idText);
     if (!id)
-        return usageError(session.err(), "history export: ID is a record number");
+        return usageError(session.err(), str::text(str::kHistoryExportIdUsage));
     const std::optional<history::HistoryRecord> record = session.history().find(*id);
     if (!record)
         return refuse(session, str::format(str::kHistoryNoSuchRecord, idText));
@@ -97,7 +98,7 @@ int exportRecord(CliSession& session, const std::string& idText, const std::stri
 int resumeRecord(CliSession& session, const std::string& idText) {
     const std::optional<std::int64_t> id = recordId(idText);
     if (!id)
-        return usageError(session.err(), "history resume: ID is a record number");
+        return usageError(session.err(), str::text(str::kHistoryResumeIdUsage));
     const std::optional<history::HistoryRecord> record = session.history().find(*id);
     if (!record || !ops::resumable(session.history(), *record))
         return refuse(session, str::format(str::kHistoryNotResumable, idText));
@@ -165,8 +166,7 @@ int runHistory(CliSession& session, const std::vector<std::string>& arguments) {
         return exportRecord(session, arguments[1], arguments[2]);
     if (arguments[0] == "resume" && arguments.size() == 2)
         return resumeRecord(session, arguments[1]);
-    return usageError(session.err(),
-                      "history takes nothing, prune, export ID FILE, or resume ID");
+    return usageError(session.err(), str::text(str::kHistoryUsage));
 }
 
 } // namespace ombrel::cli

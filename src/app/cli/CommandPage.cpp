@@ -3,6 +3,7 @@
 #include "app/cli/ListingOutput.h"
 #include "ops/CardRefresh.h"
 #include "ops/PageSwitch.h"
+#include "res/CliTexts.h"
 #include "res/StringTable.h"
 #include <ostream>
 
@@ -49,14 +50,13 @@ std::optional<ops::PageMove> pageMoveOf(const std::vector<std::string>& argument
 int runPage(CliSession& session, const std::vector<std::string>& arguments) {
     const std::optional<ops::PageMove> move = pageMoveOf(arguments);
     if (!move)
-        return usageError(session.err(), "page takes next, previous, fast-forward, fast-backward "
-                                         "or jump N (N from -64 to 64, not 0)");
+        return usageError(session.err(), str::text(str::kPageUsage));
     if (!session.connect())
         return kExitFailed;
     Reader& reader = session.reader();
     // The window offers the moves only for a PlayStation card that answers "ready".
     if (!reader.isPlayStation()) {
-        session.err() << "ombrel-cli: page: an N64 pak has no pages to change\n";
+        session.err() << str::format(str::kCliMessage, str::text(str::kPageNoPagesOnPak)) << '\n';
         return kExitFailed;
     }
     if (const Byte status = reader.GetStatus(); !ops::pageMoveEnabled(reader.CardMode(), status)) {

@@ -3,6 +3,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/CommandTable.h"
 #include "ops/PerGameCards.h"
+#include "res/CliTexts.h"
 #include "res/SaveFormTexts.h"
 #include "res/StringTable.h"
 
@@ -36,7 +37,7 @@ int runSplit(CliSession& session, const std::vector<std::string>& arguments) {
 
 int runMerge(CliSession& session, const std::vector<std::string>& arguments) {
     if (arguments.size() < 2)
-        return usageError(session.err(), "merge takes an output and at least one input");
+        return usageError(session.err(), str::text(str::kMergeUsage));
     const std::vector<std::filesystem::path> inputs(arguments.begin() + 1, arguments.end());
     return reportTool(session, ops::mergeIntoFile(session.files(), session.user(), inputs,
                                               arguments.at(0), session.options().pakSlot));

@@ -1,5 +1,7 @@
 #include "app/cli/CommandTable.h"
 #include "app/cli/CliSession.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include <algorithm>
 #include <ostream>
 
@@ -82,8 +84,8 @@ const CliCommand* findCommand(const std::string& name) {
     return it == std::end(kCommands) ? nullptr : it;
 }
 
-int usageError(std::ostream& err, const std::string& reason) {
-    err << "ombrel-cli: " << reason << "\n\n" << usageText();
+int usageError(std::ostream& err, std::string_view reason) {
+    err << str::format(str::kCliMessage, reason) << "\n\n" << usageText();
     return kExitUsage;
 }
 

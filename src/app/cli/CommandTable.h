@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrel::cli {
@@ -28,6 +29,6 @@ const CliCommand* findCommand(const std::string& name);
 int optionalArgumentCount(const CliCommand& command);
 std::string usageText();
 // Tells the reason and the usage text on err; returns the usage error's exit status.
-int usageError(std::ostream& err, const std::string& reason);
+int usageError(std::ostream& err, std::string_view reason);
 
 } // namespace ombrel::cli

@@ -3,6 +3,7 @@
 #include "app/cli/CommandTable.h"
 #include "history/Undo.h"
 #include "ops/CardHistory.h"
+#include "res/CliTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <ostream>
@@ -42,7 +43,7 @@ int runUndo(CliSession& session, const std::vector<std::string>& arguments) {
         return *refused;
     std::optional<std::int64_t> back;
     if (!arguments.empty() && !(back = recordId(arguments[0])))
-        return usageError(session.err(), "undo: ID is a record number");
+        return usageError(session.err(), str::text(str::kUndoIdUsage));
     const std::vector<history::HistoryRecord> targets =
         history::undoTargets(session.history(), back);
     if (targets.empty())

@@ -7,6 +7,7 @@
 #include "reader/PortList.h"
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
+#include "res/CliTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/SaveTransferTexts.h"
 #include "res/StringTable.h"
@@ -55,7 +56,7 @@ std::optional<std::string> parseProgramOptions(const std::vector<std::string>& a
             if (taken == OptionTaken::Failed)
                 return error;
             if (taken == OptionTaken::No)
-                return "unknown option " + arg;
+                return str::format(str::kUnknownOption, arg);
         }
     }
     return std::nullopt;
