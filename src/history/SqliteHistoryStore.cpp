@@ -65,8 +65,13 @@ public:
         sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
     }
     void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
+    // No bytes are an empty blob: a null pointer would bind NULL, which the kept data's NOT
+    // NULL column then drops.
     void bind(int index, ConstBytes bytes) {
-        sqlite3_bind_blob(m_statement, index, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+        if (bytes.empty())
+            sqlite3_bind_zeroblob(m_statement, index, 0);
+        else
+            sqlite3_bind_blob(m_statement, index, bytes.data(), int(bytes.size()), SQLITE_STATIC);
     }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int step() { return sqlite3_step(m_statement); }

@@ -64,7 +64,8 @@ TEST(HistoryStore, recordsComeBackNewestFirstWithTheirKeptData) {
     card.title = std::nullopt;
     const auto second = store.add(card);
     ASSERT_TRUE(second);
-    ASSERT_TRUE(store.finish(*second, RecordState::Stopped, "fp", 70));
+    // A change that stopped before it wrote anything kept: what it wrote is no bytes.
+    ASSERT_TRUE(store.finish(*second, RecordState::Stopped, "fp", 70, {{Kept{"after", {}}}}));
 
     const std::vector<HistoryRecord> all = store.list();
     ASSERT_EQ(all.size(), 2u);
@@ -81,6 +82,7 @@ TEST(HistoryStore, recordsComeBackNewestFirstWithTheirKeptData) {
     EXPECT_EQ(store.kept(*first, kKeptBefore), old);
     EXPECT_EQ(store.kept(*first, kKeptAfter), written);
     EXPECT_FALSE(store.kept(*second, kKeptBefore));
+    EXPECT_EQ(store.kept(*second, kKeptAfter), std::vector<Byte>{});
 }
 
 TEST(HistoryStore, dataKeptByManyRecordsIsStoredOnceAndPruningTakesTheOldestFirst) {
