@@ -167,6 +167,7 @@ bool HistoryJournal::beforeChange(const BeforeImage& image) {
     m_record.reset();
     m_written.clear();
     m_order.clear();
+    m_writes = image.writes;
     m_frameSize = image.frames.empty() ? 0 : image.frames.front().bytes.size();
     for (const BeforeImage::Frame& frame : image.frames)
         m_order.push_back(frame.number);
@@ -196,19 +197,16 @@ void HistoryJournal::frameWritten(unsigned frame, ConstBytes bytes) {
 void HistoryJournal::afterChange(bool done, const MediumPlace& after) {
     if (!m_record)
         return;
-    // What each frame got, in the order the change wrote them; where it stopped: the first
-    // frame it did not write.
+    // What each kept frame got, in the order the change wrote them.
     std::vector<BeforeImage::Frame> written;
-    int stoppedAt = -1;
-    for (unsigned number : m_order) {
-        auto it = m_written.find(number);
-        if (it == m_written.end()) {
-            if (stoppedAt < 0)
-                stoppedAt = int(number);
-            continue;
-        }
-        written.push_back({number, it->second});
-    }
+    for (unsigned number : m_order)
+        if (auto it = m_written.find(number); it != m_written.end())
+            written.push_back({number, it->second});
+    // Where it stopped: the first frame it did not write, also in a block that held nothing
+    // (whose bytes are not kept).
+    const auto stop = std::find_if(m_writes.begin(), m_writes.end(),
+                                   [this](unsigned number) { return !m_written.count(number); });
+    const int stoppedAt = stop == m_writes.end() ? -1 : int(*stop);
     const std::vector<Byte> kept = packFrames(written);
     const history::Kept afterKept[] = {{std::string(history::kKeptAfter), kept}};
     // The card holds what it holds whatever the record says now.

@@ -47,7 +47,8 @@ private:
     int m_page = -1;
     std::optional<std::int64_t> m_record;
     std::map<unsigned, std::vector<Byte>> m_written;
-    std::vector<unsigned> m_order;
+    std::vector<unsigned> m_order;  // the kept frames, in the order the change writes them
+    std::vector<unsigned> m_writes; // every frame the change writes, in order
     std::size_t m_frameSize = 0;
 };
 

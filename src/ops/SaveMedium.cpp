@@ -69,6 +69,7 @@ bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
     if (!journal && !keep)
         return true;
     BeforeImage image;
+    const std::vector<unsigned> writes(frames.begin(), frames.end());
     // A journal may ask to leave out the frames of blocks that held nothing.
     std::vector<unsigned> kept;
     if (journal && !keep && journal->skipsEmptyBlocks()) {
@@ -80,6 +81,7 @@ bool MediumChange::begin(std::span<const unsigned> frames, BeforeImage* keep) {
     if (!m_medium.takeBeforeImage(frames, image))
         return false;
     image.kind = m_kind;
+    image.writes = writes;
     if (journal && !journal->beforeChange(image))
         return false;
     m_begun = true;

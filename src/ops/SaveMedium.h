@@ -76,6 +76,9 @@ struct BeforeImage {
     };
     // In the order writeBack() writes them.
     std::vector<Frame> frames;
+    // Every frame the change will write, in the order it writes them, frames kept or not (a
+    // journal may leave out the frames of blocks that held nothing).
+    std::vector<unsigned> writes;
     // A database file's bytes before its image (header and notes area); empty on the card.
     std::vector<Byte> fileLead;
     // What the change that will overwrite it is.

@@ -214,5 +214,36 @@ TEST(CardHistory, aPasteOverASaveThatStopsIsToldAndUndoneByteForByte) {
     EXPECT_EQ(session.device().image(), card);
 }
 
+// A paste into blocks that held nothing keeps no data of them, yet its record names the data
+// frame where it stopped, not the first directory frame it had yet to write; the undo leaves the
+// blocks free again.
+TEST(CardHistory, aPasteIntoFreeBlocksThatStopsIsRecordedAtTheFrameItStoppedAt) {
+    TempDir dir;
+    conv::Image card = conv::psCard();
+    conv::addPsSave(card, {1}, 3);
+    writeFile(dir.file("card.img"), card);
+    conv::Image other = conv::psCard();
+    conv::addPsSave(other, {1, 2}, 7);
+    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    CardSession session(dir.file("card.img"), dir.file("data"));
+    vreader::Faults faults;
+    faults.changedWriteFrames = {3 * 64 + 5}; // a frame of block 3, the second block pasted
+    session.device().setFaults(faults);
+
+    EXPECT_EQ(session.run("save-copy", {dir.file("OTHER.GME").string(), "1", "card"}), 1);
+    const history::HistoryRecord record = session.session().history().list().front();
+    EXPECT_EQ(record.state, history::RecordState::Stopped);
+    EXPECT_EQ(record.stoppedFrame, 3 * 64 + 5);
+    ASSERT_EQ(session.run("history"), 0) << session.err.str();
+    EXPECT_NE(session.out.str().find("stopped at frame 197"), std::string::npos)
+        << session.out.str();
+
+    session.device().setFaults({});
+    ASSERT_EQ(session.run("undo"), 0) << session.err.str();
+    const std::vector<Byte> undone = session.device().image();
+    EXPECT_TRUE(std::equal(undone.begin(), undone.begin() + 64 * 128, card.begin()));
+    EXPECT_EQ(session.session().history().find(record.id)->state, history::RecordState::Undone);
+}
+
 } // namespace
 } // namespace ombrel::test
