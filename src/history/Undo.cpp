@@ -140,7 +140,8 @@ StepOutcome stepFile(HistoryStore& history, FileStore& files, const HistoryRecor
         return {StepResult::Refused, str::format(str::kFileNoHistory, record.path) + "\n" +
                                          history.problem()};
     if (std::optional<FileError> error = files.commit(record.path, *content)) {
-        StepOutcome failed{StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
+        StepOutcome failed{
+            StepResult::Failed, str::format(str::kHistoryStepFailed, what), {}, std::move(error)};
         if (id)
             addNotice(failed, discardRecord(history, *id));
         return failed;

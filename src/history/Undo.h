@@ -31,6 +31,9 @@ struct [[nodiscard]] StepOutcome {
     // What the history could not take of the step (its own record, the record it took), told as
     // a warning beside text; the step stands as result says.
     std::string notice{};
+    // Why the file a failed step was to write could not be written, told after text
+    // (ops::outcomeText).
+    std::optional<FileError> fileError{};
 };
 
 // Adds what the history could not take to the outcome's notice, a line each.

@@ -1,5 +1,6 @@
 #include "ops/FileMessages.h"
 #include "dbfile/CheckDatabaseFile.h"
+#include "history/Undo.h"
 #include "res/CardSafetyTexts.h"
 #include "res/StringTable.h"
 #include <utility>
@@ -37,6 +38,12 @@ std::string fileErrorText(const FileError& error) {
     if (!error.detail.empty())
         text += "\n" + error.detail;
     return text;
+}
+
+std::string outcomeText(const history::StepOutcome& outcome) {
+    if (!outcome.fileError)
+        return outcome.text;
+    return outcome.text + "\n" + fileErrorText(*outcome.fileError);
 }
 
 void tellFileError(UserInteraction& user, const FileError& error) {

@@ -8,9 +8,16 @@
 #include <filesystem>
 #include <string>
 
+namespace ombrel::history {
+struct StepOutcome;
+}
+
 namespace ombrel::ops {
 
 std::string fileErrorText(const FileError& error);
+
+// What an undo or redo tells: its text, then why the file it was to write could not be written.
+std::string outcomeText(const history::StepOutcome& outcome);
 
 // Shows fileErrorText in a message box: caption "Ombrel", OK, warning icon.
 void tellFileError(UserInteraction& user, const FileError& error);

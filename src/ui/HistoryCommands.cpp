@@ -2,6 +2,7 @@
 #include "convert/WholeImage.h"
 #include "history/Undo.h"
 #include "ops/CardHistory.h"
+#include "ops/FileMessages.h"
 #include "ops/FrameCheck.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
@@ -35,7 +36,7 @@ QString menuName(const history::HistoryRecord& record) {
 // What a step did, or why not; then what the history could not take of it.
 void tellOutcome(UserInteraction& user, const history::StepOutcome& outcome) {
     if (!outcome.text.empty())
-        ops::ask(user, outcome.text, Buttons::Ok,
+        ops::ask(user, ops::outcomeText(outcome), Buttons::Ok,
                  outcome.result == history::StepResult::Done ? MessageIcon::Information
                                                              : MessageIcon::Warning);
     if (!outcome.notice.empty())

@@ -1,9 +1,13 @@
 // The history from the command line: a change to a database file listed, undone, redone, kept
 // content exported, and a history that cannot be written refusing the change.
 #include "app/cli/Cli.h"
+#include "app/cli/CliFiles.h"
+#include "app/cli/CliSession.h"
 #include "convert/ConvertFixture.h"
+#include "history/Undo.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
+#include "support/ScriptedUser.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include <QJsonArray>
@@ -138,6 +142,23 @@ TEST_F(CliHistoryTest, aHistoryThatCannotBeWrittenRefusesTheChange) {
             << listed.err;
         EXPECT_TRUE(listed.out.empty()) << listed.out;
     }
+}
+
+// A step that failed because its file could not be written says why on standard error, after
+// its own text.
+TEST(CliHistory, aStepWhoseFileCouldNotBeWrittenSaysWhy) {
+    cli::CliOptions options;
+    std::ostringstream out, err;
+    ScriptedUser user;
+    const MemorySettings settings;
+    cli::CliSession session(options, out, err, user, settings);
+    const std::filesystem::path path = "/db/CARD.GME";
+    const history::StepOutcome failed{
+        history::StepResult::Failed, "Not written.", {}, FileError{FileProblem::WriteFailed, path}};
+    EXPECT_EQ(cli::tellOutcome(session, failed), cli::kExitFailed);
+    EXPECT_NE(err.str().find("Not written.\n" + str::format(str::kFileWriteFailed, path.string())),
+              std::string::npos)
+        << err.str();
 }
 
 } // namespace

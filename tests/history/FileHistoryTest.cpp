@@ -7,6 +7,7 @@
 #include "history/SqliteHistoryStore.h"
 #include "history/Undo.h"
 #include "ops/FileMedium.h"
+#include "ops/FileMessages.h"
 #include "ops/FileNoteEdit.h"
 #include "ops/FileTools.h"
 #include "ops/SaveCopy.h"
@@ -296,6 +297,39 @@ TEST(FileHistory, anUndoTheHistoryCannotCompleteIsDoneAndSaysWhatItMissed) {
                                   {std::to_string(record.id), "undone", store.kProblem}));
             EXPECT_EQ(f.history.find(record.id)->state, RecordState::Done);
         }
+    }
+}
+
+// An undo or redo whose file cannot be written changes nothing, leaves no record of its own and
+// says why the file could not be written.
+TEST(FileHistory, aStepWhoseFileCannotBeWrittenSaysWhy) {
+    struct Case {
+        bool redo;
+        void (*fault)(FailingFileStore&);
+        FileProblem problem;
+    } cases[] = {{false, [](FailingFileStore& s) { s.failAtOpen(); }, FileProblem::CannotCreate},
+                 {true, [](FailingFileStore& s) { s.failAtCommit(); }, FileProblem::CommitFailed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.redo ? "redo" : "undo");
+        Fixture f;
+        ASSERT_TRUE(kVerbs[1].change(f, CardMode::PlayStation)); // delete
+        const history::HistoryRecord record = f.history.list().front();
+        if (c.redo) { // the undo the redo takes back
+            ASSERT_EQ(history::stepFile(f.history, f.disk, record, false, false).result,
+                      history::StepResult::Done);
+        }
+        const std::vector<Byte> before = f.disk.files[kGme];
+        const std::size_t records = f.history.list().size();
+        FailingFileStore disk(f.disk);
+        c.fault(disk);
+        const history::StepOutcome outcome = history::stepFile(
+            f.history, disk, c.redo ? *history::redoTarget(f.history) : record, c.redo, false);
+        EXPECT_EQ(outcome.result, history::StepResult::Failed);
+        EXPECT_EQ(ops::outcomeText(outcome),
+                  str::format(str::kHistoryStepFailed, history::describe(record)) + "\n" +
+                      ops::fileErrorText(FileError{c.problem, kGme}));
+        EXPECT_EQ(f.disk.files[kGme], before);
+        EXPECT_EQ(f.history.list().size(), records);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "history/SqliteHistoryStore.h"
 #include "history/Undo.h"
 #include "ops/CardHistory.h"
+#include "ops/FileMessages.h"
 #include "res/CliTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
@@ -122,7 +123,7 @@ int resumeRecord(CliSession& session, const std::string& idText) {
 int tellOutcome(CliSession& session, const history::StepOutcome& outcome) {
     int status = kExitDone;
     if (outcome.result != history::StepResult::Done)
-        status = outcome.text.empty() ? kExitFailed : refuse(session, outcome.text);
+        status = outcome.text.empty() ? kExitFailed : refuse(session, ops::outcomeText(outcome));
     else
         session.out() << outcome.text << '\n';
     // What the history could not take of the step; the step's own result stands.
