@@ -29,4 +29,42 @@ inline constexpr int kUndoIdUsage = 65965;
 inline constexpr int kPageNoPagesOnPak = 65966;
 inline constexpr int kVirtualImageRefused = 65967; // --virtual=IMAGE of neither card kind
 
+// The usage text: its first line, the summary of each option and command (a line break in a
+// summary goes on in the summary column), and the heading of the commands.
+inline constexpr int kCliUsage = 65990;
+inline constexpr int kCliCommandsHeading = 65991;
+inline constexpr int kCliSummaryDetect = 66100;
+inline constexpr int kCliSummaryStatus = 66101;
+inline constexpr int kCliSummaryList = 66102;
+inline constexpr int kCliSummaryPage = 66103;
+inline constexpr int kCliSummaryFileList = 66104;
+inline constexpr int kCliSummaryFileNew = 66105;
+inline constexpr int kCliSummaryBackup = 66106;
+inline constexpr int kCliSummaryRestore = 66107;
+inline constexpr int kCliSummaryFormat = 66108;
+inline constexpr int kCliSummaryFileCheck = 66109;
+inline constexpr int kCliSummaryFileRepair = 66110;
+inline constexpr int kCliSummaryConvert = 66111;
+inline constexpr int kCliSummarySaveExport = 66112;
+inline constexpr int kCliSummarySaveImport = 66113;
+inline constexpr int kCliSummarySaveCopy = 66114;
+inline constexpr int kCliSummarySaveDelete = 66115;
+inline constexpr int kCliSummaryHistory = 66116;
+inline constexpr int kCliSummaryUndo = 66117;
+inline constexpr int kCliSummaryRedo = 66118;
+inline constexpr int kCliSummaryCardCheck = 66119;
+inline constexpr int kCliSummarySplit = 66120;
+inline constexpr int kCliSummaryMerge = 66121;
+inline constexpr int kCliOptionPort = 66122;
+inline constexpr int kCliOptionVirtual = 66123;
+inline constexpr int kCliOptionYes = 66124;
+inline constexpr int kCliOptionWait = 66125;
+inline constexpr int kCliOptionVerbose = 66126;
+inline constexpr int kCliOptionNoVerify = 66127;
+inline constexpr int kCliOptionJson = 66128;
+inline constexpr int kCliOptionPak = 66129;
+inline constexpr int kCliOptionFourPaks = 66130;
+inline constexpr int kCliOptionLayout = 66131;
+inline constexpr int kCliOptionNoSnapshot = 66132;
+
 } // namespace ombrel::str

@@ -621,6 +621,60 @@ constexpr Entry kEntries[] = {
     {65965, "undo: ID is a record number"},
     {65966, "page: an N64 pak has no pages to change"},
     {65967, "the card image is not one the virtual reader takes"},
+    {65990, "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
+            "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] "
+            "[--no-verify] COMMAND [ARGS]"},
+    {65991, "commands:"},
+    {66100, "find the reader; print its port, card mode and firmware"},
+    {66101, "print the reader's status code and its text"},
+    {66102, "print the listing of the inserted card"},
+    {66103, "move a multi-page card's page (N: -64..64, not 0); list it"},
+    {66104, "print the listing of a .GME or .N64 file, or of a card or pak image"},
+    {66105, "create an empty .GME or .N64 file (never overwrites)"},
+    {66106, "copy the whole card into a .GME or .N64 file"},
+    {66107, "write the card image of a .GME or .N64 file, or a card or pak image,\n"
+            "to the card"},
+    {66108, "re-format the card (asks first when it holds a format)"},
+    {66109, "list every inconsistency of a .GME or .N64 file"},
+    {66110, "mend what file-check finds, where no guess is needed"},
+    {66111, "convert between database files and card or pak images"},
+    {66112, "write a save of a database file (or the card); OUT's extension picks the form:\n"
+            ".mcs .ps1, .psx .mcb .mcx .pda, .note, any other raw"},
+    {66113, "place a single save into a database file (or onto the card): .mcs .ps1,\n"
+            ".psx .mcb .mcx .pda, .PSV, .note or raw, told by its bytes"},
+    {66114, "copy a save between the card and database files, over a save or into free room"},
+    {66115, "delete a save on the card or in a database file (asks first)"},
+    {66116, "list the changes made (newest first); prune to the size cap; save what a\n"
+            "record kept; finish a stopped restore where it stopped (asks first)"},
+    {66117, "take back the newest change, or every change back to record ID (asks first)"},
+    {66118, "make the change the newest undo took back again (asks first)"},
+    {66119, "read the whole card and list unreadable frames, directory faults and half capacity"},
+    {66120, "one card per game from the card, a database file or an image, into FOLDER as\n"
+            "--layout names them (asks before replacing files)"},
+    {66121, "the saves of cards, images or database files of one card mode into one card\n"
+            "image or database file (all or nothing)"},
+    {66122, "a serial device to search (repeatable; COM1, COM2, ...)"},
+    {66123, "use a virtual reader with the three-page demo card or IMAGE"},
+    {66124, "answer every question with Yes/OK"},
+    {66125, "with --yes: how long to wait for a pulled or changed card in one\n"
+            "operation, asking its status 4 times a second (default 30);\n"
+            "then answer Cancel. 0 cancels at the first question"},
+    {66126, "show the ports tried and the status reports"},
+    {66127, "restore, format: do not read back what is written (about half\n"
+            "the time; a write the card did not keep goes unnoticed)"},
+    {66128, "list, page, file-list, file-check, history, card-check: print\n"
+            "one JSON document"},
+    {66129, "convert, split, merge, restore, file-list: read (or write) pak N\n"
+            "of four, 1 to 4 (default 1)"},
+    {66130, "convert: a .mpk or .pak output holds four paks"},
+    {66131, "split: where the per-game cards go, for game ID SLUS-00594:\n"
+            "raw SLUS-00594.mcd (the default), duckstation SLUS-00594_1.mcd,\n"
+            "memcardpro SLUS-00594/SLUS-00594-1.mcd, beetle SLUS-00594.srm,\n"
+            "mister SLUS-00594.sav; an N64 pak: mister NSME_1.cpk, the others\n"
+            "NSME.mpk (NSME the notes' game code)"},
+    {66132, "restore, format: keep no copy of the card before writing it (by\n"
+            "default the whole card is read and kept first, so that the write\n"
+            "can be undone)"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

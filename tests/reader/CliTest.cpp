@@ -192,7 +192,8 @@ TEST(Cli, UsageErrors) {
     EXPECT_NE(help.out.find("  status"), std::string::npos);
     // Every summary starts in the same column, also after a long command head.
     for (const cli::CliCommand& command : cli::commands()) {
-        const std::size_t at = help.out.find(command.summary);
+        const std::string_view summary = str::text(command.summary);
+        const std::size_t at = help.out.find(summary.substr(0, summary.find('\n')));
         ASSERT_NE(at, std::string::npos) << command.name;
         EXPECT_EQ(at - (help.out.rfind('\n', at) + 1), 21u) << command.name;
         // Its arguments follow its name after a space, optional ones too ("undo [ID]").

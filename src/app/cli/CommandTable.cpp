@@ -7,49 +7,32 @@
 
 namespace ombrel::cli {
 
-// X(name, function, argument names, argument count, summary)
+// X(name, function, argument names, argument count, string id of the summary)
 #define OMBREL_CLI_COMMANDS(X)                                                                     \
-    X("detect", runDetect, "", 0, "find the reader; print its port, card mode and firmware")       \
-    X("status", runStatus, "", 0, "print the reader's status code and its text")                   \
-    X("list", runList, "", 0, "print the listing of the inserted card")                            \
+    X("detect", runDetect, "", 0, str::kCliSummaryDetect)                                          \
+    X("status", runStatus, "", 0, str::kCliSummaryStatus)                                          \
+    X("list", runList, "", 0, str::kCliSummaryList)                                                \
     X("page", runPage, "next|previous|fast-forward|fast-backward|jump N", kArgumentsChecked,       \
-      "move a multi-page card's page (N: -64..64, not 0); list it")                                \
-    X("file-list", runFileList, "FILE", 1,                                                         \
-      "print the listing of a .GME or .N64 file, or of a card or pak image")                       \
-    X("file-new", runFileNew, "FILE", 1, "create an empty .GME or .N64 file (never overwrites)")   \
-    X("backup", runBackup, "FILE", 1, "copy the whole card into a .GME or .N64 file")              \
-    X("restore", runRestore, "FILE", 1,                                                            \
-      "write the card image of a .GME or .N64 file, or a card or pak image,\n"                     \
-      "                     to the card")                                                          \
-    X("format", runFormat, "", 0, "re-format the card (asks first when it holds a format)")        \
-    X("file-check", runFileCheck, "FILE", 1, "list every inconsistency of a .GME or .N64 file")    \
-    X("file-repair", runFileRepair, "FILE", 1,                                                     \
-      "mend what file-check finds, where no guess is needed")                                      \
-    X("convert", runConvert, "IN OUT", 2, "convert between database files and card or pak images") \
-    X("save-export", runSaveExport, "FILE POSITION OUT", 3,                                        \
-      "write a save of a database file (or the card); OUT's extension picks the form:\n"           \
-      "                     .mcs .ps1, .psx .mcb .mcx .pda, .note, any other raw")                 \
-    X("save-import", runSaveImport, "FILE IN", 2,                                                  \
-      "place a single save into a database file (or onto the card): .mcs .ps1,\n"                  \
-      "                     .psx .mcb .mcx .pda, .PSV, .note or raw, told by its bytes")           \
-    X("save-copy", runSaveCopy, "FROM POSITION TO [POSITION]", 3,                                  \
-      "copy a save between the card and database files, over a save or into free room")            \
-    X("save-delete", runSaveDelete, "WHERE POSITION", 2,                                           \
-      "delete a save on the card or in a database file (asks first)")                              \
+      str::kCliSummaryPage)                                                                        \
+    X("file-list", runFileList, "FILE", 1, str::kCliSummaryFileList)                               \
+    X("file-new", runFileNew, "FILE", 1, str::kCliSummaryFileNew)                                  \
+    X("backup", runBackup, "FILE", 1, str::kCliSummaryBackup)                                      \
+    X("restore", runRestore, "FILE", 1, str::kCliSummaryRestore)                                   \
+    X("format", runFormat, "", 0, str::kCliSummaryFormat)                                          \
+    X("file-check", runFileCheck, "FILE", 1, str::kCliSummaryFileCheck)                            \
+    X("file-repair", runFileRepair, "FILE", 1, str::kCliSummaryFileRepair)                         \
+    X("convert", runConvert, "IN OUT", 2, str::kCliSummaryConvert)                                 \
+    X("save-export", runSaveExport, "FILE POSITION OUT", 3, str::kCliSummarySaveExport)            \
+    X("save-import", runSaveImport, "FILE IN", 2, str::kCliSummarySaveImport)                      \
+    X("save-copy", runSaveCopy, "FROM POSITION TO [POSITION]", 3, str::kCliSummarySaveCopy)        \
+    X("save-delete", runSaveDelete, "WHERE POSITION", 2, str::kCliSummarySaveDelete)               \
     X("history", runHistory, "[prune | export ID FILE | resume ID]", kArgumentsChecked,            \
-      "list the changes made (newest first); prune to the size cap; save what a\n"               \
-      "                     record kept; finish a stopped restore where it stopped (asks first)")  \
-    X("undo", runUndo, "[ID]", 0,                                                                  \
-      "take back the newest change, or every change back to record ID (asks first)")               \
-    X("redo", runRedo, "", 0, "make the change the newest undo took back again (asks first)")      \
-    X("card-check", runCardCheck, "", 0,                                                           \
-      "read the whole card and list unreadable frames, directory faults and half capacity")        \
-    X("split", runSplit, "FROM FOLDER", 2,                                                         \
-      "one card per game from the card, a database file or an image, into FOLDER as\n"             \
-      "                     --layout names them (asks before replacing files)")                    \
-    X("merge", runMerge, "OUT IN...", kArgumentsChecked,                                           \
-      "the saves of cards, images or database files of one card mode into one card\n"              \
-      "                     image or database file (all or nothing)")
+      str::kCliSummaryHistory)                                                                     \
+    X("undo", runUndo, "[ID]", 0, str::kCliSummaryUndo)                                            \
+    X("redo", runRedo, "", 0, str::kCliSummaryRedo)                                                \
+    X("card-check", runCardCheck, "", 0, str::kCliSummaryCardCheck)                                \
+    X("split", runSplit, "FROM FOLDER", 2, str::kCliSummarySplit)                                  \
+    X("merge", runMerge, "OUT IN...", kArgumentsChecked, str::kCliSummaryMerge)
 
 #define OMBREL_DECLARE_COMMAND(name, function, args, count, summary)                               \
     int function(CliSession&, const std::vector<std::string>&);
@@ -58,8 +41,45 @@ OMBREL_CLI_COMMANDS(OMBREL_DECLARE_COMMAND)
 
 namespace {
 
-// The usage text's column of the command summaries.
+// The usage text's column of the summaries of the options and commands.
 constexpr std::size_t kSummaryColumn = 19;
+
+// An option as the usage text lists it: its name with its value, and its summary's string id.
+struct CliOption {
+    const char* head;
+    int summary;
+};
+
+constexpr CliOption kOptions[] = {
+    {"--port DEVICE", str::kCliOptionPort},
+    {"--virtual[=IMAGE]", str::kCliOptionVirtual},
+    {"--yes", str::kCliOptionYes},
+    {"--wait SECONDS", str::kCliOptionWait},
+    {"--verbose", str::kCliOptionVerbose},
+    {"--no-verify", str::kCliOptionNoVerify},
+    {"--json", str::kCliOptionJson},
+    {"--pak N", str::kCliOptionPak},
+    {"--four-paks", str::kCliOptionFourPaks},
+    {"--layout NAME", str::kCliOptionLayout},
+    {"--no-snapshot", str::kCliOptionNoSnapshot},
+};
+
+// A line of the usage text: the head, then its summary in the summary column, each further line
+// of the summary in that column too. A head too long for the column gets a line of its own.
+std::string usageRow(std::string head, int summary) {
+    const std::string indent(kSummaryColumn + 2, ' ');
+    if (head.size() >= kSummaryColumn)
+        head += "\n" + indent;
+    else
+        head.resize(kSummaryColumn, ' ');
+    std::string row = "  " + head;
+    for (const char c : str::text(summary)) {
+        row += c;
+        if (c == '\n')
+            row += indent;
+    }
+    return row + "\n";
+}
 
 #define OMBREL_COMMAND_ENTRY(name, function, args, count, summary)                                 \
     CliCommand{name, args, count, summary, &function},
@@ -90,43 +110,13 @@ int usageError(std::ostream& err, std::string_view reason) {
 }
 
 std::string usageText() {
-    std::string text =
-        "usage: ombrel-cli [--port DEVICE]... [--virtual[=IMAGE]] [--yes] [--wait SECONDS] "
-        "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] "
-        "[--no-verify] COMMAND "
-        "[ARGS]\n\n"
-        "  --port DEVICE      a serial device to search (repeatable; COM1, COM2, ...)\n"
-        "  --virtual[=IMAGE]  use a virtual reader with the three-page demo card or IMAGE\n"
-        "  --yes              answer every question with Yes/OK\n"
-        "  --wait SECONDS     with --yes: how long to wait for a pulled or changed card in one\n"
-        "                     operation, asking its status 4 times a second (default 30);\n"
-        "                     then answer Cancel. 0 cancels at the first question\n"
-        "  --verbose          show the ports tried and the status reports\n"
-        "  --no-verify        restore, format: do not read back what is written (about half\n"
-        "                     the time; a write the card did not keep goes unnoticed)\n"
-        "  --json             list, page, file-list, file-check, history, card-check: print\n"
-        "                     one JSON document\n"
-        "  --pak N            convert, split, merge, restore, file-list: read (or write) pak N\n"
-        "                     of four, 1 to 4 (default 1)\n"
-        "  --four-paks        convert: a .mpk or .pak output holds four paks\n"
-        "  --layout NAME      split: where the per-game cards go, for game ID SLUS-00594:\n"
-        "                     raw SLUS-00594.mcd (the default), duckstation SLUS-00594_1.mcd,\n"
-        "                     memcardpro SLUS-00594/SLUS-00594-1.mcd, beetle SLUS-00594.srm,\n"
-        "                     mister SLUS-00594.sav; an N64 pak: mister NSME_1.cpk, the others\n"
-        "                     NSME.mpk (NSME the notes' game code)\n"
-        "  --no-snapshot      restore, format: keep no copy of the card before writing it (by\n"
-        "                     default the whole card is read and kept first, so that the write\n"
-        "                     can be undone)\n\n"
-        "commands:\n";
-    for (const CliCommand& c : kCommands) {
-        std::string head = std::string(c.name) + (*c.argumentNames ? " " : "") + c.argumentNames;
-        // A head too long for the column gets a line of its own; the summary keeps the column.
-        if (head.size() >= kSummaryColumn)
-            head += "\n" + std::string(kSummaryColumn + 2, ' ');
-        else
-            head.resize(kSummaryColumn, ' ');
-        text += "  " + head + c.summary + "\n";
-    }
+    std::string text = std::string(str::text(str::kCliUsage)) + "\n\n";
+    for (const CliOption& o : kOptions)
+        text += usageRow(o.head, o.summary);
+    text += "\n" + std::string(str::text(str::kCliCommandsHeading)) + "\n";
+    for (const CliCommand& c : kCommands)
+        text += usageRow(std::string(c.name) + (*c.argumentNames ? " " : "") + c.argumentNames,
+                         c.summary);
     return text;
 }
 

@@ -19,7 +19,7 @@ struct CliCommand {
     const char* name;
     const char* argumentNames; // for the usage text, e.g. "FILE"; "[NAME]" may be left out
     int argumentCount;         // those that must be given; kArgumentsChecked: the command checks
-    const char* summary;
+    int summary;               // string id of the usage text's summary
     CommandFunction run;
 };
 
