@@ -29,6 +29,25 @@ inline constexpr int kUndoIdUsage = 65965;
 inline constexpr int kPageNoPagesOnPak = 65966;
 inline constexpr int kVirtualImageRefused = 65967; // --virtual=IMAGE of neither card kind
 
+// What the commands print: detect's report, status's line, the ports --verbose tried, a frame or
+// page a listing could not read, card-check's findings under the name of their kind, and the
+// status-bar texts of --verbose.
+inline constexpr int kDetectReport = 65968;     // %1 = the port, %2 = the card mode, %3 = firmware
+inline constexpr int kStatusReport = 65969;     // %1 = the status code
+inline constexpr int kStatusReportText = 65970; // %1 = the status code, %2 = its text
+inline constexpr int kPortsTried = 65971;       // %1 = the ports, each after a blank
+inline constexpr int kNoPortsFound = 65972;
+inline constexpr int kUnreadableDirectoryFrameLine = 65973; // %1 = the frame
+inline constexpr int kUnreadableFrameLine = 65974;          // %1 = the frame
+inline constexpr int kUnreadablePageLine = 65975;           // %1 = the page
+inline constexpr int kCardFindingUnreadable = 65976;        // %1 = the finding
+inline constexpr int kCardFindingDirectory = 65977;         // %1 = the finding
+inline constexpr int kCardFindingHalfCapacity = 65978;      // %1 = the finding
+inline constexpr int kStatusBarReport = 65979;              // %1 = the status-bar text
+
+// The names of the answers to a question, in the order of Answer: kAnswerNameFirst + answer.
+inline constexpr int kAnswerNameFirst = 65980; // "OK" .. "Ignore", 65980..65986
+
 // The usage text: its first line, the summary of each option and command (a line break in a
 // summary goes on in the summary column), and the heading of the commands.
 inline constexpr int kCliUsage = 65990;

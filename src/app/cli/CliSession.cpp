@@ -6,6 +6,7 @@
 #include "reader/QtPortEnumerator.h"
 #include "reader/QtSerialLine.h"
 #include "res/CardSafetyTexts.h"
+#include "res/CliTexts.h"
 #include "res/StringTable.h"
 #include "vreader/InProcessLine.h"
 #include "vreader/VirtualClock.h"
@@ -72,10 +73,12 @@ bool CliSession::connect() {
                              systemSerialPorts());
     }
     if (m_options.verbose) {
-        m_err << "ports:";
+        std::string tried;
         for (const auto& p : ports)
-            m_err << ' ' << p;
-        m_err << (ports.empty() ? " none found\n" : "\n");
+            tried += ' ' + p;
+        m_err << (ports.empty() ? std::string(str::text(str::kNoPortsFound))
+                                : str::format(str::kPortsTried, tried))
+              << '\n';
     }
     m_reader.link().setPorts(ports);
     if (!m_options.virtualReader)

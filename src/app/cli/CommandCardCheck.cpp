@@ -1,5 +1,6 @@
 #include "app/cli/CliSession.h"
 #include "ops/CardCheck.h"
+#include "res/CliTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include <QJsonArray>
@@ -11,6 +12,7 @@ namespace ombrel::cli {
 
 namespace {
 
+// The kind of a finding in the JSON document.
 const char* kindWord(ops::CardFindingKind kind) {
     switch (kind) {
     case ops::CardFindingKind::Unreadable:
@@ -21,6 +23,19 @@ const char* kindWord(ops::CardFindingKind kind) {
         return "half-capacity";
     }
     return "";
+}
+
+// A finding of the plain report under the name of its kind.
+int findingLine(ops::CardFindingKind kind) {
+    switch (kind) {
+    case ops::CardFindingKind::Unreadable:
+        return str::kCardFindingUnreadable;
+    case ops::CardFindingKind::Directory:
+        return str::kCardFindingDirectory;
+    case ops::CardFindingKind::HalfCapacity:
+        return str::kCardFindingHalfCapacity;
+    }
+    return str::kCardFindingDirectory;
 }
 
 } // namespace
@@ -57,7 +72,7 @@ int runCardCheck(CliSession& session, const std::vector<std::string>&) {
         session.out() << str::format(str::kCardCheckFound, std::to_string(report.findings.size()))
                       << '\n';
         for (const ops::CardFinding& finding : report.findings)
-            session.out() << "  " << kindWord(finding.kind) << ": " << finding.text << '\n';
+            session.out() << str::format(findingLine(finding.kind), finding.text) << '\n';
     }
     return report.findings.empty() ? kExitDone : kExitFailed;
 }

@@ -1,5 +1,7 @@
 #include "app/cli/CliSession.h"
 #include "reader/FirmwareText.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include <ostream>
 
 namespace ombrel::cli {
@@ -8,9 +10,12 @@ int runDetect(CliSession& session, const std::vector<std::string>&) {
     if (!session.connect())
         return kExitFailed;
     Reader& reader = session.reader();
-    session.out() << "port: " << reader.link().portDevice() << '\n'
-                  << "mode: " << (reader.isPlayStation() ? "PlayStation" : "N64") << '\n'
-                  << "firmware: " << firmwareText(reader.FirmwareVersion()) << '\n';
+    // The card mode by the word the JSON output and the history give it.
+    session.out() << str::format(str::kDetectReport,
+                                 {reader.link().portDevice(),
+                                  reader.isPlayStation() ? "PlayStation" : "N64",
+                                  firmwareText(reader.FirmwareVersion())})
+                  << '\n';
     return kExitDone;
 }
 

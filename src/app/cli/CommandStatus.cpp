@@ -1,5 +1,6 @@
 #include "app/cli/CliSession.h"
 #include "reader/Protocol.h"
+#include "res/CliTexts.h"
 #include "res/StringTable.h"
 #include <cstdio>
 #include <ostream>
@@ -10,10 +11,10 @@ int runStatus(CliSession& session, const std::vector<std::string>&) {
     const Byte status = session.connect() ? session.reader().GetStatus() : protocol::kNoAnswer;
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", unsigned(status));
-    session.out() << "status: " << code;
-    if (auto text = str::statusText(status); !text.empty())
-        session.out() << ' ' << text;
-    session.out() << '\n';
+    const std::string_view text = str::statusText(status);
+    session.out() << (text.empty() ? str::format(str::kStatusReport, code)
+                                   : str::format(str::kStatusReportText, {code, text}))
+                  << '\n';
     return status == protocol::kNoAnswer ? kExitFailed : kExitDone;
 }
 

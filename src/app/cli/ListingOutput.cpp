@@ -2,6 +2,8 @@
 #include "app/cli/CliJson.h"
 #include "app/cli/CliSession.h"
 #include "card/PsLayout.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 
 namespace ombrel::cli {
 
@@ -12,10 +14,10 @@ int printListing(std::ostream& out, std::ostream& err, const ops::Listing& listi
     else
         out << ops::listingText(listing, true);
     for (int frame : listing.unreadableFrames) {
-        const char* unit = listing.mode == CardMode::N64      ? "page"
-                           : frame < int(ps::kFramesPerBlock) ? "directory frame"
-                                                              : "frame";
-        err << "ombrel-cli: unreadable " << unit << ' ' << frame << '\n';
+        const int line = listing.mode == CardMode::N64      ? str::kUnreadablePageLine
+                         : frame < int(ps::kFramesPerBlock) ? str::kUnreadableDirectoryFrameLine
+                                                            : str::kUnreadableFrameLine;
+        err << str::format(str::kCliMessage, str::format(line, std::to_string(frame))) << '\n';
     }
     return listed && listing.unreadableFrames.empty() ? kExitDone : kExitFailed;
 }

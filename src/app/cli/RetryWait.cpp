@@ -1,5 +1,6 @@
 #include "app/cli/RetryWait.h"
 #include "reader/Protocol.h"
+#include "res/CliTexts.h"
 #include "res/StringTable.h"
 #include "res/ToolTexts.h"
 #include <algorithm>
@@ -80,7 +81,7 @@ Answer RetryWait::ask(const Message& message) {
         }
     }
     m_err << str::format(str::kWaitTimedOut, std::to_string(m_budgetMs / 1000)) << '\n';
-    m_err << "> Cancel\n";
+    m_err << "> " << str::text(str::kAnswerNameFirst + int(Answer::Cancel)) << '\n';
     return Answer::Cancel;
 }
 

@@ -1,4 +1,5 @@
 #include "app/cli/TerminalUser.h"
+#include "res/CliTexts.h"
 #include "res/StringTable.h"
 #include <algorithm>
 #include <cctype>
@@ -33,23 +34,7 @@ std::vector<Answer> choices(Buttons buttons) {
 }
 
 std::string answerName(Answer a) {
-    switch (a) {
-    case Answer::Ok:
-        return "OK";
-    case Answer::Cancel:
-        return "Cancel";
-    case Answer::Yes:
-        return "Yes";
-    case Answer::No:
-        return "No";
-    case Answer::Retry:
-        return "Retry";
-    case Answer::Abort:
-        return "Abort";
-    case Answer::Ignore:
-        return "Ignore";
-    }
-    return {};
+    return std::string(str::text(str::kAnswerNameFirst + int(a)));
 }
 
 std::string lower(std::string s) {
@@ -117,7 +102,7 @@ Answer TerminalUser::ask(Buttons buttons) {
 
 void TerminalUser::reportStatus(int code) {
     if (m_setup.verbose)
-        m_err << "status bar: " << str::statusText(code) << '\n';
+        m_err << str::format(str::kStatusBarReport, str::statusText(code)) << '\n';
 }
 
 void TerminalUser::setProgress(int value, int maximum) {
