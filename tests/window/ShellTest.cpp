@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -117,6 +118,17 @@ TEST(SingleInstance, aSecondStartHandsItsFileToTheRunningOneAndWaitsForItsAnswer
     EXPECT_EQ(startElsewhere(path, "/saves/game.gme", 10000), SingleInstance::Outcome::HandedOver);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.front().front().toString(), "/saves/game.gme");
+}
+
+// Without a place for its socket the program runs on its own and says why.
+TEST(SingleInstance, aStartWithoutAPlaceForTheSocketRunsAloneAndSaysWhy) {
+    SingleInstance nowhere{QString()};
+    EXPECT_EQ(nowhere.start({}), SingleInstance::Outcome::Running);
+    EXPECT_EQ(nowhere.error(), "no private runtime folder (XDG_RUNTIME_DIR) for the socket");
+    SingleInstance missing("/nonexistent/ombrel");
+    EXPECT_EQ(missing.start({}), SingleInstance::Outcome::Running);
+    EXPECT_EQ(missing.error().toStdString(),
+              "cannot open /nonexistent/ombrel.lock: " + std::string(std::strerror(ENOENT)));
 }
 
 TEST(SingleInstance, aSocketLeftByAnEndedProgramIsReplaced) {
