@@ -86,4 +86,16 @@ inline constexpr int kCliOptionFourPaks = 66130;
 inline constexpr int kCliOptionLayout = 66131;
 inline constexpr int kCliOptionNoSnapshot = 66132;
 
+// The window program's command line and start: its usage text, the one file it takes, the
+// prefix of its messages on standard error, and why a start runs on its own.
+inline constexpr int kProgramUsage = 66133;
+inline constexpr int kProgramOneFile = 66134;
+inline constexpr int kProgramMessage = 66135; // %1 = what it says
+inline constexpr int kProgramRunningNoAnswer = 66136;
+inline constexpr int kProgramRunsAlone = 66137; // %1 = why
+inline constexpr int kProgramNoRuntimeFolder = 66138;
+inline constexpr int kProgramCannotOpen = 66139;   // %1 = the lock file, %2 = the system's reason
+inline constexpr int kProgramCannotLock = 66140;   // %1 = the lock file, %2 = the system's reason
+inline constexpr int kProgramCannotListen = 66141; // %1 = the socket, %2 = the system's reason
+
 } // namespace ombrel::str

@@ -694,6 +694,18 @@ constexpr Entry kEntries[] = {
     {66132, "restore, format: keep no copy of the card before writing it (by\n"
             "default the whole card is read and kept first, so that the write\n"
             "can be undone)"},
+    {66133, "usage: ombrel [--port DEVICE]... [--virtual[=IMAGE]] [FILE]\n"
+            "  --port DEVICE     the serial port standing for COM1, COM2, ... (repeatable)\n"
+            "  --virtual[=IMAGE] a virtual reader with the three-page demo card or IMAGE\n"
+            "  FILE              a .GME or .N64 database file to make current\n"},
+    {66134, "only one file may be given"},
+    {66135, "ombrel: %1"},
+    {66136, "Ombrel is running already but did not answer; this start ends"},
+    {66137, "%1; later starts are not handed to this window"},
+    {66138, "no private runtime folder (XDG_RUNTIME_DIR) for the socket"},
+    {66139, "cannot open %1: %2"},
+    {66140, "cannot lock %1: %2"},
+    {66141, "cannot listen on %1: %2"},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

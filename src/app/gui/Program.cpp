@@ -42,7 +42,7 @@ std::optional<std::string> parseProgramOptions(const std::vector<std::string>& a
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             if (!options.file.isEmpty())
-                return "only one file may be given";
+                return std::string(str::text(str::kProgramOneFile));
             options.file = QString::fromStdString(arg);
             continue;
         }
@@ -62,11 +62,8 @@ std::optional<std::string> parseProgramOptions(const std::vector<std::string>& a
     return std::nullopt;
 }
 
-const char* programUsage() {
-    return "usage: ombrel [--port DEVICE]... [--virtual[=IMAGE]] [FILE]\n"
-           "  --port DEVICE     the serial port standing for COM1, COM2, ... (repeatable)\n"
-           "  --virtual[=IMAGE] a virtual reader with the three-page demo card or IMAGE\n"
-           "  FILE              a .GME or .N64 database file to make current\n";
+std::string_view programUsage() {
+    return str::text(str::kProgramUsage);
 }
 
 Program::Program(const ProgramOptions& options, SettingsStore& settings, QString dataFolderBase)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace ombrel::ui {
 class MainWindow;
@@ -44,7 +45,7 @@ struct ProgramOptions : ReaderOptions {
 std::optional<std::string> parseProgramOptions(const std::vector<std::string>& args,
                                                ProgramOptions& options);
 // The usage text of --help.
-const char* programUsage();
+std::string_view programUsage();
 
 class Program {
 public:

@@ -1,4 +1,6 @@
 #include "app/gui/SingleInstance.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
@@ -25,6 +27,12 @@ constexpr char kAcknowledgement[] = "ok\n";
 constexpr qint64 kMaxRequest = 64 * 1024;
 // How long a start waits between asks of a program that holds the lock but does not listen yet.
 constexpr int kRetryMs = 20;
+
+// A text of the string table about a file and the system's reason for an error number.
+QString systemError(int id, const QString& file, int error) {
+    return QString::fromStdString(str::format(
+        id, {file.toStdString(), QString::fromLocal8Bit(std::strerror(error)).toStdString()}));
+}
 
 int remaining(const QDeadlineTimer& deadline) {
     return int(std::max<qint64>(0, deadline.remainingTime()));
@@ -58,7 +66,7 @@ SingleInstance::~SingleInstance() {
 
 SingleInstance::Outcome SingleInstance::start(const QString& file, int timeoutMs) {
     if (m_path.isEmpty()) {
-        m_error = QStringLiteral("no private runtime folder (XDG_RUNTIME_DIR) for the socket");
+        m_error = QString::fromUtf8(str::text(str::kProgramNoRuntimeFolder));
         return Outcome::Running;
     }
     const QDeadlineTimer deadline(timeoutMs);
@@ -88,18 +96,14 @@ bool SingleInstance::takeLock() {
     const QByteArray lockPath = QFile::encodeName(m_path + QStringLiteral(".lock"));
     const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        m_error =
-            QStringLiteral("cannot open %1: %2")
-                .arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = systemError(str::kProgramCannotOpen, QFile::decodeName(lockPath), errno);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error != EWOULDBLOCK)
-            m_error =
-                QStringLiteral("cannot lock %1: %2")
-                    .arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(error)));
+            m_error = systemError(str::kProgramCannotLock, QFile::decodeName(lockPath), error);
         return false;
     }
     // Kept open (and not inherited by programs this one starts) while the program runs.
@@ -134,7 +138,9 @@ bool SingleInstance::listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::NoOptions);
     if (!m_server->listen(m_path)) {
-        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_path, m_server->errorString());
+        m_error = QString::fromStdString(
+            str::format(str::kProgramCannotListen,
+                        {m_path.toStdString(), m_server->errorString().toStdString()}));
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readRequest);

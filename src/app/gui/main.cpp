@@ -2,11 +2,22 @@
 #include "app/gui/Program.h"
 #include "app/gui/SingleInstance.h"
 #include "platform/QtSettingsStore.h"
+#include "res/CliTexts.h"
+#include "res/StringTable.h"
 #include "ui/MainWindow.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <iostream>
 #include <string_view>
+
+namespace {
+
+// A message of the program on standard error.
+std::string message(std::string_view text) {
+    return ombrel::str::format(ombrel::str::kProgramMessage, text);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The usage is printed before the window system is opened, so that it needs no display.
@@ -25,7 +36,7 @@ int main(int argc, char** argv) {
     ombrel::app::ProgramOptions options;
     if (auto error = ombrel::app::parseProgramOptions(
             std::vector<std::string>(argv + 1, argv + argc), options)) {
-        std::cerr << "ombrel: " << *error << '\n' << ombrel::app::programUsage();
+        std::cerr << message(*error) << '\n' << ombrel::app::programUsage();
         return 2;
     }
     if (options.help) {
@@ -40,12 +51,13 @@ int main(int argc, char** argv) {
     case ombrel::app::SingleInstance::Outcome::HandedOver:
         return 0;
     case ombrel::app::SingleInstance::Outcome::NoAnswer:
-        std::cerr << "ombrel: Ombrel is running already but did not answer; this start ends\n";
+        std::cerr << message(ombrel::str::text(ombrel::str::kProgramRunningNoAnswer)) << '\n';
         return 1;
     case ombrel::app::SingleInstance::Outcome::Running:
         if (!instance.error().isEmpty())
-            std::cerr << "ombrel: " << instance.error().toStdString()
-                      << "; later starts are not handed to this window\n";
+            std::cerr << message(ombrel::str::format(ombrel::str::kProgramRunsAlone,
+                                                     instance.error().toStdString()))
+                      << '\n';
         break;
     }
 
@@ -53,7 +65,7 @@ int main(int argc, char** argv) {
     ombrel::app::Program program(options, settings);
     std::string error;
     if (!program.start(error)) {
-        std::cerr << "ombrel: " << error << '\n';
+        std::cerr << message(error) << '\n';
         return 1;
     }
     QObject::connect(&instance, &ombrel::app::SingleInstance::activationRequested,
