@@ -1,4 +1,5 @@
 #include "res/StringTable.h"
+#include "res/CliTexts.h"
 #include "res/HistoryTexts.h"
 #include "res/PortTexts.h"
 #include <gtest/gtest.h>
@@ -100,6 +101,22 @@ TEST(StringTable, MenuTextsAreApartFromStrings) {
     EXPECT_EQ(menuText(kCmdSelectFile), "&Select file");
     EXPECT_TRUE(menuText(57600).empty());
     EXPECT_TRUE(menuText(kProgramTitle).empty());
+}
+
+// The lines the programs print where no test run reaches them: the window program's start
+// messages, and a status code without a text.
+TEST(StringTable, CommandLineLinesNoRunReaches) {
+    EXPECT_EQ(format(kProgramMessage, text(kProgramRunningNoAnswer)),
+              "ombrel: Ombrel is running already but did not answer; this start ends");
+    EXPECT_EQ(
+        format(kProgramMessage, format(kProgramRunsAlone, "cannot lock /run/ombrel.lock: x")),
+        "ombrel: cannot lock /run/ombrel.lock: x; later starts are not handed to this window");
+    EXPECT_EQ(format(kProgramCannotLock, {"/run/ombrel.lock", "x"}),
+              "cannot lock /run/ombrel.lock: x");
+    EXPECT_EQ(format(kProgramCannotListen, {"/run/ombrel", "x"}),
+              "cannot listen on /run/ombrel: x");
+    EXPECT_EQ(format(kStatusReport, "0x30"), "status: 0x30");
+    EXPECT_EQ(text(kNoPortsFound), "ports: none found");
 }
 
 } // namespace
