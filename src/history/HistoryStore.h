@@ -4,7 +4,8 @@
 // program's data folder, shared by the window and the command-line tool.
 //
 // Every call that writes says whether it worked; a change whose record could not be written
-// must not be made (unless the user chose to go on without history), and problem() says why.
+// must not be made (unless the user chose to go on without history), and problem() says why
+// (on the thread that made the call).
 #include "history/HistoryRecord.h"
 #include "platform/Bytes.h"
 #include <cstdint>
@@ -64,7 +65,8 @@ public:
     // The cap finishRecord() prunes the kept data to after every record it finishes (0: none).
     virtual std::int64_t sizeCap() const { return 0; }
 
-    // Why the last call that failed did so.
+    // Why the last call that failed on the calling thread did so: threads sharing a store are
+    // each told of their own calls.
     virtual std::string problem() const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "res/StringTable.h"
 #include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace ombrel::history {
 
@@ -95,7 +96,8 @@ SqliteHistoryStore::SqliteHistoryStore(const std::filesystem::path& file, int bu
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            m_problem = str::format(str::kHistoryFolderNotMade, {folder.string(), error.message()});
+            m_openProblem =
+                str::format(str::kHistoryFolderNotMade, {folder.string(), error.message()});
             return;
         }
     }
@@ -105,14 +107,15 @@ SqliteHistoryStore::SqliteHistoryStore(const std::filesystem::path& file, int bu
                                            SQLITE_OPEN_FULLMUTEX,
                                        nullptr);
     if (opened != SQLITE_OK) {
-        m_problem = file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
+        m_openProblem = file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
         sqlite3_close(db);
         return;
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) {
-        m_problem = file.string() + ": " + m_problem;
+        m_openProblem = file.string() + ": " + reasonHere();
+        m_problems.clear();
         sqlite3_close(m_db);
         m_db = nullptr;
     }
@@ -126,19 +129,31 @@ bool SqliteHistoryStore::exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
-    m_problem = message ? message : sqlite3_errmsg(m_db);
+    reasonHere() = message ? message : sqlite3_errmsg(m_db);
     sqlite3_free(message);
     return false;
 }
 
 bool SqliteHistoryStore::fail(const std::string& what) {
-    m_problem = m_db ? what + ": " + sqlite3_errmsg(m_db) : m_problem;
+    if (m_db)
+        reasonHere() = what + ": " + sqlite3_errmsg(m_db);
     return false;
+}
+
+void SqliteHistoryStore::rollBack() {
+    const std::string why = reasonHere();
+    exec("ROLLBACK");
+    reasonHere() = why;
+}
+
+std::string& SqliteHistoryStore::reasonHere() {
+    return m_problems[std::this_thread::get_id()];
 }
 
 std::string SqliteHistoryStore::problem() const {
     std::lock_guard lock(m_mutex);
-    return m_problem;
+    const auto here = m_problems.find(std::this_thread::get_id());
+    return here != m_problems.end() ? here->second : m_openProblem;
 }
 
 bool SqliteHistoryStore::keep(std::int64_t id, std::span<const Kept> kept) {
@@ -198,9 +213,7 @@ std::optional<std::int64_t> SqliteHistoryStore::add(const HistoryRecord& record,
     const std::int64_t id = sqlite3_last_insert_rowid(m_db);
     if (ok && keep(id, kept) && exec("COMMIT"))
         return id;
-    const std::string why = m_problem;
-    exec("ROLLBACK");
-    m_problem = why;
+    rollBack();
     return std::nullopt;
 }
 
@@ -210,7 +223,7 @@ bool SqliteHistoryStore::finish(std::int64_t id, RecordState state, const std::s
     if (!m_db || !exec("BEGIN IMMEDIATE"))
         return false;
     Statement update(m_db, "UPDATE records SET state = ?, after = ?, stopped_frame = ? WHERE id = ?");
-    bool ok = update.ok();
+    bool ok = update.ok() || fail("finishing record");
     if (ok) {
         update.bind(1, stateWord(state));
         update.bind(2, after);
@@ -220,9 +233,7 @@ bool SqliteHistoryStore::finish(std::int64_t id, RecordState state, const std::s
     }
     if (ok && keep(id, kept) && exec("COMMIT"))
         return true;
-    const std::string why = m_problem;
-    exec("ROLLBACK");
-    m_problem = why;
+    rollBack();
     return false;
 }
 
@@ -392,9 +403,7 @@ std::optional<int> SqliteHistoryStore::prune(std::int64_t maxBytes) {
     if (ok && exec("COMMIT"))
         return removed;
     fail("pruning");
-    const std::string why = m_problem;
-    exec("ROLLBACK");
-    m_problem = why;
+    rollBack();
     return std::nullopt;
 }
 

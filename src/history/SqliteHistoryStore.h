@@ -1,13 +1,16 @@
 #pragma once
 // The history in an SQLite file. Several programs may use one file at once: it runs in WAL mode
 // and waits up to busyTimeoutMs for another writer before a call fails. One connection per
-// object, its calls serialised, so the window's threads may share it.
+// object, its calls serialised, so the window's threads may share it; each thread is told why
+// its own calls failed.
 #include "history/HistoryStore.h"
 #include "platform/SettingsStore.h"
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 struct sqlite3;
 
@@ -47,12 +50,19 @@ private:
     class Statement;
     bool exec(const char* sql);
     bool fail(const std::string& what);
+    // Rolls the open transaction back, keeping the reason of the failure that ended it.
+    void rollBack();
+    // The reason of the calling thread's last failure (m_mutex held).
+    std::string& reasonHere();
     bool keep(std::int64_t id, std::span<const Kept> kept);
     std::vector<HistoryRecord> select(const std::string& where, int limit, std::int64_t id);
 
     sqlite3* m_db = nullptr;
     mutable std::mutex m_mutex;
-    std::string m_problem;
+    // Why the store could not be opened (set only while it is made), and why each thread's last
+    // failed call failed: a failure on another thread never stands for the caller's own.
+    std::string m_openProblem;
+    std::map<std::thread::id, std::string> m_problems;
     std::atomic<std::int64_t> m_sizeCap{0};
 };
 

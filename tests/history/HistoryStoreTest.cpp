@@ -4,8 +4,10 @@
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
-#include <gtest/gtest.h>
 #include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace ombrel;
@@ -126,6 +128,40 @@ TEST(HistoryStore, twoConnectionsWriteAtOnce) {
     other.join();
     EXPECT_EQ(window.list().size(), std::size_t(2 * kEach));
     EXPECT_EQ(tool.keptSize(), 2 * kEach * 200);
+}
+
+// The window's thread and the worker share one store: each is told why its own call failed,
+// also when the other's call failed in between.
+TEST(HistoryStore, eachThreadIsToldWhyItsOwnCallFailed) {
+    test::TempDir dir;
+    const auto file = historyFile(dir.path());
+    SqliteHistoryStore store(file, 0);
+    const auto id = store.add(fileRecord("/a.GME"));
+    ASSERT_TRUE(id) << store.problem();
+    // Another program holds the history's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::promise<void> workerFailed, windowFailed;
+    std::string workerWhy;
+    std::thread worker([&] {
+        EXPECT_FALSE(store.add(fileRecord("/b.GME")));
+        const std::string why = store.problem();
+        workerFailed.set_value();
+        windowFailed.get_future().wait();
+        EXPECT_EQ(store.problem(), why);
+        workerWhy = why;
+    });
+    workerFailed.get_future().wait();
+    EXPECT_FALSE(store.setState(*id, RecordState::Undone));
+    const std::string windowWhy = store.problem();
+    windowFailed.set_value();
+    worker.join();
+    EXPECT_NE(windowWhy, workerWhy);
+    EXPECT_EQ(windowWhy.rfind("record state: ", 0), 0u) << windowWhy;
+    EXPECT_EQ(store.problem(), windowWhy);
+    sqlite3_close(other);
 }
 
 TEST(HistoryStore, aStoreThatCannotBeOpenedFailsEveryWriteAndSaysWhy) {
