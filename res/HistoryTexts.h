@@ -60,6 +60,9 @@ inline constexpr int kHistoryResumed = 65752;        // %1 = what, %2 = the fram
 inline constexpr int kHistoryOfferResume = 65753;    // %1 = the frame
 inline constexpr int kHistoryResumeQuestion = 65754; // %1 = what, %2 = the frame
 inline constexpr int kHistoryResumeButton = 65874;   // the History window's
+inline constexpr int kHistoryResumeStopped = 66050;  // %1 = what
+inline constexpr int kHistoryResumeNotWritten = 66051; // %1 = what
+inline constexpr int kHistoryResumeRunning = 66052;    // %1 = what, %2 = the frame
 // The history's settings.
 inline constexpr int kHistorySettingsItem = 65755;
 inline constexpr int kHistorySettingsTitle = 65756;

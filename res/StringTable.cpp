@@ -644,6 +644,10 @@ constexpr Entry kEntries[] = {
             "[--verbose] [--json] [--pak N] [--four-paks] [--layout NAME] [--no-snapshot] "
             "[--no-verify] COMMAND [ARGS]"},
     {65991, "commands:"},
+    {66050, "%1 stopped before its end: the card holds part of what it was to write, and the "
+            "restore stays stopped."},
+    {66051, "%1 was not finished: nothing was written, and the restore stays stopped."},
+    {66052, "Finishing %1 from frame %2, onto the card it stopped on."},
     {66100, "find the reader; print its port, card mode and firmware"},
     {66101, "print the reader's status code and its text"},
     {66102, "print the listing of the inserted card"},

@@ -105,6 +105,53 @@ std::optional<history::StepOutcome> writeRecorded(history::HistoryStore& history
     return std::nullopt;
 }
 
+// The card, every frame that goes over the reader through it counted as a step of the progress,
+// with the busy cursor on meanwhile: a step that reads and writes a known number of frames shows
+// how far it got, as the whole-card writes do.
+class CountedCard : public CardMedium {
+public:
+    CountedCard(OperationContext& context, int steps)
+        : CardMedium(context), m_user(context.user), m_steps(std::max(steps, 1)), m_counted(*this) {
+        m_user.setBusyCursor(true);
+        m_user.setProgress(0, m_steps);
+    }
+    ~CountedCard() override {
+        m_user.setProgress(0, 0);
+        m_user.setBusyCursor(false);
+    }
+    CountedCard(const CountedCard&) = delete;
+    CountedCard& operator=(const CountedCard&) = delete;
+
+    FrameSource& frames() override { return m_counted; }
+
+private:
+    class Counted : public FrameSource {
+    public:
+        explicit Counted(CountedCard& card) : m_card(card) {}
+        std::size_t frameSize() const override { return m_card.CardMedium::frames().frameSize(); }
+        [[nodiscard]] bool readFrame(unsigned frame, Bytes out) override {
+            return m_card.step(m_card.CardMedium::frames().readFrame(frame, out));
+        }
+        [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override {
+            return m_card.step(m_card.CardMedium::frames().writeFrame(frame, data));
+        }
+
+    private:
+        CountedCard& m_card;
+    };
+
+    bool step(bool done) {
+        if (done)
+            m_user.setProgress(m_done = std::min(m_done + 1, m_steps), m_steps);
+        return done;
+    }
+
+    UserInteraction& m_user;
+    int m_steps;
+    int m_done = 0;
+    Counted m_counted;
+};
+
 // A step that went onto the card, told by text: the record it took is marked state.
 history::StepOutcome stepDone(history::HistoryStore& history, std::int64_t id,
                               history::RecordState state, std::string text) {
@@ -247,12 +294,21 @@ history::StepOutcome resumeRestore(history::HistoryStore& history, OperationCont
         writtenKept ? unpackFrames(*writtenKept, frameSize) : std::vector<BeforeImage::Frame>{};
     // What the restore had not written yet, in the order it was to write it.
     const BeforeImage rest = framesBy(*planned, frameSize, written, false);
-    CardMedium card(context);
-    if (std::optional<history::StepOutcome> other = refuseOtherCard(card, *place, written, what))
-        return std::move(*other);
-    if (std::optional<history::StepOutcome> failed = writeRecorded(
-            history, context.user, goOnWithoutHistory, record, page, card, rest, ChangeKind::Restore))
+    // The frames it wrote are read to see that they still hold it, those of the rest read to keep
+    // what they hold, then written.
+    CountedCard card(context, int(written.size() + 2 * rest.frames.size()));
+    std::optional<history::StepOutcome> failed = refuseOtherCard(card, *place, written, what);
+    if (!failed)
+        failed = writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, rest,
+                               ChangeKind::Restore);
+    if (failed) {
+        // Stopped by Cancel, at a prompt or by the card: the restore's record stays stopped
+        // where it was. Otherwise it says why it did not begin, or the user was told.
+        if (card.stopped())
+            failed->text = str::format(
+                card.changed() ? str::kHistoryResumeStopped : str::kHistoryResumeNotWritten, what);
         return std::move(*failed);
+    }
     return stepDone(history, record.id, history::RecordState::Done,
                     str::format(str::kHistoryResumed, {what, std::to_string(record.stoppedFrame)}));
 }

@@ -5,6 +5,7 @@
 #include "convert/ConvertFixture.h"
 #include "history/CardSession.h"
 #include "ops/CardHistory.h"
+#include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -186,6 +187,37 @@ TEST(WholeCardHistory, aStoppedRestoreIsFinishedFromWhereItStoppedOntoTheSameCar
 
     ASSERT_EQ(card.run("undo", {std::to_string(id)}), 0) << card.err.str();
     EXPECT_EQ(card.device().image(), c.card);
+}
+
+// A finish that stops (the card pulled, no wait) says whether it wrote part of the rest; the
+// restore's record stays stopped where it was, so that it can be finished again.
+TEST(WholeCardHistory, aFinishThatStopsSaysWhatItLeftAndTheRestoreStaysStopped) {
+    const WholeCase c = cases().front();
+    TempDir dir;
+    const int stoppedAt = stopRestore(dir, c);
+    const struct {
+        int pullAfter; // frames into the finish: its reads, then its writes (each read back)
+        int textId;
+        bool written;
+    } stops[] = {{40, str::kHistoryResumeNotWritten, false},
+                 {128 + 40, str::kHistoryResumeStopped, true}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.pullAfter);
+        CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});
+        const std::int64_t id = card.session().history().list().back().id; // the restore
+        card.device().remove();
+        ASSERT_TRUE(card.device().insert(partlyRestored(c, stoppedAt)));
+        vreader::Faults pull;
+        pull.pullCardAfterFrames = stop.pullAfter;
+        card.device().setFaults(pull);
+        EXPECT_EQ(card.run("history", {"resume", std::to_string(id)}), 1);
+        EXPECT_NE(card.err.str().find(str::format(stop.textId, "Restore onto the card")),
+                  std::string::npos)
+            << card.err.str();
+        EXPECT_EQ(card.device().takeBackCard() != partlyRestored(c, stoppedAt), stop.written);
+        EXPECT_EQ(card.session().history().find(id)->state, history::RecordState::Stopped);
+        EXPECT_EQ(card.session().history().find(id)->stoppedFrame, stoppedAt);
+    }
 }
 
 // A restore writes only the blocks its file marks used: one that stops where the next of them
