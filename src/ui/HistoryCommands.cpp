@@ -7,9 +7,11 @@
 #include "res/HistoryTexts.h"
 #include "res/StringTable.h"
 #include "ui/DialogParts.h"
-#include "ui/HelpContexts.h"
 #include "ui/FileChooser.h"
+#include "ui/FinishRestoreDialog.h"
+#include "ui/HelpContexts.h"
 #include "ui/HistorySettingsDialog.h"
+#include "ui/MainWindow.h"
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -164,19 +166,22 @@ void HistoryCommands::run(std::vector<history::HistoryRecord> records, bool redo
 }
 
 void HistoryCommands::resume(const history::HistoryRecord& record) {
-    history::HistoryStore& history = m_history;
-    const bool goOn = m_goOnWithoutHistory;
-    const int page = m_cardPage ? m_cardPage() : -1;
-    const bool started = m_work.start(
-        [record, &history, goOn, page](ops::OperationContext& context) {
-            tellOutcome(context.user, ops::resumeRestore(history, context, record, goOn, page));
-        },
-        [this] {
+    // In the Restore dialog's frame, with its progress and its Cancel; once it closed, the panels
+    // read the card again and what it came to is told.
+    auto* dialog = new FinishRestoreDialog(
+        m_work, m_user, m_history, record, m_goOnWithoutHistory, m_cardPage ? m_cardPage() : -1,
+        [this](const history::StepOutcome& outcome) {
             if (m_changed)
                 m_changed();
-        });
-    if (!started)
-        ops::ask(m_user, str::kReaderBusy, Buttons::Ok, MessageIcon::Information);
+            tellOutcome(m_user, outcome);
+        },
+        m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* window = qobject_cast<MainWindow*>(m_window))
+        connect(dialog, &OperationDialog::helpRequested, window, &MainWindow::showHelpContext);
+    dialog->open();
+    if (!dialog->begin())
+        dialog->close();
 }
 
 void HistoryCommands::saveKept(std::int64_t id) {

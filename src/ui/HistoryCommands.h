@@ -57,7 +57,8 @@ public:
 
 private:
     void run(std::vector<history::HistoryRecord> records, bool redo);
-    // Finishes a stopped restore from the frame where it stopped.
+    // Finishes a stopped restore from the frame where it stopped, in the Restore dialog's frame
+    // with its progress and Cancel; what it came to is told once the dialog closed.
     void resume(const history::HistoryRecord& record);
     // Offers the records one at a time, those offered since the card came in passed over; while
     // one offer is open, more wait for it.

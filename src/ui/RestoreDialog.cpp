@@ -22,6 +22,14 @@ const FileOperationDialog::FileControls kControls{str::kRestoreFromLabel, {7, 4,
 
 } // namespace
 
+const OperationDialog::Layout& RestoreDialog::restoreLayout() {
+    return kLayout;
+}
+
+const FileOperationDialog::FileControls& RestoreDialog::restoreControls() {
+    return kControls;
+}
+
 RestoreDialog::RestoreDialog(ops::ReaderWork& work, SettingsStore& settings, UserInteraction& user,
                              FileStore& files, QWidget* parent)
     : FileOperationDialog(work, settings, user, files, kLayout, kControls, parent) {}

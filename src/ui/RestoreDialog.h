@@ -19,6 +19,9 @@ public:
     void startRestore();
     // The choice of a pak of a file of four (tests script it).
     void setPakChooser(PakChooser chooser) { m_pakChooser = std::move(chooser); }
+    // The dialog's template, which the finish of a stopped restore shares.
+    static const Layout& restoreLayout();
+    static const FileControls& restoreControls();
 
 protected:
     void start() override;

@@ -21,6 +21,7 @@
 #include "ui/HistorySettingsDialog.h"
 #include "ui/JumpRelativeDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/OperationDialog.h"
 #include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
@@ -34,11 +35,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <future>
@@ -1015,6 +1018,123 @@ TEST_F(WindowTest, theHistoryWindowFinishesTheSelectedStoppedRestore) {
     history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return store.find(restore.id)->state == history::RecordState::Done; }, kWaitMs));
+}
+
+// Finishing a stopped restore runs in the Restore dialog: its bar counts every frame that goes
+// over the reader (the 70 frames the restore wrote read back, the 58 left read, then written)
+// and its Cancel asks first and stops the writes. The card is pulled once among the writes and
+// put back at once, so that the dialog is looked at while the work runs, at the prompt that asks
+// for the card.
+class FinishRestoreTest : public WindowTest {
+protected:
+    static constexpr int kSteps = 70 + 2 * 58;
+    // The writes begin after about 150 frames: the card's first frame, the 70 read back, the 58
+    // read, its directory.
+    static constexpr int kPullAfter = 160;
+
+    // What was seen of the dialog at the prompt, and when the result was told.
+    struct Seen {
+        QString caption, text;
+        bool barShown = false, cancelEnabled = false, startEnabled = true;
+        int value = -1, maximum = -1;
+        bool shownAtResult = true;
+    };
+
+    // Finishes the restore from the History window (its offers at the start declined) with the
+    // card pulled; with cancel, the dialog's Cancel is clicked at the prompt and its question
+    // answered Yes. Returns once the result (resultText) was told.
+    void finishWithCardPulled(const StoppedRestore& restore, bool cancel,
+                              const std::string& resultText) {
+        startProgram(virtualReader(m_dir.file("partly.mcd").string()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, kWaitMs));
+        vreader::Faults faults;
+        faults.pullCardAfterFrames = kPullAfter;
+        faults.reinsertSameCard = true;
+        faults.reinsertAfterCommands = 1; // right after the frame that found no card
+        m_program->virtualReader()->setFaults(faults);
+        m_cancel = cancel;
+        m_program->user().setPresenter([this](const Message& m) {
+            messages.push_back(m);
+            auto* dialog = window().findChild<ui::OperationDialog*>("finishRestoreDialog");
+            if (m.text == textOf(str::kCancelOperationInvalidates))
+                return Answer::Yes;
+            if (m.buttons == Buttons::RetryCancel && dialog) {
+                m_seen.caption = dialog->windowTitle();
+                m_seen.text = dialog->findChild<QLabel*>("finishRestoreText")->text();
+                m_seen.barShown = dialog->progressBar()->isVisible();
+                m_seen.value = dialog->progressBar()->value();
+                m_seen.maximum = dialog->progressBar()->maximum();
+                m_seen.cancelEnabled = dialog->cancelButton()->isEnabled();
+                m_seen.startEnabled = dialog->startButton()->isEnabled();
+                if (m_cancel)
+                    dialog->cancelButton()->click();
+                return Answer::Retry;
+            }
+            if (m.buttons == Buttons::OkCancel)
+                return Answer::Ok; // finish it
+            m_seen.shownAtResult = dialog && dialog->isVisible();
+            return negativeAnswer(m.buttons);
+        });
+        window().findChild<QAction*>("actionHistory")->trigger();
+        auto* history = window().findChild<QDialog*>("historyWindow");
+        ASSERT_NE(history, nullptr);
+        auto* table = history->findChild<QTableWidget*>("historyTable");
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->data(Qt::UserRole).toLongLong() == restore.id)
+                table->selectRow(row);
+        history->findChild<QPushButton*>("historyResume")->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::any_of(messages.begin(), messages.end(),
+                                   [&](const Message& m) { return m.text == resultText; });
+            },
+            kWaitMs));
+    }
+
+    bool m_cancel = false;
+    Seen m_seen;
+};
+
+TEST_F(FinishRestoreTest, theRestoreDialogShowsHowFarItGotAndTheResultIsToldOnceItClosed) {
+    const StoppedRestore restore = recordStoppedRestore(m_dir);
+    finishWithCardPulled(restore, false,
+                         str::format(str::kHistoryResumed, {"Restore onto the card", "70"}));
+    EXPECT_EQ(m_seen.caption.toStdString(), textOf(str::kRestoreCaption));
+    EXPECT_EQ(m_seen.text.toStdString(),
+              str::format(str::kHistoryResumeRunning, {"Restore onto the card", "70"}));
+    EXPECT_TRUE(m_seen.barShown);
+    EXPECT_EQ(m_seen.maximum, kSteps);
+    EXPECT_GT(m_seen.value, kSteps / 2); // among the writes
+    EXPECT_LT(m_seen.value, kSteps);
+    EXPECT_TRUE(m_seen.cancelEnabled);
+    EXPECT_FALSE(m_seen.startEnabled);
+    EXPECT_FALSE(m_seen.shownAtResult);
+    EXPECT_EQ(m_program->virtualReader()->image(), restore.finished);
+    history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+    EXPECT_EQ(store.find(restore.id)->state, history::RecordState::Done);
+}
+
+// Cancel stops the writes at the next frame: the card holds part of the rest, the restore's
+// record stays stopped where it was, and that is told.
+TEST_F(FinishRestoreTest, cancelStopsTheWritesAndLeavesTheRestoreStopped) {
+    const StoppedRestore restore = recordStoppedRestore(m_dir);
+    finishWithCardPulled(restore, true,
+                         str::format(str::kHistoryResumeStopped, "Restore onto the card"));
+    EXPECT_TRUE(m_seen.barShown);
+    EXPECT_FALSE(m_seen.shownAtResult);
+    ASSERT_TRUE(std::any_of(messages.begin(), messages.end(), [](const Message& m) {
+        return m.text == textOf(str::kCancelOperationInvalidates);
+    }));
+    const std::vector<Byte> card = m_program->virtualReader()->image();
+    EXPECT_NE(card, restore.finished);
+    EXPECT_NE(card, restore.partly);
+    history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+    const std::optional<history::HistoryRecord> record = store.find(restore.id);
+    EXPECT_EQ(record->state, history::RecordState::Stopped);
+    EXPECT_EQ(record->stoppedFrame, int(StoppedRestore::kStopped));
+    const history::HistoryRecord rest = store.list().front();
+    EXPECT_EQ(rest.target, restore.id);
+    EXPECT_EQ(rest.state, history::RecordState::Stopped);
 }
 
 } // namespace
