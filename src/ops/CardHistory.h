@@ -117,7 +117,9 @@ bool resumable(history::HistoryStore& history, const history::HistoryRecord& rec
 // Finishes a stopped restore from the frame where it stopped, onto the card it left only (its
 // fingerprint, and every frame it wrote still holding what it wrote): the frames it had not
 // written yet go on as a change of their own, recorded (what they overwrite kept first) as a
-// restore of that record, which is then done. page as for stepCardChange.
+// restore of that record, which is then done. Every frame it reads or writes steps the progress;
+// one that stops says whether part of the rest went onto the card, the record left stopped. page
+// as for stepCardChange.
 history::StepOutcome resumeRestore(history::HistoryStore& history, OperationContext& context,
                                    const history::HistoryRecord& record, bool goOnWithoutHistory,
                                    int page = -1);
