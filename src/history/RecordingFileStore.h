@@ -21,27 +21,30 @@ public:
         : m_real(real), m_history(history), m_goOnWithoutHistory(goOnWithoutHistory) {}
 
     FileKind kind(const std::filesystem::path& path) override { return m_real.kind(path); }
-    std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
-                                            std::uint32_t waitMs) override {
+    [[nodiscard]] std::unique_ptr<FileLock> lockForChange(const std::filesystem::path& path,
+                                                          std::uint32_t waitMs) override {
         return m_real.lockForChange(path, waitMs);
     }
     FileBytes read(const std::filesystem::path& path, std::size_t maxSize) override {
         return m_real.read(path, maxSize);
     }
-    std::optional<FileError> readInto(const std::filesystem::path& path, std::size_t maxSize,
-                                      std::vector<Byte>& bytes) override {
+    [[nodiscard]] std::optional<FileError> readInto(const std::filesystem::path& path,
+                                                    std::size_t maxSize,
+                                                    std::vector<Byte>& bytes) override {
         return m_real.readInto(path, maxSize, bytes);
     }
-    std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
+    [[nodiscard]] std::optional<FileError> makeFolder(const std::filesystem::path& path) override {
         return m_real.makeFolder(path);
     }
     // A database file that exists is recorded as an import (a converted image written over it).
-    std::optional<FileError> commit(const std::filesystem::path& path, ConstBytes bytes) override;
+    [[nodiscard]] std::optional<FileError> commit(const std::filesystem::path& path,
+                                                  ConstBytes bytes) override;
     // A file that is no database file (.GME, .N64) is committed without a record.
-    std::optional<FileError> commitChange(const std::filesystem::path& path, ConstBytes bytes,
-                                          const ChangeNote& note) override;
+    [[nodiscard]] std::optional<FileError> commitChange(const std::filesystem::path& path,
+                                                        ConstBytes bytes,
+                                                        const ChangeNote& note) override;
 
-    std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
+    [[nodiscard]] std::optional<FileError> makeFolders(const std::filesystem::path& path) override {
         return m_real.makeFolders(path);
     }
 

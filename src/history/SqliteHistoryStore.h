@@ -31,18 +31,18 @@ public:
     void setSizeCap(std::int64_t maxBytes) { m_sizeCap = maxBytes; }
     std::int64_t sizeCap() const override { return m_sizeCap; }
 
-    std::optional<std::int64_t> add(const HistoryRecord& record,
-                                    std::span<const Kept> kept = {}) override;
-    bool finish(std::int64_t id, RecordState state, const std::string& after, int stoppedFrame,
-                std::span<const Kept> kept = {}) override;
-    bool setState(std::int64_t id, RecordState state) override;
-    bool discard(std::int64_t id) override;
-    bool setTitle(std::int64_t id, const std::string& title) override;
+    [[nodiscard]] std::optional<std::int64_t> add(const HistoryRecord& record,
+                                                  std::span<const Kept> kept = {}) override;
+    [[nodiscard]] bool finish(std::int64_t id, RecordState state, const std::string& after,
+                              int stoppedFrame, std::span<const Kept> kept = {}) override;
+    [[nodiscard]] bool setState(std::int64_t id, RecordState state) override;
+    [[nodiscard]] bool discard(std::int64_t id) override;
+    [[nodiscard]] bool setTitle(std::int64_t id, const std::string& title) override;
     std::vector<HistoryRecord> list(int limit = 0) override;
     std::optional<HistoryRecord> find(std::int64_t id) override;
     std::vector<HistoryRecord> interrupted() override;
     std::optional<std::vector<Byte>> kept(std::int64_t id, std::string_view role) override;
-    std::optional<int> prune(std::int64_t maxBytes) override;
+    [[nodiscard]] std::optional<int> prune(std::int64_t maxBytes) override;
     std::int64_t keptSize() override;
     std::string problem() const override;
 

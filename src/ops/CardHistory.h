@@ -24,7 +24,7 @@ public:
                    std::optional<std::int64_t> target = {},
                    std::optional<std::string> title = {});
 
-    bool beforeChange(const BeforeImage& image) override;
+    [[nodiscard]] bool beforeChange(const BeforeImage& image) override;
     void frameWritten(unsigned frame, ConstBytes bytes) override;
     void afterChange(bool done, const MediumPlace& after) override;
     // A block that held nothing needs no keeping: its bytes may differ after an undo.

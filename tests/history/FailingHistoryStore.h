@@ -16,28 +16,30 @@ public:
 
     void fail(Call call) { m_failing.insert(call); }
 
-    std::optional<std::int64_t> add(const history::HistoryRecord& record,
-                                    std::span<const history::Kept> kept = {}) override {
+    [[nodiscard]] std::optional<std::int64_t>
+    add(const history::HistoryRecord& record, std::span<const history::Kept> kept = {}) override {
         return m_real.add(record, kept);
     }
-    bool finish(std::int64_t id, history::RecordState state, const std::string& after,
-                int stoppedFrame, std::span<const history::Kept> kept = {}) override {
+    [[nodiscard]] bool finish(std::int64_t id, history::RecordState state, const std::string& after,
+                              int stoppedFrame, std::span<const history::Kept> kept = {}) override {
         return !failing(Call::Finish) && m_real.finish(id, state, after, stoppedFrame, kept);
     }
-    bool setState(std::int64_t id, history::RecordState state) override {
+    [[nodiscard]] bool setState(std::int64_t id, history::RecordState state) override {
         return !failing(Call::SetState) && m_real.setState(id, state);
     }
-    bool setTitle(std::int64_t id, const std::string& title) override {
+    [[nodiscard]] bool setTitle(std::int64_t id, const std::string& title) override {
         return !failing(Call::SetTitle) && m_real.setTitle(id, title);
     }
-    bool discard(std::int64_t id) override { return !failing(Call::Discard) && m_real.discard(id); }
+    [[nodiscard]] bool discard(std::int64_t id) override {
+        return !failing(Call::Discard) && m_real.discard(id);
+    }
     std::vector<history::HistoryRecord> list(int limit = 0) override { return m_real.list(limit); }
     std::optional<history::HistoryRecord> find(std::int64_t id) override { return m_real.find(id); }
     std::vector<history::HistoryRecord> interrupted() override { return m_real.interrupted(); }
     std::optional<std::vector<Byte>> kept(std::int64_t id, std::string_view role) override {
         return m_real.kept(id, role);
     }
-    std::optional<int> prune(std::int64_t maxBytes) override {
+    [[nodiscard]] std::optional<int> prune(std::int64_t maxBytes) override {
         if (failing(Call::Prune))
             return std::nullopt;
         return m_real.prune(maxBytes);
