@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian or Ubuntu packages that a build needs, only those that are missing, so a
 # prepared machine pays nothing:
-#   scripts/setup.sh [build] [test] [clang]
-#   build  compiler, CMake, Ninja and Qt 6: what building and running the program need (default)
-#   test   GoogleTest and GoogleMock, for the tests
-#   clang  clang with its sanitizer and libFuzzer runtime, for the fuzz build
+#   scripts/setup.sh [build] [test] [clang] [clang-tools]
+#   build        compiler, CMake, Ninja and Qt 6: what building and running the program need
+#                (default)
+#   test         GoogleTest and GoogleMock, for the tests
+#   clang        clang with its sanitizer and libFuzzer runtime, for the fuzz build and a build
+#                of the whole tree with clang (with build, and test for the tests)
+#   clang-tools  clang-query, for scripts/check-nodiscard.sh
 #   scripts/setup.sh --check [NEED...]
-#   looks up the packages of the needs (all three by default), installed or not, and fails on
+#   looks up the packages of the needs (all four by default), installed or not, and fails on
 #   any that the system does not offer; it installs nothing.
 # Package names differ between releases: a need lists every name it goes by ("a|b"), and the
 # first one the system offers is installed. A name marked "?" is installed where it exists.
@@ -21,7 +24,7 @@ for arg in "$@"; do
     esac
 done
 if [ ${#needs[@]} -eq 0 ]; then
-    if $check; then needs=(build test clang); else needs=(build); fi
+    if $check; then needs=(build test clang clang-tools); else needs=(build); fi
 fi
 
 # clang's runtime package carries clang's major version in its name; before clang's own
@@ -38,8 +41,9 @@ for need in "${needs[@]}"; do
         ;;
     test) wanted+=(libgtest-dev libgmock-dev) ;;
     clang) wanted+=(clang "?$clang_runtime") ;;
+    clang-tools) wanted+=(clang-tools) ;;
     *)
-        echo "setup.sh: unknown need '$need' (build, test or clang)" >&2
+        echo "setup.sh: unknown need '$need' (build, test, clang or clang-tools)" >&2
         exit 2
         ;;
     esac

@@ -98,7 +98,7 @@ run_case() {
     fi
 }
 
-all="$build_names qt6-qpa-plugins $test_names clang libclang-rt-19-dev"
+all="$build_names qt6-qpa-plugins $test_names clang libclang-rt-19-dev clang-tools"
 run_case check-all-offered 1000 "$all" "" 0 "" - --check
 run_case check-one-missing 1000 "${all/cmake /}" "" 1 \
     "no package for cmake: 'apt-cache policy cmake' shows no candidate.*" - --check
