@@ -63,6 +63,14 @@ inline constexpr int kHistoryResumeButton = 65874;   // the History window's
 inline constexpr int kHistoryResumeStopped = 66050;  // %1 = what
 inline constexpr int kHistoryResumeNotWritten = 66051; // %1 = what
 inline constexpr int kHistoryResumeRunning = 66052;    // %1 = what, %2 = the frame
+// An undo or redo on the card that stopped after part of its writes, or before any. Tried again,
+// it is refused once a frame it wrote no longer holds what the change (or the undo) left there.
+inline constexpr int kHistoryUndoStopped = 66150;    // %1 = what, %2 = the change's state
+inline constexpr int kHistoryRedoStopped = 66151;    // %1 = what, %2 = the change's state
+inline constexpr int kHistoryUndoNotWritten = 66152; // %1 = what, %2 = the change's state
+inline constexpr int kHistoryRedoNotWritten = 66153; // %1 = what, %2 = the change's state
+inline constexpr int kHistoryUndoStoppedAgain = 66154; // %1 = what, %2 = the change's state
+inline constexpr int kHistoryRedoStoppedAgain = 66155; // %1 = what, %2 = the change's state
 // The history's settings.
 inline constexpr int kHistorySettingsItem = 65755;
 inline constexpr int kHistorySettingsTitle = 65756;

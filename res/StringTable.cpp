@@ -710,6 +710,22 @@ constexpr Entry kEntries[] = {
     {66139, "cannot open %1: %2"},
     {66140, "cannot lock %1: %2"},
     {66141, "cannot listen on %1: %2"},
+    {66150, "The undo of %1 stopped before its end: the card holds part of what it was to write "
+            "back, and the change stays %2. An undo again is refused, as the card no longer holds "
+            "what the change wrote; what the change kept can be saved as a file with \"history "
+            "export\"."},
+    {66151, "The redo of %1 stopped before its end: the card holds part of what it was to write "
+            "again, and the change stays %2. A redo again is refused, as the card no longer holds "
+            "what the undo left; what the change kept can be saved as a file with \"history "
+            "export\"."},
+    {66152, "%1 is not taken back: nothing was written, and the change stays %2."},
+    {66153, "%1 is not redone: nothing was written, and the change stays %2."},
+    {66154, "The undo of %1 stopped before its end: the card holds part of what it was to write "
+            "back, and the change stays %2. Undo it again with this card in the reader to write "
+            "the rest."},
+    {66155, "The redo of %1 stopped before its end: the card holds part of what it was to write "
+            "again, and the change stays %2. Redo it again with this card in the reader to write "
+            "the rest."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -123,6 +123,8 @@ public:
     CountedCard& operator=(const CountedCard&) = delete;
 
     FrameSource& frames() override { return m_counted; }
+    // The frames written through it, in the order they were.
+    const std::vector<unsigned>& writes() const { return m_writes; }
 
 private:
     class Counted : public FrameSource {
@@ -133,7 +135,10 @@ private:
             return m_card.step(m_card.CardMedium::frames().readFrame(frame, out));
         }
         [[nodiscard]] bool writeFrame(unsigned frame, ConstBytes data) override {
-            return m_card.step(m_card.CardMedium::frames().writeFrame(frame, data));
+            const bool written = m_card.CardMedium::frames().writeFrame(frame, data);
+            if (written)
+                m_card.m_writes.push_back(frame);
+            return m_card.step(written);
         }
 
     private:
@@ -149,6 +154,7 @@ private:
     UserInteraction& m_user;
     int m_steps;
     int m_done = 0;
+    std::vector<unsigned> m_writes;
     Counted m_counted;
 };
 
@@ -165,6 +171,32 @@ history::StepOutcome stepDone(history::HistoryStore& history, std::int64_t id, b
                               const std::string& what) {
     return stepDone(history, id, redo ? history::RecordState::Done : history::RecordState::Undone,
                     str::format(redo ? str::kHistoryRedone : str::kHistoryUndone, what));
+}
+
+// What an undo (redo false) or a redo of record that did not go through comes to: one that
+// stopped (by Cancel, the card or a failed frame) says what it left on the card, the change's
+// state and whether it can be tried again, which it can while every frame it wrote still holds
+// what expected has for it (or is not among expected). Other outcomes are what they say.
+history::StepOutcome stepFailed(history::StepOutcome failed, const history::HistoryRecord& record,
+                                bool redo, const CountedCard& card,
+                                const std::vector<BeforeImage::Frame>& expected,
+                                const BeforeImage& wanted) {
+    if (failed.result != history::StepResult::Failed)
+        return failed;
+    const auto framed = [](const auto& frames, unsigned number) {
+        return std::ranges::find(frames, number, &BeforeImage::Frame::number);
+    };
+    const bool again = std::ranges::all_of(card.writes(), [&](unsigned number) {
+        const auto was = framed(expected, number);
+        const auto now = framed(wanted.frames, number);
+        return was == expected.end() || (now != wanted.frames.end() && now->bytes == was->bytes);
+    });
+    const int textId =
+        !card.changed() ? (redo ? str::kHistoryRedoNotWritten : str::kHistoryUndoNotWritten)
+        : again         ? (redo ? str::kHistoryRedoStoppedAgain : str::kHistoryUndoStoppedAgain)
+                        : (redo ? str::kHistoryRedoStopped : str::kHistoryUndoStopped);
+    failed.text = str::format(textId, {history::describe(record), history::stateText(record)});
+    return failed;
 }
 
 } // namespace
@@ -340,22 +372,24 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
         if (ask(context.user, str::format(str::kHistoryBegunQuestion, what), Buttons::OkCancel,
                 MessageIcon::Warning) != Answer::Ok)
             return {history::StepResult::Refused, std::string()};
-        CardMedium card(context);
-        if (!card.open())
-            return {history::StepResult::Failed, str::format(str::kHistoryStepFailed, what)};
         BeforeImage all;
         all.frames = unpackFrames(*wantedKept, frameSize);
+        // Each frame is read to keep what it holds, then written; nothing is checked first, so
+        // one that stops can always be tried again.
+        CountedCard card(context, int(2 * all.frames.size()));
+        if (!card.open())
+            return stepFailed({history::StepResult::Failed, std::string()}, record, false, card,
+                              {}, all);
         if (std::optional<history::StepOutcome> failed =
                 writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, all,
                               ChangeKind::Undo))
-            return std::move(*failed);
+            return stepFailed(std::move(*failed), record, false, card, {}, all);
         return stepDone(history, record.id, false, what);
     }
     const std::optional<MediumPlace> place = placeOfText(leftBy, record.mode);
     if (!expectedKept || !wantedKept || !place)
         return refused(str::kHistoryKeptMissing, what);
 
-    CardMedium card(context);
     const std::vector<BeforeImage::Frame> expected = unpackFrames(*expectedKept, frameSize);
     // Only the frames the change wrote go back (a stopped change wrote fewer than it kept; a kept
     // whole card holds frames a restore never wrote), and the frame a stopped change stopped at:
@@ -364,12 +398,15 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     if (!redo && record.state == history::RecordState::Stopped && record.stoppedFrame >= 0)
         touched.push_back({unsigned(record.stoppedFrame), {}});
     const BeforeImage wanted = framesBy(*wantedKept, frameSize, touched, true);
-    if (std::optional<history::StepOutcome> other = refuseOtherCard(card, *place, expected, what))
-        return std::move(*other);
-    if (std::optional<history::StepOutcome> failed =
-            writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, wanted,
-                          redo ? ChangeKind::Redo : ChangeKind::Undo))
-        return std::move(*failed);
+    // The frames the card should hold are read to see that it does, those it gets read to keep
+    // what they hold, then written.
+    CountedCard card(context, int(expected.size() + 2 * wanted.frames.size()));
+    std::optional<history::StepOutcome> failed = refuseOtherCard(card, *place, expected, what);
+    if (!failed)
+        failed = writeRecorded(history, context.user, goOnWithoutHistory, record, page, card,
+                               wanted, redo ? ChangeKind::Redo : ChangeKind::Undo);
+    if (failed)
+        return stepFailed(std::move(*failed), record, redo, card, expected, wanted);
     return stepDone(history, record.id, redo, what);
 }
 

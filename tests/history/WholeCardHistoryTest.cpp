@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace ombrel::test {
 namespace {
@@ -217,6 +218,71 @@ TEST(WholeCardHistory, aFinishThatStopsSaysWhatItLeftAndTheRestoreStaysStopped) 
         EXPECT_EQ(card.device().takeBackCard() != partlyRestored(c, stoppedAt), stop.written);
         EXPECT_EQ(card.session().history().find(id)->state, history::RecordState::Stopped);
         EXPECT_EQ(card.session().history().find(id)->stoppedFrame, stoppedAt);
+    }
+}
+
+// An undo or redo of a restore whose write fails says whether it wrote part of what it was to
+// write and whether it can be tried again, and the restore's record stays as it was. Tried
+// again, it writes the rest, or is refused where a frame it wrote no longer holds what the
+// restore (or the undo) left.
+TEST(WholeCardHistory, anUndoOrRedoThatStopsSaysWhatItLeftAndWhetherItCanBeTriedAgain) {
+    const WholeCase c = cases().front();
+    std::vector<unsigned> everyFrame(1024);
+    std::iota(everyFrame.begin(), everyFrame.end(), 0u);
+    const struct {
+        bool redo;
+        std::vector<unsigned> failing; // frames whose writes fail
+        int textId;
+        bool again; // tried again, it goes through
+    } stops[] = {
+        {false, everyFrame, str::kHistoryUndoNotWritten, true},
+        // Frame 0, written first, holds what it held before: nothing to tell the undo apart.
+        {false, {1}, str::kHistoryUndoStoppedAgain, true},
+        {false, {100}, str::kHistoryUndoStopped, false},
+        {true, everyFrame, str::kHistoryRedoNotWritten, true},
+        {true, {100}, str::kHistoryRedoStopped, false},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(std::to_string(stop.failing.front()) + (stop.redo ? " redo" : " undo"));
+        TempDir dir;
+        writeFile(dir.file("card.img"), c.card);
+        writeFile(dir.file(c.fileName), conv::gmeFile(c.fileCard));
+        CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});
+        ASSERT_EQ(card.run("restore", {dir.file(c.fileName).string()}), 0) << card.err.str();
+        const std::vector<Byte> restored = card.device().image();
+        const std::int64_t id = card.session().history().list().front().id;
+        if (stop.redo) {
+            ASSERT_EQ(card.run("undo"), 0) << card.err.str();
+        }
+        const std::vector<Byte> before = card.device().image();
+        const history::RecordState state =
+            stop.redo ? history::RecordState::Undone : history::RecordState::Done;
+        vreader::Faults faults;
+        faults.failingWriteFrames = stop.failing;
+        card.device().setFaults(faults);
+        const std::string step = stop.redo ? "redo" : "undo";
+        EXPECT_EQ(card.run(step), 1);
+        EXPECT_NE(card.err.str().find(str::format(
+                      stop.textId, {"Restore onto the card", stop.redo ? "undone" : "done"})),
+                  std::string::npos)
+            << card.err.str();
+        const std::vector<Byte> stopped = card.device().image();
+        EXPECT_EQ(stopped != before, !stop.again);
+        EXPECT_EQ(card.session().history().find(id)->state, state);
+        const history::HistoryRecord own = card.session().history().list().front();
+        EXPECT_EQ(own.action, stop.redo ? history::Action::Redo : history::Action::Undo);
+        EXPECT_EQ(own.state, history::RecordState::Stopped);
+
+        card.device().setFaults({});
+        EXPECT_EQ(card.run(step), stop.again ? 0 : 1) << card.err.str();
+        EXPECT_EQ(card.device().image(), stop.again ? (stop.redo ? restored : c.card) : stopped);
+        if (!stop.again) {
+            // Frame 1 is among those written back: the card is told apart by it.
+            EXPECT_NE(card.err.str().find(str::format(str::kHistoryOtherCard,
+                                                      "Restore onto the card")),
+                      std::string::npos)
+                << card.err.str();
+        }
     }
 }
 
