@@ -71,6 +71,9 @@ inline constexpr int kHistoryUndoNotWritten = 66152; // %1 = what, %2 = the chan
 inline constexpr int kHistoryRedoNotWritten = 66153; // %1 = what, %2 = the change's state
 inline constexpr int kHistoryUndoStoppedAgain = 66154; // %1 = what, %2 = the change's state
 inline constexpr int kHistoryRedoStoppedAgain = 66155; // %1 = what, %2 = the change's state
+// The progress line of an undo or redo on the card.
+inline constexpr int kHistoryUndoing = 66156;
+inline constexpr int kHistoryRedoing = 66157;
 // The history's settings.
 inline constexpr int kHistorySettingsItem = 65755;
 inline constexpr int kHistorySettingsTitle = 65756;

@@ -726,6 +726,8 @@ constexpr Entry kEntries[] = {
     {66155, "The redo of %1 stopped before its end: the card holds part of what it was to write "
             "again, and the change stays %2. Redo it again with this card in the reader to write "
             "the rest."},
+    {66156, "Undoing ..."},
+    {66157, "Redoing ..."},
 };
 
 // Item texts of menu 128 and of the two panels' context menus (resources 331 and 351), sorted by

@@ -107,12 +107,14 @@ std::optional<history::StepOutcome> writeRecorded(history::HistoryStore& history
 
 // The card, every frame that goes over the reader through it counted as a step of the progress,
 // with the busy cursor on meanwhile: a step that reads and writes a known number of frames shows
-// how far it got, as the whole-card writes do.
+// how far it got, as the whole-card writes do; with a text, as a single-save transfer does.
 class CountedCard : public CardMedium {
 public:
-    CountedCard(OperationContext& context, int steps)
+    CountedCard(OperationContext& context, int steps, int textId = 0)
         : CardMedium(context), m_user(context.user), m_steps(std::max(steps, 1)), m_counted(*this) {
         m_user.setBusyCursor(true);
+        if (textId != 0)
+            m_user.setProgressText(std::string(str::text(textId)));
         m_user.setProgress(0, m_steps);
     }
     ~CountedCard() override {
@@ -376,7 +378,7 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
         all.frames = unpackFrames(*wantedKept, frameSize);
         // Each frame is read to keep what it holds, then written; nothing is checked first, so
         // one that stops can always be tried again.
-        CountedCard card(context, int(2 * all.frames.size()));
+        CountedCard card(context, int(2 * all.frames.size()), str::kHistoryUndoing);
         if (!card.open())
             return stepFailed({history::StepResult::Failed, std::string()}, record, false, card,
                               {}, all);
@@ -400,7 +402,8 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     const BeforeImage wanted = framesBy(*wantedKept, frameSize, touched, true);
     // The frames the card should hold are read to see that it does, those it gets read to keep
     // what they hold, then written.
-    CountedCard card(context, int(expected.size() + 2 * wanted.frames.size()));
+    CountedCard card(context, int(expected.size() + 2 * wanted.frames.size()),
+                     redo ? str::kHistoryRedoing : str::kHistoryUndoing);
     std::optional<history::StepOutcome> failed = refuseOtherCard(card, *place, expected, what);
     if (!failed)
         failed = writeRecorded(history, context.user, goOnWithoutHistory, record, page, card,

@@ -25,6 +25,7 @@
 #include "ui/PageCommands.h"
 #include "ui/PanelTree.h"
 #include "ui/SaveTransfers.h"
+#include "ui/TransferProgressDialog.h"
 #include "vreader/VirtualReader.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -911,6 +912,18 @@ struct StoppedRestore {
     std::vector<Byte> partly, finished;
 };
 
+// The first count frames of a PlayStation card as the history keeps them: each its number
+// (2 bytes, little-endian) and its 128 bytes.
+std::vector<Byte> keptFrames(const std::vector<Byte>& card, unsigned count) {
+    std::vector<Byte> kept;
+    for (unsigned f = 0; f < count; ++f) {
+        kept.push_back(Byte(f & 0xFF));
+        kept.push_back(Byte(f >> 8));
+        kept.insert(kept.end(), card.begin() + f * 128, card.begin() + (f + 1) * 128);
+    }
+    return kept;
+}
+
 StoppedRestore recordStoppedRestore(const test::TempDir& dir) {
     StoppedRestore r;
     const std::vector<Byte> before = vreader::demoPlayStationCard();
@@ -918,24 +931,14 @@ StoppedRestore recordStoppedRestore(const test::TempDir& dir) {
     std::fill(r.partly.begin() + 64 * 128, r.partly.begin() + StoppedRestore::kStopped * 128,
               Byte(0x5A));
     std::fill(r.finished.begin() + 64 * 128, r.finished.begin() + 128 * 128, Byte(0x5A));
-    // Kept frames: each its number (2 bytes, little-endian) and its 128 bytes.
-    const auto pack = [](const std::vector<Byte>& card, unsigned count) {
-        std::vector<Byte> kept;
-        for (unsigned f = 0; f < count; ++f) {
-            kept.push_back(Byte(f & 0xFF));
-            kept.push_back(Byte(f >> 8));
-            kept.insert(kept.end(), card.begin() + f * 128, card.begin() + (f + 1) * 128);
-        }
-        return kept;
-    };
     const std::string print = fingerprintOf(before);
     history::SqliteHistoryStore store(history::historyFile(dir.path()));
     history::HistoryRecord record;
     record.action = history::Action::Restore;
     record.medium = history::Medium::Card;
     record.before = print;
-    const std::vector<Byte> planned = pack(r.finished, 128),
-                            written = pack(r.partly, StoppedRestore::kStopped);
+    const std::vector<Byte> planned = keptFrames(r.finished, 128),
+                            written = keptFrames(r.partly, StoppedRestore::kStopped);
     const history::Kept plan[] = {{std::string(history::kKeptPlanned), planned}};
     const history::Kept after[] = {{std::string(history::kKeptAfter), written}};
     r.id = store.add(record, plan).value_or(0);
@@ -1135,6 +1138,81 @@ TEST_F(FinishRestoreTest, cancelStopsTheWritesAndLeavesTheRestoreStopped) {
     const history::HistoryRecord rest = store.list().front();
     EXPECT_EQ(rest.target, restore.id);
     EXPECT_EQ(rest.state, history::RecordState::Stopped);
+}
+
+// Edit > Undo of a restore onto the card shows the single-save transfers' progress dialog, over
+// every frame that goes over the reader (the 128 it wrote read back, then read to keep them, then
+// written), with the busy cursor. The card is pulled once among the writes and put back at once,
+// so that the dialog is looked at while the work runs, at the prompt that asks for the card.
+TEST_F(WindowTest, anUndoOnTheCardShowsHowFarItGot) {
+    constexpr int kSteps = 128 + 2 * 128;
+    const std::vector<Byte> before = vreader::demoPlayStationCard();
+    std::vector<Byte> restored = before;
+    std::fill(restored.begin() + 64 * 128, restored.begin() + 128 * 128, Byte(0x5A));
+    {
+        history::SqliteHistoryStore store(history::historyFile(m_dir.path()));
+        history::HistoryRecord record;
+        record.action = history::Action::Restore;
+        record.medium = history::Medium::Card;
+        record.before = fingerprintOf(before);
+        const std::vector<Byte> overwritten = keptFrames(before, 128),
+                                written = keptFrames(restored, 128);
+        const history::Kept kept[] = {{std::string(history::kKeptBefore), overwritten}};
+        const history::Kept after[] = {{std::string(history::kKeptAfter), written}};
+        const std::optional<std::int64_t> id = store.add(record, kept);
+        ASSERT_TRUE(id && store.finish(*id, history::RecordState::Done, record.before, -1, after));
+    }
+    std::ofstream(m_dir.file("restored.mcd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(restored.data()), std::streamsize(restored.size()));
+    startProgram(virtualReader(m_dir.file("restored.mcd").string()));
+    ASSERT_TRUE(waitForCardListing());
+    vreader::Faults faults;
+    faults.pullCardAfterFrames = 300; // the writes begin after about 260 frames
+    faults.reinsertSameCard = true;
+    faults.reinsertAfterCommands = 1;
+    m_program->virtualReader()->setFaults(faults);
+    struct {
+        bool shown = false, busy = false, shownAtResult = true;
+        std::string text;
+        int value = -1, maximum = -1;
+    } seen;
+    const std::string undone = str::format(str::kHistoryUndone, "Restore onto the card");
+    m_program->user().setPresenter([&](const Message& m) {
+        messages.push_back(m);
+        const auto* progress = window().findChild<ui::TransferProgressDialog*>();
+        if (m.buttons == Buttons::RetryCancel && progress) {
+            seen.shown = progress->isVisible();
+            seen.text = progress->text().toStdString();
+            seen.value = progress->value();
+            seen.maximum = progress->maximum();
+            return Answer::Retry;
+        }
+        if (m.buttons == Buttons::OkCancel)
+            return Answer::Ok; // undo it
+        if (m.text == undone)
+            seen.shownAtResult = progress && progress->isVisible();
+        return negativeAnswer(m.buttons);
+    });
+    window().findChild<QAction*>("actionHistoryUndo")->trigger();
+    // A message lifts the busy cursor while it asks: it is looked for between them.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto* progress = window().findChild<ui::TransferProgressDialog*>();
+            if (progress && progress->isVisible() && QApplication::overrideCursor() &&
+                QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                seen.busy = true;
+            return std::any_of(messages.begin(), messages.end(),
+                               [&](const Message& m) { return m.text == undone; });
+        },
+        kWaitMs));
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, textOf(str::kHistoryUndoing));
+    EXPECT_EQ(seen.maximum, kSteps);
+    EXPECT_GT(seen.value, 2 * 128); // among the writes
+    EXPECT_LT(seen.value, kSteps);
+    EXPECT_TRUE(seen.busy);
+    EXPECT_FALSE(seen.shownAtResult);
+    EXPECT_EQ(m_program->virtualReader()->image(), before);
 }
 
 } // namespace
