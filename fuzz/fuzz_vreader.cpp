@@ -20,6 +20,11 @@ constexpr std::size_t kLongestOutput = 1024;
 // being a PlayStation write of 137 bytes, which is what the pull and re-insert faults need to
 // reach every path. Longer sessions only repeat commands, and every byte costs two passes.
 constexpr std::size_t kLongestSession = 512;
+// The commands answered in one run. Every fault counts down from at most 3 (frames before a pull,
+// commands before the re-insertion, forced codes, bad checksums, busy answers), so a few dozen
+// commands take each fault through all its states. Inputs of more commands only repeat them,
+// yet the fuzzer keeps them for their higher hit counts, and the corpus slows down over time.
+constexpr int kMostCommands = 32;
 
 const std::vector<Byte>& demoCard(ReaderKind kind) {
     static const std::vector<Byte> playStation = demoPlayStationCard();
@@ -68,10 +73,13 @@ Faults faultsFrom(fuzz::FuzzInput& input) {
 void checkAssembler(ConstBytes bytes, std::size_t writeDataLength) {
     CommandAssembler assembler;
     assembler.setWriteDataLength(writeDataLength);
+    int commands = 0;
     for (Byte b : bytes) {
         auto command = assembler.push(b);
         if (!command)
             continue;
+        if (++commands > kMostCommands)
+            return;
         fuzz::require(command->bytes.size() <= std::max(writeDataLength, wire::kProbeLength),
                       "a command is no longer than the longest command");
         if (command->command != Command::Probe)
@@ -115,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream = stream.first(std::min(stream.size(), kLongestSession));
     checkAssembler(stream,
                    kind == ReaderKind::N64 ? wire::kN64WriteDataLength : wire::kPsWriteDataLength);
-    for (std::size_t at = 0; at < stream.size(); at += split) {
+    for (std::size_t at = 0; at < stream.size() && reader.counters().commands < kMostCommands;
+         at += split) {
         for (const OutputChunk& chunk :
              reader.receive(stream.subspan(at, std::min(split, stream.size() - at))))
             fuzz::require(chunk.bytes.size() <= kLongestOutput && chunk.delay.count() >= 0,
