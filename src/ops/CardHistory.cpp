@@ -2,6 +2,7 @@
 #include "card/N64Layout.h"
 #include "card/PsLayout.h"
 #include "history/RecordUpdate.h"
+#include "ops/CardIdentity.h"
 #include "ops/CardMedium.h"
 #include "ops/FrameCheck.h"
 #include "ops/ReaderFrameSource.h"
@@ -76,6 +77,17 @@ BeforeImage framesBy(ConstBytes kept, std::size_t frameSize,
                 return o.number == frame.number;
             }))
             image.frames.push_back(std::move(frame));
+    return image;
+}
+
+// The frames of image with those of the card's directory (PlayStation frames 0..15, N64 pages
+// 0..4) moved behind the data frames, each part in the order it had: a step that stops leaves
+// the directory naming only what was whole before it.
+BeforeImage directoryLast(BeforeImage image, CardMode mode) {
+    const CardIdentity directory(mode);
+    std::ranges::stable_partition(image.frames, [&](const BeforeImage::Frame& frame) {
+        return !directory.covers(frame.number);
+    });
     return image;
 }
 
@@ -326,8 +338,9 @@ history::StepOutcome resumeRestore(history::HistoryStore& history, OperationCont
     // A restore that stopped before its first frame wrote nothing, and may have kept nothing.
     const std::vector<BeforeImage::Frame> written =
         writtenKept ? unpackFrames(*writtenKept, frameSize) : std::vector<BeforeImage::Frame>{};
-    // What the restore had not written yet, in the order it was to write it.
-    const BeforeImage rest = framesBy(*planned, frameSize, written, false);
+    // What the restore had not written yet, in the order it was to write it, the directory last.
+    const BeforeImage rest =
+        directoryLast(framesBy(*planned, frameSize, written, false), record.mode);
     // The frames it wrote are read to see that they still hold it, those of the rest read to keep
     // what they hold, then written.
     CountedCard card(context, int(written.size() + 2 * rest.frames.size()));
@@ -376,6 +389,7 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
             return {history::StepResult::Refused, std::string()};
         BeforeImage all;
         all.frames = unpackFrames(*wantedKept, frameSize);
+        all = directoryLast(std::move(all), record.mode);
         // Each frame is read to keep what it holds, then written; nothing is checked first, so
         // one that stops can always be tried again.
         CountedCard card(context, int(2 * all.frames.size()), str::kHistoryUndoing);
@@ -399,7 +413,8 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     std::vector<BeforeImage::Frame> touched = expected;
     if (!redo && record.state == history::RecordState::Stopped && record.stoppedFrame >= 0)
         touched.push_back({unsigned(record.stoppedFrame), {}});
-    const BeforeImage wanted = framesBy(*wantedKept, frameSize, touched, true);
+    const BeforeImage wanted =
+        directoryLast(framesBy(*wantedKept, frameSize, touched, true), record.mode);
     // The frames the card should hold are read to see that it does, those it gets read to keep
     // what they hold, then written.
     CountedCard card(context, int(expected.size() + 2 * wanted.frames.size()),

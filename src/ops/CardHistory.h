@@ -117,15 +117,16 @@ bool resumable(history::HistoryStore& history, const history::HistoryRecord& rec
 // Finishes a stopped restore from the frame where it stopped, onto the card it left only (its
 // fingerprint, and every frame it wrote still holding what it wrote): the frames it had not
 // written yet go on as a change of their own, recorded (what they overwrite kept first) as a
-// restore of that record, which is then done. Every frame it reads or writes steps the progress;
-// one that stops says whether part of the rest went onto the card, the record left stopped. page
-// as for stepCardChange.
+// restore of that record, which is then done, the data frames first and the directory last.
+// Every frame it reads or writes steps the progress; one that stops says whether part of the
+// rest went onto the card, the record left stopped. page as for stepCardChange.
 history::StepOutcome resumeRestore(history::HistoryStore& history, OperationContext& context,
                                    const history::HistoryRecord& record, bool goOnWithoutHistory,
                                    int page = -1);
 
 // Undoes (redo false) or redoes a single-save change on the card in the reader; page: the page of
-// a multi-page card it is on (-1: not known), for the step's own record.
+// a multi-page card it is on (-1: not known), for the step's own record. The frames go back the
+// data first and the directory last.
 history::StepOutcome stepCardChange(history::HistoryStore& history, OperationContext& context,
                                     const history::HistoryRecord& record, bool redo,
                                     bool goOnWithoutHistory, int page = -1);

@@ -236,8 +236,8 @@ TEST(WholeCardHistory, anUndoOrRedoThatStopsSaysWhatItLeftAndWhetherItCanBeTried
         bool again; // tried again, it goes through
     } stops[] = {
         {false, everyFrame, str::kHistoryUndoNotWritten, true},
-        // Frame 0, written first, holds what it held before: nothing to tell the undo apart.
-        {false, {1}, str::kHistoryUndoStoppedAgain, true},
+        // Frame 16, written first, holds what it held before: nothing to tell the undo apart.
+        {false, {17}, str::kHistoryUndoStoppedAgain, true},
         {false, {100}, str::kHistoryUndoStopped, false},
         {true, everyFrame, str::kHistoryRedoNotWritten, true},
         {true, {100}, str::kHistoryRedoStopped, false},
@@ -277,8 +277,8 @@ TEST(WholeCardHistory, anUndoOrRedoThatStopsSaysWhatItLeftAndWhetherItCanBeTried
         EXPECT_EQ(card.run(step), stop.again ? 0 : 1) << card.err.str();
         EXPECT_EQ(card.device().image(), stop.again ? (stop.redo ? restored : c.card) : stopped);
         if (!stop.again) {
-            // Frame 1 is among those written back: the card is told apart by it.
-            EXPECT_NE(card.err.str().find(str::format(str::kHistoryOtherCard,
+            // The directory, written last, is as it was: the data frames written tell it.
+            EXPECT_NE(card.err.str().find(str::format(str::kHistoryCardChanged,
                                                       "Restore onto the card")),
                       std::string::npos)
                 << card.err.str();
@@ -303,6 +303,70 @@ TEST(WholeCardHistory, aRestoreStoppedBetweenBlocksIsRecordedAtTheFrameItWasToWr
     const history::HistoryRecord record = card.session().history().list().front();
     EXPECT_EQ(record.state, history::RecordState::Stopped);
     EXPECT_EQ(record.stoppedFrame, 3 * 64);
+}
+
+
+// An undo, a redo and the finish of a restore stopped inside block 0 write the data frames
+// first and the directory (PlayStation frames 0..15, pak pages 0..4) last: with the first
+// directory frame's write failing, everything else is on the card and the directory is as it was.
+TEST(WholeCardHistory, undoRedoAndFinishWriteTheDirectoryLast) {
+    const struct {
+        std::size_t kase; // into cases()
+        const char* step; // "undo", "redo" or "resume"
+    } steps[] = {{0, "undo"}, {0, "redo"}, {1, "undo"}, {1, "redo"}, {0, "resume"}};
+    for (const auto& s : steps) {
+        const WholeCase c = cases()[s.kase];
+        SCOPED_TRACE(std::string(c.name) + " " + s.step);
+        const bool n64 = c.fileName.ends_with("N64");
+        const std::size_t frameSize = n64 ? 256 : 128;
+        const unsigned directory = n64 ? 5 : 16;
+        const bool resume = std::string(s.step) == "resume";
+        TempDir dir;
+        writeFile(dir.file("card.img"), c.card);
+        writeFile(dir.file(c.fileName), n64 ? conv::n64File(c.fileCard) : conv::gmeFile(c.fileCard));
+        CardSession card(dir.file("card.img"), dir.file("data"), {"--yes", "--wait", "0"});
+        if (resume) {
+            // Pulled a few frames into block 0, after the copy's reads (each frame written is
+            // read back).
+            vreader::Faults pull;
+            pull.pullCardAfterFrames = 1024 + 16 + 16;
+            card.device().setFaults(pull);
+        }
+        EXPECT_EQ(card.run("restore", {dir.file(c.fileName).string()}), resume ? 1 : 0)
+            << card.err.str();
+        const history::HistoryRecord restore = card.session().history().list().front();
+        unsigned firstDirectoryWrite = 0;
+        std::vector<Byte> target = c.card;
+        if (resume) {
+            ASSERT_GT(restore.stoppedFrame, 0);
+            ASSERT_LT(restore.stoppedFrame, int(directory));
+            firstDirectoryWrite = unsigned(restore.stoppedFrame);
+            card.device().remove();
+            ASSERT_TRUE(card.device().insert(partlyRestored(c, restore.stoppedFrame)));
+            target = partlyRestored(c, 128);
+        } else if (std::string(s.step) == "redo") {
+            target = card.device().image();
+            ASSERT_EQ(card.run("undo"), 0) << card.err.str();
+        }
+        const std::vector<Byte> before = card.device().image();
+        vreader::Faults faults;
+        faults.failingWriteFrames = {firstDirectoryWrite};
+        card.device().setFaults(faults);
+        EXPECT_EQ(resume ? card.run("history", {"resume", std::to_string(restore.id)})
+                         : card.run(s.step),
+                  1);
+        const std::vector<Byte> stopped = card.device().image();
+        ASSERT_EQ(stopped.size(), target.size());
+        for (std::size_t f = 0; f * frameSize < stopped.size(); ++f) {
+            const std::vector<Byte>& want = f < directory ? before : target;
+            const auto at = [&](const std::vector<Byte>& image) {
+                return image.begin() + std::ptrdiff_t(f * frameSize);
+            };
+            ASSERT_TRUE(std::equal(at(stopped), at(stopped) + std::ptrdiff_t(frameSize), at(want)))
+                << "frame " << f;
+        }
+        EXPECT_NE(stopped, before);
+    }
 }
 
 
