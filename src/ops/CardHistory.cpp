@@ -349,9 +349,10 @@ history::StepOutcome resumeRestore(history::HistoryStore& history, OperationCont
         failed = writeRecorded(history, context.user, goOnWithoutHistory, record, page, card, rest,
                                ChangeKind::Restore);
     if (failed) {
-        // Stopped by Cancel, at a prompt or by the card: the restore's record stays stopped
-        // where it was. Otherwise it says why it did not begin, or the user was told.
-        if (card.stopped())
+        // Stopped by Cancel, at a prompt or by the card, or failed on the way (the reader not
+        // answering as the card opens): the restore's record stays stopped where it was.
+        // Otherwise it says why it did not begin, or the user was told.
+        if (card.stopped() || failed->result == history::StepResult::Failed)
             failed->text = str::format(
                 card.changed() ? str::kHistoryResumeStopped : str::kHistoryResumeNotWritten, what);
         return std::move(*failed);
