@@ -85,9 +85,10 @@ BeforeImage framesBy(ConstBytes kept, std::size_t frameSize,
 // the directory naming only what was whole before it.
 BeforeImage directoryLast(BeforeImage image, CardMode mode) {
     const CardIdentity directory(mode);
-    std::ranges::stable_partition(image.frames, [&](const BeforeImage::Frame& frame) {
-        return !directory.covers(frame.number);
-    });
+    std::stable_partition(image.frames.begin(), image.frames.end(),
+                          [&](const BeforeImage::Frame& frame) {
+                              return !directory.covers(frame.number);
+                          });
     return image;
 }
 
