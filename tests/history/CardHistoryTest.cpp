@@ -34,6 +34,19 @@ std::vector<ModeCase> modes() {
     return {{"PlayStation", ps, 128, 0x51}, {"N64", pak, 3 * 256 + 7, 5}};
 }
 
+// The card of the paste tests (card.img) and the .GME file their save comes from (OTHER.GME,
+// save 1), each with one save of the given blocks; returns the card's image.
+conv::Image writePasteCards(const TempDir& dir, std::initializer_list<int> cardBlocks,
+                            std::initializer_list<int> sourceBlocks) {
+    conv::Image card = conv::psCard();
+    conv::addPsSave(card, cardBlocks, 3);
+    writeFile(dir.file("card.img"), card);
+    conv::Image other = conv::psCard();
+    conv::addPsSave(other, sourceBlocks, 7);
+    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    return card;
+}
+
 TEST(CardHistory, aDeleteOnTheCardUndoesAndRedoesInBothModes) {
     for (const ModeCase& mode : modes()) {
         SCOPED_TRACE(mode.name);
@@ -95,12 +108,7 @@ TEST(CardHistory, undoWritesNothingOnAnotherCardOrACardChangedSince) {
 // lists as before, the pasted blocks (which held nothing) may keep the pasted bytes.
 TEST(CardHistory, aPasteIntoFreeBlocksKeepsTheDirectoryAloneAndUndoesTheListing) {
     TempDir dir;
-    conv::Image card = conv::psCard();
-    conv::addPsSave(card, {1}, 3);
-    writeFile(dir.file("card.img"), card);
-    conv::Image other = conv::psCard();
-    conv::addPsSave(other, {1, 2}, 7);
-    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    const conv::Image card = writePasteCards(dir, {1}, {1, 2});
     CardSession session(dir.file("card.img"), dir.file("data"));
     ASSERT_EQ(session.run("save-copy", {dir.file("OTHER.GME").string(), "1", "card"}), 0)
         << session.err.str();
@@ -191,12 +199,7 @@ TEST(CardHistory, aChangeWhoseRecordCannotBeCompletedStandsAndIsTold) {
 // the history kept it, and the undo puts it back byte for byte, the frame it stopped at included.
 TEST(CardHistory, aPasteOverASaveThatStopsIsToldAndUndoneByteForByte) {
     TempDir dir;
-    conv::Image card = conv::psCard();
-    conv::addPsSave(card, {1, 2}, 3);
-    writeFile(dir.file("card.img"), card);
-    conv::Image other = conv::psCard();
-    conv::addPsSave(other, {1}, 7);
-    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    const conv::Image card = writePasteCards(dir, {1, 2}, {1});
     CardSession session(dir.file("card.img"), dir.file("data"));
     vreader::Faults faults;
     faults.changedWriteFrames = {64 + 10}; // a frame of block 1's data, never kept as written
@@ -219,12 +222,7 @@ TEST(CardHistory, aPasteOverASaveThatStopsIsToldAndUndoneByteForByte) {
 // blocks free again.
 TEST(CardHistory, aPasteIntoFreeBlocksThatStopsIsRecordedAtTheFrameItStoppedAt) {
     TempDir dir;
-    conv::Image card = conv::psCard();
-    conv::addPsSave(card, {1}, 3);
-    writeFile(dir.file("card.img"), card);
-    conv::Image other = conv::psCard();
-    conv::addPsSave(other, {1, 2}, 7);
-    writeFile(dir.file("OTHER.GME"), conv::gmeFile(other));
+    const conv::Image card = writePasteCards(dir, {1}, {1, 2});
     CardSession session(dir.file("card.img"), dir.file("data"));
     vreader::Faults faults;
     faults.changedWriteFrames = {3 * 64 + 5}; // a frame of block 3, the second block pasted

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace ombrel::ui {
@@ -63,6 +64,29 @@ protected:
         while (!done() && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
+    }
+
+    // Duplicates the card in the reader onto target: Start, the target in when asked for, Start
+    // again; the target then holds the source and the dialog, waiting for the next card, is
+    // ended with Cancel. answer, when set, answers the question about the target's saves.
+    void duplicateOnto(DuplicateDialog& dialog, const std::vector<Byte>& target,
+                       std::optional<Answer> answer = std::nullopt) {
+        const std::vector<Byte> source = device->image();
+        dialog.show();
+        dialog.startButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return textOf(dialog.firstLine()) == str::text(str::kInsertTargetCard); }));
+        ASSERT_TRUE(device->insert(target));
+        if (answer)
+            user.answerNext(*answer);
+        dialog.startButton()->click();
+        ASSERT_TRUE(waitUntil(
+            [&] { return textOf(dialog.firstLine()) == str::text(str::kDuplicationCompleted); }));
+        ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
+        EXPECT_EQ(device->image(), source);
+        dialog.cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
     }
 
     std::unique_ptr<vreader::VirtualReader> device =
@@ -234,22 +258,8 @@ TEST_F(DialogTest, OpensAndStartsWhileAPollHoldsTheReader) {
 }
 
 TEST_F(DialogTest, DuplicateWaitsForStartAndEndsWithCancel) {
-    const std::vector<Byte> source = device->image();
     DuplicateDialog dialog(*worker, user, pauses);
-    dialog.show();
-    dialog.startButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
-    ASSERT_TRUE(
-        waitUntil([&] { return textOf(dialog.firstLine()) == str::text(str::kInsertTargetCard); }));
-    std::vector<Byte> blank(131072, 0);
-    EXPECT_TRUE(device->insert(blank));
-    dialog.startButton()->click();
-    ASSERT_TRUE(waitUntil(
-        [&] { return textOf(dialog.firstLine()) == str::text(str::kDuplicationCompleted); }));
-    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
-    EXPECT_EQ(device->image(), source);
-    dialog.cancelButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    duplicateOnto(dialog, std::vector<Byte>(131072, 0));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(user.messages.empty());
 }
@@ -293,22 +303,11 @@ TEST_F(DialogTest, DuplicateKeepsEachTargetCardFirstAndItsUndoPutsItBack) {
     const std::vector<Byte> source = device->image();
     DuplicateDialog dialog(*worker, user, pauses);
     dialog.offerCardCopy(history, settings, false);
-    dialog.show();
-    dialog.startButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
-    ASSERT_TRUE(
-        waitUntil([&] { return textOf(dialog.firstLine()) == str::text(str::kInsertTargetCard); }));
     std::vector<Byte> target = source;
     target[5 * 8192 + 300] ^= 0x5A; // a byte of a save's data: another card with saves
-    ASSERT_TRUE(device->insert(target));
-    user.answerNext(Answer::Ok); // the target holds saves: overwrite them
-    dialog.startButton()->click();
-    ASSERT_TRUE(waitUntil(
-        [&] { return textOf(dialog.firstLine()) == str::text(str::kDuplicationCompleted); }));
-    ASSERT_TRUE(waitUntil([&] { return dialog.stage() == ops::DuplicateStage::Waiting; }));
-    EXPECT_EQ(device->image(), source);
-    dialog.cancelButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !dialog.running(); }));
+    duplicateOnto(dialog, target, Answer::Ok); // the target holds saves: overwrite them
+    if (HasFatalFailure())
+        return;
 
     const history::HistoryRecord record = history.list().front();
     EXPECT_EQ(record.action, history::Action::Duplicate);
