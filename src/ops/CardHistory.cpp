@@ -430,10 +430,6 @@ history::StepOutcome stepCardChange(history::HistoryStore& history, OperationCon
     return stepDone(history, record.id, redo, what);
 }
 
-} // namespace ombrel::ops
-
-namespace ombrel::ops {
-
 namespace {
 
 constexpr int kCopyReadTries = 3;

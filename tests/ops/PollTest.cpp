@@ -125,11 +125,6 @@ TEST_F(PollTest, LostReaderIsToldOnceAndPollingEnds) {
     EXPECT_EQ(user.messages.size(), 1u);
 }
 
-} // namespace
-} // namespace ombrel::test
-
-namespace ombrel::test {
-namespace {
 
 // The card that comes in is told once, as its first listing read frame 1, in both modes: the
 // card at the start, then again only after it went out and came back, never by the polls or
@@ -173,11 +168,6 @@ TEST_F(PollTest, ACardThatComesInIsToldOnceByTheListingThatReadIt) {
     }
 }
 
-} // namespace
-} // namespace ombrel::test
-
-namespace ombrel::test {
-namespace {
 
 // An unformatted card, or a pak not recognised, that the user does not format is told as it came
 // in too: a change that left it so may still be undone.

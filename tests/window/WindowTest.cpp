@@ -773,11 +773,6 @@ TEST_F(WindowTest, aSecondStartBringsTheWindowBackWithItsFile) {
     EXPECT_EQ(m_settings.getString(settings::kDbName), "handed.GME");
 }
 
-} // namespace
-} // namespace ombrel::app
-
-namespace ombrel::app {
-namespace {
 
 // A PlayStation card's fingerprint as the history keeps it: the first 128 bytes of frame 1
 // (offset 128 of the image) in hex.
@@ -823,29 +818,30 @@ TEST_F(WindowTest, aChangeStoppedOnACardIsOfferedAtTheStartAndWhenThatCardComesI
     startProgram();
     ASSERT_TRUE(waitForCardListing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 2; }, kWaitMs)) << offers().size();
-    // A few polls pass.
     vreader::VirtualReader& device = *m_program->virtualReader();
-    const int polls = device.counters().statusQueries;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.counters().statusQueries > polls + 4; },
-                                kWaitMs));
+    const auto aFewPollsPass = [&] {
+        const int polls = device.counters().statusQueries;
+        return QTest::qWaitFor([&] { return device.counters().statusQueries > polls + 4; },
+                               kWaitMs);
+    };
+    const auto cardPulled = [&] {
+        device.remove();
+        return QTest::qWaitFor(
+            [&] { return window().cardPanel()->tree()->childTexts().isEmpty(); }, kWaitMs);
+    };
+    ASSERT_TRUE(aFewPollsPass());
     EXPECT_EQ(offers().size(), 2u);
 
-    device.remove();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window().cardPanel()->tree()->childTexts().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(cardPulled());
     ASSERT_TRUE(device.insert(demo));
     ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 3; }, kWaitMs));
     EXPECT_NE(offers().back().find(ourRecord), std::string::npos) << offers().back();
-    const int later = device.counters().statusQueries;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.counters().statusQueries > later + 4; },
-                                kWaitMs));
+    ASSERT_TRUE(aFewPollsPass());
     EXPECT_EQ(offers().size(), 3u);
 
     // Left unformatted (frame 0 gone, frame 1 as the change left it), the card is offered for
     // formatting first; kept as it is, its change is offered again.
-    device.remove();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window().cardPanel()->tree()->childTexts().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(cardPulled());
     std::vector<Byte> unformatted = demo;
     std::fill_n(unformatted.begin(), 128, Byte(0));
     const std::size_t before = messages.size();
@@ -855,12 +851,6 @@ TEST_F(WindowTest, aChangeStoppedOnACardIsOfferedAtTheStartAndWhenThatCardComesI
     ASSERT_GT(messages.size(), before);
     EXPECT_EQ(messages[before].text, textOf(57615));
 }
-
-} // namespace
-} // namespace ombrel::app
-
-namespace ombrel::app {
-namespace {
 
 // A change on a multi-page card records the page the window counted from the moves the reader
 // confirmed; before the first move the page is not known, and is recorded so.
@@ -896,11 +886,6 @@ TEST_F(WindowTest, aChangeOnTheCardRecordsThePageTheWindowCounted) {
     EXPECT_EQ(history::whereText(store.list().front()), "PlayStation card page 2");
 }
 
-} // namespace
-} // namespace ombrel::app
-
-namespace ombrel::app {
-namespace {
 
 // Offered at the start, a stopped restore is finished from the frame where it stopped when the
 // user says so: the frames it had not written go onto the card, and the restore is done.
@@ -1215,11 +1200,6 @@ TEST_F(WindowTest, anUndoOnTheCardShowsHowFarItGot) {
     EXPECT_EQ(m_program->virtualReader()->image(), before);
 }
 
-} // namespace
-} // namespace ombrel::app
-
-namespace ombrel::app {
-namespace {
 
 // Edit > History Settings… shows the stored settings (off and 512 MB at first), stores what OK
 // takes, and Cancel leaves them.
